@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/model/resource_use.h"
+#include "core/model/work_list.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The project: works, particulars, calendar, date interval, last total duration and
+// the resource library, with the modified flag. One instance lives for the whole
+// session; New and Open empty it with DeleteContents.
+class CKorimoDoc
+{
+public:
+    static constexpr const char *kProducer = "Velmora软件";
+    static constexpr const char *kDefaultDrafter = "vek";
+    static constexpr std::int16_t kDefaultDateInterval = 2;
+
+    CKorimoDoc() = default;
+    CKorimoDoc(const CKorimoDoc &) = delete;
+    CKorimoDoc &operator=(const CKorimoDoc &) = delete;
+
+    // Resets everything but the six title texts; the start date becomes now.
+    void DeleteContents();
+    void DeleteContents(double now);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    std::string m_strProducer;
+    std::string m_strProject;
+    double m_dtStart = 0.0;
+    std::string m_strPassword;
+    std::string m_strDrafter;
+    std::int32_t m_nReserved = 0;
+    WorkList m_works;
+    std::int32_t m_nTotalDuration = 0;
+    std::int16_t m_nDateInterval = 0;
+    std::array<std::int32_t, 7> m_bWeekRest{}; // Monday .. Sunday; nonzero = rest
+    std::vector<double> m_restDays;            // single rest dates as stored
+    std::string m_strDesignUnit;
+    std::string m_strSupervisor;
+    std::string m_strManager;
+    std::string m_strSpare;
+    std::string m_strChecker;
+    std::string m_strReviewer;
+    ResourceList m_resourceLib;
+
+private:
+    bool m_bModified = false;
+};
