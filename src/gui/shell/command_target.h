@@ -1,0 +1,29 @@
+#pragma once
+
+namespace korimo {
+
+// What a command's menu item and toolbar button show.
+struct CCommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+// A command owner. Commands are offered to the view, then the document, then the
+// main frame, then the application; the first target that returns true handled it.
+class CCommandTarget {
+public:
+    virtual ~CCommandTarget() = default;
+
+    // Returns true when this target handled the command.
+    virtual bool OnCommand(int id) = 0;
+
+    // Returns true when this target owns the command and filled in its state.
+    virtual bool commandState(int id, CCommandState &state) const
+    {
+        (void)id;
+        (void)state;
+        return false;
+    }
+};
+
+} // namespace korimo
