@@ -1,0 +1,46 @@
+#include "gui/shell/message_box.h"
+
+namespace korimo {
+
+namespace {
+
+CMessageHook &messageHook()
+{
+    static CMessageHook hook;
+    return hook;
+}
+
+} // namespace
+
+QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &message,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    if (const auto &hook = messageHook())
+        return hook(message);
+    QMessageBox box(message.icon, message.caption, message.text, message.buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void showNotice(QWidget *parent, const QString &text)
+{
+    showMessage(parent, {noticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+void setMessageHook(CMessageHook hook)
+{
+    messageHook() = std::move(hook);
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Korimo");
+}
+
+QString noticeCaption()
+{
+    return QStringLiteral("提示");
+}
+
+} // namespace korimo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace korimo {
+
+// One message the program shows the user.
+struct CShownMessage {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+// Shows a modal message box and returns the button that closed it. Every message of
+// the program goes through here so that tests can answer it without a modal loop.
+QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &message,
+                                        QMessageBox::StandardButton defaultButton
+                                        = QMessageBox::NoButton);
+
+// The usual "提示" box with one OK button and no icon.
+void showNotice(QWidget *parent, const QString &text);
+
+// While set, messages go to the hook instead of the screen; the hook's answer is
+// returned as the pressed button. Pass an empty function to restore the screen.
+using CMessageHook = std::function<QMessageBox::StandardButton(const CShownMessage &)>;
+void setMessageHook(CMessageHook hook);
+
+// The application title: the caption of boxes that carry no caption of their own.
+QString applicationTitle();
+// The caption "提示" used by most notices.
+QString noticeCaption();
+
+} // namespace korimo
