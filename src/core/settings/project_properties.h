@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CKorimoDoc;
+
+// The nine particulars the project properties dialog edits, as a value.
+struct CProjectProperties
+{
+    std::string m_strProject;
+    double m_dtStart = 0.0;
+    std::string m_strDesignUnit;
+    std::string m_strSupervisor;
+    std::string m_strManager;
+    std::string m_strDrafter;
+    std::string m_strChecker;
+    std::string m_strReviewer;
+    std::string m_strPassword;
+
+    bool operator==(const CProjectProperties &) const = default;
+};
+
+CProjectProperties projectPropertiesOf(const CKorimoDoc &doc);
+
+// Writes the values back and marks the document modified, changed or not.
+void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc);
+
+// The first value a project file cannot store, as a message naming its field;
+// nullopt when all can be stored.
+std::optional<std::string> projectPropertiesProblem(const CProjectProperties &values);
+
+// The stored date with its day replaced and its time of day kept: the date field
+// edits the day only.
+double dateWithDay(double stored, std::int64_t day);

@@ -1,0 +1,108 @@
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+#include "core/settings/project_properties.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CProjectProperties sample()
+{
+    CProjectProperties values;
+    values.m_strProject = " 综合楼 Office ";
+    values.m_dtStart = OleDate::fromYmd({2024, 3, 1});
+    values.m_strDesignUnit = "设计院";
+    values.m_strSupervisor = "监理公司";
+    values.m_strManager = "张三";
+    values.m_strDrafter = "李四";
+    values.m_strChecker = "王五";
+    values.m_strReviewer = "赵六";
+    values.m_strPassword = "secret";
+    return values;
+}
+
+} // namespace
+
+TEST(ProjectProperties, RoundTripThroughDocumentMarksModified)
+{
+    CKorimoDoc doc;
+    doc.DeleteContents(1000.5);
+    doc.m_strSpare = "spare";
+    doc.SetModifiedFlag(false);
+
+    applyProjectProperties(sample(), doc);
+
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(projectPropertiesOf(doc), sample());
+    EXPECT_EQ(doc.m_strChecker, "王五"); // the field the title block prints beside "校对人"
+    EXPECT_EQ(doc.m_strSpare, "spare");   // texts the dialog does not show stay
+    EXPECT_EQ(doc.m_strProducer, CKorimoDoc::kProducer);
+}
+
+TEST(ProjectProperties, UnchangedValuesStillMarkModified)
+{
+    CKorimoDoc doc;
+    doc.DeleteContents(1000.0);
+    doc.SetModifiedFlag(false);
+    applyProjectProperties(projectPropertiesOf(doc), doc);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(ProjectProperties, EmptyTextsAreAccepted)
+{
+    CProjectProperties values;
+    EXPECT_EQ(projectPropertiesProblem(values), std::nullopt);
+    EXPECT_EQ(projectPropertiesProblem(sample()), std::nullopt);
+}
+
+TEST(ProjectProperties, UnstorableTextNamesItsField)
+{
+    struct Case
+    {
+        std::string CProjectProperties::*field;
+        const char *label;
+        const char *text;
+    };
+    const Case cases[] = {
+        {&CProjectProperties::m_strProject, "工程名称", "a\nb"},
+        {&CProjectProperties::m_strDesignUnit, "设计单位", "x\r"},
+        {&CProjectProperties::m_strChecker, "校核人", "\r\n"},
+        {&CProjectProperties::m_strPassword, "密码", "\n"},
+    };
+    for (const Case &c : cases) {
+        CProjectProperties values = sample();
+        values.*c.field = c.text;
+        const auto problem = projectPropertiesProblem(values);
+        ASSERT_TRUE(problem.has_value()) << c.label;
+        EXPECT_NE(problem->find(c.label), std::string::npos) << *problem;
+    }
+}
+
+TEST(ProjectProperties, FirstUnstorableFieldIsReported)
+{
+    CProjectProperties values = sample();
+    values.m_strReviewer = "\n";
+    values.m_strProject = "\n";
+    const auto problem = projectPropertiesProblem(values);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("工程名称"), std::string::npos) << *problem;
+}
+
+TEST(ProjectProperties, DateWithDayKeepsTimeOfDay)
+{
+    struct Case
+    {
+        double stored;
+        std::int64_t day;
+        double expected;
+    };
+    const Case cases[] = {
+        {45000.75, 45010, 45010.75},
+        {45000.0, 44990, 44990.0},
+        {-1.25, 3, 3.25},   // time of a negative date is its fraction's size
+        {2.5, -2, -2.5},
+        {0.5, 0, 0.5},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(dateWithDay(c.stored, c.day), c.expected) << c.stored << " " << c.day;
+}
