@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Texts are UTF-8 in memory and GBK (code page 936) on disk. The conversion is
+// lossless: a byte that does not start a valid CP936 character decodes to the
+// escape code point U+DC00 + byte (U+DC80..U+DCFF) and encodes back to that byte,
+// so any file's texts are written back byte for byte.
+namespace TextCodec {
+
+// The UTF-8 form of GBK bytes; never fails.
+std::string decode(std::string_view gbk);
+
+// The GBK bytes of a UTF-8 text; nullopt when a character has no CP936 form or
+// the text is not valid UTF-8. Line breaks are encoded like any other byte.
+std::optional<std::string> encode(std::string_view utf8);
+
+// Why the text cannot be stored in a project or library file, as a message for
+// the user naming the field ("工作名称"); nullopt when it can be stored. Refuses
+// line breaks and characters outside CP936.
+std::optional<std::string> storageProblem(std::string_view utf8, std::string_view fieldLabel);
+
+// The text for display or export: every escape code point and every invalid UTF-8
+// sequence becomes U+FFFD.
+std::string displayText(std::string_view utf8);
+
+} // namespace TextCodec

@@ -1,0 +1,69 @@
+#include "core/model/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct RoundTripCase
+{
+    const char *label;
+    std::string gbk;
+    std::string utf8;
+};
+
+class TextCodecRoundTrip : public testing::TestWithParam<RoundTripCase>
+{
+};
+
+TEST_P(TextCodecRoundTrip, DecodesAndEncodesBackToTheSameBytes)
+{
+    const RoundTripCase &c = GetParam();
+    EXPECT_EQ(TextCodec::decode(c.gbk), c.utf8);
+    EXPECT_EQ(TextCodec::encode(c.utf8), c.gbk);
+    EXPECT_EQ(TextCodec::storageProblem(c.utf8, "工作名称"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextCodecRoundTrip,
+    testing::Values(
+        RoundTripCase{"Ascii", "A-1 (b)", "A-1 (b)"},
+        RoundTripCase{"Chinese", "\xCD\xC1\xB7\xBD\xBF\xAA\xCD\xDA", "土方开挖"},
+        RoundTripCase{"FullWidthComma", "A\xA3\xAC" "B", "A，B"},
+        RoundTripCase{"Euro", "\x80", "€"},
+        // Lead byte without a valid trail: escaped, the ASCII after it survives.
+        RoundTripCase{"LoneLead", "\x81" "1", "\xED\xB2\x81" "1"},
+        RoundTripCase{"ByteFF", "\xFF", "\xED\xB3\xBF"},
+        RoundTripCase{"LeadAtEnd", "a\xB0", "a\xED\xB2\xB0"},
+        RoundTripCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<RoundTripCase> &row) { return std::string(row.param.label); });
+
+TEST(TextCodec, AnyByteSequenceRoundTrips)
+{
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.push_back(static_cast<char>((i * 7919 + i / 256) & 0xFF));
+    EXPECT_EQ(TextCodec::encode(TextCodec::decode(bytes)), bytes);
+}
+
+TEST(TextCodec, RefusesWhatCp936CannotHold)
+{
+    EXPECT_EQ(TextCodec::encode("😀"), std::nullopt);
+    EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);       // truncated UTF-8
+    EXPECT_EQ(TextCodec::encode("\xED\xA0\x80"), std::nullopt); // a surrogate that is no escape
+
+    EXPECT_EQ(TextCodec::storageProblem("基础\n垫层", "工作名称"), "工作名称不能含有换行符!");
+    EXPECT_EQ(TextCodec::storageProblem("a\rb", "紧前工作"), "紧前工作不能含有换行符!");
+    EXPECT_EQ(TextCodec::storageProblem("砼😀", "单位"), "单位中的字符“😀”不在GBK字符集中,不能保存!");
+    EXPECT_EQ(TextCodec::storageProblem("\xC3", "名称"), "名称含有无效的字符编码,不能保存!");
+}
+
+TEST(TextCodec, DisplayTextReplacesEscapesAndBrokenUtf8)
+{
+    EXPECT_EQ(TextCodec::displayText(TextCodec::decode("A\xFF" "B")), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(TextCodec::displayText("x\xC3"), "x\xEF\xBF\xBD");
+    EXPECT_EQ(TextCodec::displayText("基础"), "基础");
+}
+
+} // namespace
