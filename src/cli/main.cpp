@@ -1,0 +1,50 @@
+#include "cli/cli_commands.h"
+
+#include <array>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::array kCommands{
+    CliCommand{"show", "FILE [--format table|json]",
+               "print the particulars and the works of a project", runShow},
+    CliCommand{"copy", "IN OUT", "read a project and write it again (with the resource library)",
+               runCopy},
+};
+
+void printHelp(std::ostream &out)
+{
+    out << "Usage: korimo-cli COMMAND [ARGS...]\n\nCommands:\n";
+    for (const CliCommand &command : kCommands)
+        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
+    out << "\nkorimo-cli --help prints this text.\n";
+}
+
+} // namespace
+
+std::span<const CliCommand> cliCommands()
+{
+    return kCommands;
+}
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printHelp(std::cerr);
+        return 2;
+    }
+    if (args.front() == "--help" || args.front() == "-h" || args.front() == "help") {
+        printHelp(std::cout);
+        return 0;
+    }
+    for (const CliCommand &command : kCommands) {
+        if (command.name == args.front())
+            return command.run(CliArgs(args).subspan(1));
+    }
+    std::cerr << "korimo-cli: unknown command '" << args.front() << "'\n\n";
+    printHelp(std::cerr);
+    return 2;
+}
