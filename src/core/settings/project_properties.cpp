@@ -1,9 +1,11 @@
 #include "core/settings/project_properties.h"
 
 #include "core/model/korimo_doc.h"
+#include "core/model/text_codec.h"
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 CProjectProperties projectPropertiesOf(const CKorimoDoc &doc)
 {
@@ -34,17 +36,6 @@ void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc)
     doc.SetModifiedFlag(true);
 }
 
-namespace {
-
-std::optional<std::string> storageProblem(std::string_view text, std::string_view label)
-{
-    if (text.find_first_of("\r\n") != std::string_view::npos)
-        return std::string(label) + "不能包含换行符!";
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<std::string> projectPropertiesProblem(const CProjectProperties &values)
 {
     // In the order the dialog lays the fields out, so the message names the first one met.
@@ -55,7 +46,7 @@ std::optional<std::string> projectPropertiesProblem(const CProjectProperties &va
         {&values.m_strReviewer, "审核人"},     {&values.m_strPassword, "密码"},
     };
     for (const auto &[text, label] : fields) {
-        if (auto problem = storageProblem(*text, label))
+        if (auto problem = TextCodec::storageProblem(*text, label))
             return problem;
     }
     return std::nullopt;

@@ -66,7 +66,8 @@ TEST(ProjectProperties, UnstorableTextNamesItsField)
     const Case cases[] = {
         {&CProjectProperties::m_strProject, "工程名称", "a\nb"},
         {&CProjectProperties::m_strDesignUnit, "设计单位", "x\r"},
-        {&CProjectProperties::m_strChecker, "校核人", "\r\n"},
+        {&CProjectProperties::m_strChecker, "校核人", "😀"},  // outside CP936
+        {&CProjectProperties::m_strReviewer, "审核人", "\r\n"},
         {&CProjectProperties::m_strPassword, "密码", "\n"},
     };
     for (const Case &c : cases) {
