@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// The drawings the view can show; the numbers are the stored display modes.
+enum class DisplayMode : std::int32_t {
+    DoubleCode = 1,
+    SingleCode = 2,
+    Gantt = 3,
+};
+
+// The view's own state that the drawings read: margins in logical units, the show
+// switches, zoom and display mode. Lives with the view for the session; not stored
+// in the project file.
+struct ViewSettings
+{
+    bool m_bShowResourceCurve = true;
+    bool m_bShowDuration = true;
+    bool m_bShowWorkName = true;
+    std::int16_t m_nLeftMargin = 200;
+    std::int16_t m_nRightMargin = 800;
+    std::int16_t m_nTopMargin = 200;
+    std::int16_t m_nBottomMargin = 800;
+    std::int32_t m_nDisplayMode = static_cast<std::int32_t>(DisplayMode::DoubleCode);
+    std::int16_t m_nZoom = 1;
+
+    bool operator==(const ViewSettings &) const = default;
+};
