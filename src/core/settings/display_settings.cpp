@@ -1,0 +1,63 @@
+#include "core/settings/display_settings.h"
+
+#include "core/settings/number_field.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace DisplaySettingsRules {
+
+namespace {
+
+constexpr int kMin16 = std::numeric_limits<std::int16_t>::min();
+constexpr int kMax16 = std::numeric_limits<std::int16_t>::max();
+
+std::int16_t clamped16(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, kMin16, kMax16));
+}
+
+} // namespace
+
+DisplaySettings shown(const DisplayViewValues &view, const CKorimoDoc &doc)
+{
+    DisplaySettings settings;
+    // Margins the dialog wrote always fit; the clamp only keeps a foreign value sane.
+    settings.m_nLeft = clamped16(view.m_nLeftMargin + DisplaySettings::kShownMarginOffset);
+    settings.m_nRight = view.m_nRightMargin;
+    settings.m_nTop = clamped16(view.m_nTopMargin + DisplaySettings::kShownMarginOffset);
+    settings.m_nBottom = view.m_nBottomMargin;
+    settings.m_nDateInterval = doc.m_nDateInterval;
+    settings.m_bShowNames = view.m_bShowNames;
+    settings.m_bShowDurations = view.m_bShowDurations;
+    settings.m_bShowCurve = view.m_bShowCurve;
+    return settings;
+}
+
+DisplayFieldReading readField(DisplayField field, std::string_view text)
+{
+    const bool shiftedMargin = field == DisplayField::Left || field == DisplayField::Top;
+    const int min = shiftedMargin ? kMin16 + DisplaySettings::kShownMarginOffset : kMin16;
+    const auto value = NumberField::readWholeNumber(text, min, kMax16);
+    if (!value)
+        return {std::nullopt, NumberField::wholeNumberRangeMessage(min, kMax16)};
+    if (field == DisplayField::DateInterval
+        && (*value < kMinDateInterval || *value > kMaxDateInterval))
+        return {std::nullopt, "日期间隔(天)必须在1到400之间!"};
+    return {static_cast<std::int16_t>(*value), {}};
+}
+
+void apply(const DisplaySettings &settings, DisplayViewValues &view, CKorimoDoc &doc)
+{
+    view.m_nLeftMargin = clamped16(settings.m_nLeft - DisplaySettings::kShownMarginOffset);
+    view.m_nRightMargin = settings.m_nRight;
+    view.m_nTopMargin = clamped16(settings.m_nTop - DisplaySettings::kShownMarginOffset);
+    view.m_nBottomMargin = settings.m_nBottom;
+    doc.m_nDateInterval = settings.m_nDateInterval;
+    view.m_bShowNames = settings.m_bShowNames;
+    view.m_bShowDurations = settings.m_bShowDurations;
+    view.m_bShowCurve = settings.m_bShowCurve;
+    doc.SetModifiedFlag(true);
+}
+
+} // namespace DisplaySettingsRules

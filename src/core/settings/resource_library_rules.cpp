@@ -1,0 +1,116 @@
+#include "core/settings/resource_library_rules.h"
+
+#include "core/settings/number_field.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace ResourceLibrary {
+
+namespace {
+
+bool isValidRow(const ResourceList &library, std::optional<std::size_t> selected)
+{
+    return selected && *selected < library.size();
+}
+
+bool hasCode(const ResourceList &library, const std::string &code)
+{
+    return std::any_of(library.begin(), library.end(),
+                       [&](const ResourceUse &entry) { return entry.m_strCode == code; });
+}
+
+// Normalises the flag so the library only ever holds 1.0 or 0.0.
+ResourceUse entryFrom(const ResourceUse &editRow)
+{
+    ResourceUse entry = editRow;
+    entry.m_fAmount = showFlag(isShown(editRow));
+    return entry;
+}
+
+bool lacksCodeOrName(const ResourceUse &editRow)
+{
+    return editRow.m_strCode.empty() || editRow.m_strName.empty();
+}
+
+} // namespace
+
+std::array<std::string, 6> listRow(const ResourceUse &entry)
+{
+    char price[64];
+    std::snprintf(price, sizeof price, "%.2f", static_cast<double>(entry.m_fPrice));
+    return {entry.m_strCode, entry.m_strName,     entry.m_strUnit,
+            price,           entry.m_strCategory, isShown(entry) ? "是" : "否"};
+}
+
+RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
+{
+    if (lacksCodeOrName(editRow))
+        return RuleOutcome::refused(kEmptyCodeOrName);
+    if (hasCode(doc.m_resourceLib, editRow.m_strCode))
+        return RuleOutcome::refused(kDuplicateCode);
+    doc.m_resourceLib.push_back(entryFrom(editRow));
+    doc.SetModifiedFlag(true);
+    return RuleOutcome::done();
+}
+
+RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow,
+                   std::optional<std::size_t> selected)
+{
+    if (lacksCodeOrName(editRow))
+        return RuleOutcome::refused(kEmptyCodeOrName);
+    if (hasCode(doc.m_resourceLib, editRow.m_strCode))
+        return RuleOutcome::refused(kDuplicateCode);
+    if (!isValidRow(doc.m_resourceLib, selected))
+        return RuleOutcome::refused(kNoSelection);
+    doc.m_resourceLib.insert(
+        std::next(doc.m_resourceLib.begin(), static_cast<std::ptrdiff_t>(*selected)),
+        entryFrom(editRow));
+    doc.SetModifiedFlag(true);
+    return RuleOutcome::done();
+}
+
+RuleOutcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected)
+{
+    if (!isValidRow(doc.m_resourceLib, selected))
+        return RuleOutcome::refused(kNoSelection);
+    doc.m_resourceLib.erase(
+        std::next(doc.m_resourceLib.begin(), static_cast<std::ptrdiff_t>(*selected)));
+    doc.SetModifiedFlag(true);
+    return RuleOutcome::done();
+}
+
+RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow,
+                   std::optional<std::size_t> selected)
+{
+    if (lacksCodeOrName(editRow))
+        return RuleOutcome::refused(kEmptyCodeOrName);
+    if (!isValidRow(doc.m_resourceLib, selected))
+        return RuleOutcome::refused(kNoSelection);
+    for (std::size_t i = 0; i < doc.m_resourceLib.size(); ++i) {
+        if (i != *selected && doc.m_resourceLib[i].m_strCode == editRow.m_strCode)
+            return RuleOutcome::refused(kCodeOfAnother);
+    }
+    doc.m_resourceLib[*selected] = entryFrom(editRow);
+    doc.SetModifiedFlag(true);
+    return RuleOutcome::done();
+}
+
+FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> selected)
+{
+    if (!isValidRow(library, selected))
+        return {RuleOutcome::refused(kNoSelection), {}};
+    const std::array<std::string, 6> row = listRow(library[*selected]);
+    ResourceUse editRow;
+    editRow.m_strCode = row[0];
+    editRow.m_strName = row[1];
+    editRow.m_strUnit = row[2];
+    // Only a NaN price (possible from a file) lists as text that does not read back.
+    editRow.m_fPrice = NumberField::readFloat(row[3]).value_or(library[*selected].m_fPrice);
+    editRow.m_strCategory = row[4];
+    editRow.m_fAmount = showFlag(row[5] == "是");
+    return {RuleOutcome::done(), editRow};
+}
+
+} // namespace ResourceLibrary

@@ -1,0 +1,75 @@
+#include "core/model/korimo_doc.h"
+#include "core/settings/display_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+CKorimoDoc &freshDoc()
+{
+    static CKorimoDoc doc;
+    doc.DeleteContents(38000.0);
+    doc.SetModifiedFlag(false);
+    return doc;
+}
+
+} // namespace
+
+TEST(DisplaySettings, DefaultsShowAsTheDialogReadsThem)
+{
+    const DisplaySettings shown = DisplaySettingsRules::shown(DisplayViewValues{}, freshDoc());
+    EXPECT_EQ(shown, (DisplaySettings{800, 800, 800, 800, 2, true, true, true}));
+}
+
+TEST(DisplaySettings, ApplyTakesSixHundredOffLeftAndTopAndMarksModified)
+{
+    CKorimoDoc &doc = freshDoc();
+    DisplayViewValues view;
+    DisplaySettingsRules::apply({600, 700, 600, 900, 4, false, true, false}, view, doc);
+    EXPECT_EQ(view, (DisplayViewValues{0, 700, 0, 900, false, true, false}));
+    EXPECT_EQ(doc.m_nDateInterval, 4);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Unchanged values round-trip and still mark the document.
+    doc.SetModifiedFlag(false);
+    const DisplayViewValues before = view;
+    DisplaySettingsRules::apply(DisplaySettingsRules::shown(view, doc), view, doc);
+    EXPECT_EQ(view, before);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(DisplaySettings, ReadFieldAcceptsSixteenBitNumbersAndSaneIntervals)
+{
+    using F = DisplayField;
+    struct Case { F field; const char *text; std::optional<std::int16_t> value; };
+    const Case cases[] = {
+        {F::Left, "600", 600},
+        {F::Left, " -32168 ", -32168},
+        {F::Left, "-32169", std::nullopt}, // its margin would not fit 16 bits
+        {F::Right, "-32768", -32768},
+        {F::Right, "32767", 32767},
+        {F::Bottom, "32768", std::nullopt},
+        {F::Top, "+5", 5},
+        {F::Top, "", std::nullopt},
+        {F::Top, "12a", std::nullopt},
+        {F::Top, "1.5", std::nullopt},
+        {F::DateInterval, "1", 1},
+        {F::DateInterval, "400", 400},
+        {F::DateInterval, "0", std::nullopt},
+        {F::DateInterval, "-2", std::nullopt},
+        {F::DateInterval, "401", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const DisplayFieldReading reading = DisplaySettingsRules::readField(c.field, c.text);
+        EXPECT_EQ(reading.m_nValue, c.value) << c.text;
+        EXPECT_EQ(reading.m_strMessage.empty(), c.value.has_value()) << c.text;
+    }
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Left, "x").m_strMessage,
+              "请输入一个在-32168和32767之间的整数。");
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Right, "x").m_strMessage,
+              "请输入一个在-32768和32767之间的整数。");
+    EXPECT_EQ(DisplaySettingsRules::readField(F::DateInterval, "0").m_strMessage,
+              "日期间隔(天)必须在1到400之间!");
+}
