@@ -19,7 +19,7 @@ std::int16_t clamped16(int value)
 
 } // namespace
 
-DisplaySettings shown(const DisplayViewValues &view, const CKorimoDoc &doc)
+DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc)
 {
     DisplaySettings settings;
     // Margins the dialog wrote always fit; the clamp only keeps a foreign value sane.
@@ -28,9 +28,9 @@ DisplaySettings shown(const DisplayViewValues &view, const CKorimoDoc &doc)
     settings.m_nTop = clamped16(view.m_nTopMargin + DisplaySettings::kShownMarginOffset);
     settings.m_nBottom = view.m_nBottomMargin;
     settings.m_nDateInterval = doc.m_nDateInterval;
-    settings.m_bShowNames = view.m_bShowNames;
-    settings.m_bShowDurations = view.m_bShowDurations;
-    settings.m_bShowCurve = view.m_bShowCurve;
+    settings.m_bShowNames = view.m_bShowWorkName;
+    settings.m_bShowDurations = view.m_bShowDuration;
+    settings.m_bShowCurve = view.m_bShowResourceCurve;
     return settings;
 }
 
@@ -47,16 +47,16 @@ DisplayFieldReading readField(DisplayField field, std::string_view text)
     return {static_cast<std::int16_t>(*value), {}};
 }
 
-void apply(const DisplaySettings &settings, DisplayViewValues &view, CKorimoDoc &doc)
+void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
 {
     view.m_nLeftMargin = clamped16(settings.m_nLeft - DisplaySettings::kShownMarginOffset);
     view.m_nRightMargin = settings.m_nRight;
     view.m_nTopMargin = clamped16(settings.m_nTop - DisplaySettings::kShownMarginOffset);
     view.m_nBottomMargin = settings.m_nBottom;
     doc.m_nDateInterval = settings.m_nDateInterval;
-    view.m_bShowNames = settings.m_bShowNames;
-    view.m_bShowDurations = settings.m_bShowDurations;
-    view.m_bShowCurve = settings.m_bShowCurve;
+    view.m_bShowWorkName = settings.m_bShowNames;
+    view.m_bShowDuration = settings.m_bShowDurations;
+    view.m_bShowResourceCurve = settings.m_bShowCurve;
     doc.SetModifiedFlag(true);
 }
 

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "core/drawing/view_settings.h"
 #include "core/model/korimo_doc.h"
-#include "core/settings/rule_outcome.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// What the view keeps of the display settings, as it stores and uses it.
-struct DisplayViewValues
-{
-    std::int16_t m_nLeftMargin = 200;
-    std::int16_t m_nRightMargin = 800;
-    std::int16_t m_nTopMargin = 200;
-    std::int16_t m_nBottomMargin = 800;
-    bool m_bShowNames = true;
-    bool m_bShowDurations = true;
-    bool m_bShowCurve = true;
-
-    bool operator==(const DisplayViewValues &) const = default;
-};
 
 // The values of the display settings dialog, as the user sees them: the left and top
 // margins read 600 larger than the view stores them.
@@ -55,15 +41,15 @@ namespace DisplaySettingsRules {
 inline constexpr int kMinDateInterval = 1;
 inline constexpr int kMaxDateInterval = 400;
 
-DisplaySettings shown(const DisplayViewValues &view, const CKorimoDoc &doc);
+DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc);
 
 // Reads one field's text. Every field takes a 16-bit whole number; left and top only
 // those that still leave a 16-bit margin once 600 is taken off, and the date interval
 // only 1 to 400 days.
 DisplayFieldReading readField(DisplayField field, std::string_view text);
 
-// Writes the settings back: the margins to the view, the date interval to the
+// Writes the settings back: margins and switches to the view, the date interval to the
 // document, and marks the document modified even when nothing changed.
-void apply(const DisplaySettings &settings, DisplayViewValues &view, CKorimoDoc &doc);
+void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc);
 
 } // namespace DisplaySettingsRules

@@ -19,22 +19,32 @@ CKorimoDoc &freshDoc()
 
 TEST(DisplaySettings, DefaultsShowAsTheDialogReadsThem)
 {
-    const DisplaySettings shown = DisplaySettingsRules::shown(DisplayViewValues{}, freshDoc());
+    const DisplaySettings shown = DisplaySettingsRules::shown(ViewSettings{}, freshDoc());
     EXPECT_EQ(shown, (DisplaySettings{800, 800, 800, 800, 2, true, true, true}));
 }
 
 TEST(DisplaySettings, ApplyTakesSixHundredOffLeftAndTopAndMarksModified)
 {
     CKorimoDoc &doc = freshDoc();
-    DisplayViewValues view;
+    ViewSettings view;
+    view.m_nZoom = 3;
     DisplaySettingsRules::apply({600, 700, 600, 900, 4, false, true, false}, view, doc);
-    EXPECT_EQ(view, (DisplayViewValues{0, 700, 0, 900, false, true, false}));
+    ViewSettings expected;
+    expected.m_nZoom = 3;
+    expected.m_nLeftMargin = 0;
+    expected.m_nRightMargin = 700;
+    expected.m_nTopMargin = 0;
+    expected.m_nBottomMargin = 900;
+    expected.m_bShowWorkName = false;
+    expected.m_bShowDuration = true;
+    expected.m_bShowResourceCurve = false;
+    EXPECT_EQ(view, expected) << "zoom and mode untouched";
     EXPECT_EQ(doc.m_nDateInterval, 4);
     EXPECT_TRUE(doc.IsModified());
 
     // Unchanged values round-trip and still mark the document.
     doc.SetModifiedFlag(false);
-    const DisplayViewValues before = view;
+    const ViewSettings before = view;
     DisplaySettingsRules::apply(DisplaySettingsRules::shown(view, doc), view, doc);
     EXPECT_EQ(view, before);
     EXPECT_TRUE(doc.IsModified());
