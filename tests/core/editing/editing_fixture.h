@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/model/korimo_doc.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A document of named works with their predecessor texts, for the editing tests.
+inline void addWorks(CKorimoDoc &doc,
+                     std::initializer_list<std::pair<const char *, const char *>> works)
+{
+    for (const auto &[name, predecessors] : works) {
+        CGongZuo &work = doc.m_works.append();
+        work.m_strName = name;
+        work.m_strPredecessors = predecessors;
+    }
+}
+
+inline std::vector<std::string> namesOf(const CKorimoDoc &doc)
+{
+    std::vector<std::string> names;
+    for (const CGongZuo &work : doc.m_works)
+        names.push_back(work.m_strName);
+    return names;
+}
+
+inline std::vector<std::string> predecessorsOf(const CKorimoDoc &doc)
+{
+    std::vector<std::string> texts;
+    for (const CGongZuo &work : doc.m_works)
+        texts.push_back(work.m_strPredecessors);
+    return texts;
+}
+
+using Names = std::vector<std::string>;
