@@ -1,0 +1,145 @@
+#include "gui/dialogs/project_properties_dlg.h"
+
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+#include "gui/shell/message_box.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDate qDateOfDay(std::int64_t day)
+{
+    const OleDate::Ymd ymd = OleDate::ymdFromDay(day);
+    return QDate(ymd.year, ymd.month, ymd.day);
+}
+
+std::int64_t dayOfQDate(QDate date)
+{
+    return OleDate::dayFromYmd({date.year(), date.month(), date.day()});
+}
+
+QString qText(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+std::string stdText(const QLineEdit *edit)
+{
+    return edit->text().toStdString();
+}
+
+} // namespace
+
+CProjectDlg::CProjectDlg(const CProjectProperties &values, QWidget *parent)
+    : QDialog(parent), m_dtOriginalStart(values.m_dtStart)
+{
+    setWindowTitle(QStringLiteral("网络图属性"));
+
+    auto *grid = new QGridLayout;
+    m_editProject = addTextField(grid, "工程名称", 0, 0);
+    m_editDesignUnit = addTextField(grid, "设计单位", 1, 0);
+    m_editSupervisor = addTextField(grid, "监理单位", 1, 1);
+    m_editManager = addTextField(grid, "负责人", 2, 0);
+    m_editDrafter = addTextField(grid, "制图人", 2, 1);
+    m_editChecker = addTextField(grid, "校核人", 3, 0);
+    m_editReviewer = addTextField(grid, "审核人", 3, 1);
+    m_editPassword = addTextField(grid, "密码", 4, 0);
+    m_editPassword->setEchoMode(QLineEdit::Password);
+
+    m_editStart = new QDateEdit(this);
+    m_editStart->setObjectName(QStringLiteral("开始时间"));
+    m_editStart->setCalendarPopup(true);
+    m_editStart->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    // The range the stored date type can hold.
+    m_editStart->setDateRange(qDateOfDay(OleDate::kMinDay), qDateOfDay(OleDate::kMaxDay));
+    m_editStart->setDate(qDateOfDay(OleDate::wholeDay(values.m_dtStart).value_or(0)));
+    auto *startLabel = new QLabel(QStringLiteral("开始时间"), this);
+    startLabel->setBuddy(m_editStart);
+
+    m_editProject->setText(qText(values.m_strProject));
+    m_editDesignUnit->setText(qText(values.m_strDesignUnit));
+    m_editSupervisor->setText(qText(values.m_strSupervisor));
+    m_editManager->setText(qText(values.m_strManager));
+    m_editDrafter->setText(qText(values.m_strDrafter));
+    m_editChecker->setText(qText(values.m_strChecker));
+    m_editReviewer->setText(qText(values.m_strReviewer));
+    m_editPassword->setText(qText(values.m_strPassword));
+
+    grid->addWidget(startLabel, 0, 2);
+    grid->addWidget(m_editStart, 0, 3);
+    grid->setColumnMinimumWidth(1, 120);
+    grid->setColumnMinimumWidth(3, 120);
+    grid->setHorizontalSpacing(8);
+
+    // "取消" left of "确定", as the dialog has always been laid out.
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CProjectDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CProjectDlg::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    QWidget *const order[] = {m_editProject, m_editStart, m_editDesignUnit,
+                              m_editSupervisor, m_editManager, m_editDrafter,
+                              m_editChecker, m_editReviewer, m_editPassword};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QLineEdit *CProjectDlg::addTextField(QGridLayout *grid, const char *label, int row, int column)
+{
+    const QString text = QString::fromUtf8(label);
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(text);
+    auto *caption = new QLabel(text, this);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, column * 2);
+    grid->addWidget(edit, row, column * 2 + 1);
+    return edit;
+}
+
+CProjectProperties CProjectDlg::values() const
+{
+    CProjectProperties values;
+    values.m_strProject = stdText(m_editProject);
+    values.m_dtStart = dateWithDay(m_dtOriginalStart, dayOfQDate(m_editStart->date()));
+    values.m_strDesignUnit = stdText(m_editDesignUnit);
+    values.m_strSupervisor = stdText(m_editSupervisor);
+    values.m_strManager = stdText(m_editManager);
+    values.m_strDrafter = stdText(m_editDrafter);
+    values.m_strChecker = stdText(m_editChecker);
+    values.m_strReviewer = stdText(m_editReviewer);
+    values.m_strPassword = stdText(m_editPassword);
+    return values;
+}
+
+void CProjectDlg::accept()
+{
+    if (const auto problem = projectPropertiesProblem(values())) {
+        korimo::showNotice(this, QString::fromStdString(*problem));
+        return;
+    }
+    QDialog::accept();
+}
+
+bool CProjectDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
+{
+    CProjectDlg dialog(projectPropertiesOf(doc), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    applyProjectProperties(dialog.values(), doc);
+    return true;
+}
