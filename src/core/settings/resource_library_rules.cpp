@@ -1,5 +1,6 @@
 #include "core/settings/resource_library_rules.h"
 
+#include "core/model/text_codec.h"
 #include "core/settings/number_field.h"
 
 #include <algorithm>
@@ -34,6 +35,18 @@ bool lacksCodeOrName(const ResourceUse &editRow)
     return editRow.m_strCode.empty() || editRow.m_strName.empty();
 }
 
+// The library file could not hold the text; refuse it where it is typed.
+std::optional<std::string> storageProblem(const ResourceUse &editRow)
+{
+    if (auto problem = TextCodec::storageProblem(editRow.m_strCode, "编码"))
+        return problem;
+    if (auto problem = TextCodec::storageProblem(editRow.m_strName, "名称"))
+        return problem;
+    if (auto problem = TextCodec::storageProblem(editRow.m_strUnit, "单位"))
+        return problem;
+    return TextCodec::storageProblem(editRow.m_strCategory, "类别");
+}
+
 } // namespace
 
 std::array<std::string, 6> listRow(const ResourceUse &entry)
@@ -48,6 +61,8 @@ RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
 {
     if (lacksCodeOrName(editRow))
         return RuleOutcome::refused(kEmptyCodeOrName);
+    if (auto problem = storageProblem(editRow))
+        return RuleOutcome::refused(*problem);
     if (hasCode(doc.m_resourceLib, editRow.m_strCode))
         return RuleOutcome::refused(kDuplicateCode);
     doc.m_resourceLib.push_back(entryFrom(editRow));
@@ -60,6 +75,8 @@ RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow,
 {
     if (lacksCodeOrName(editRow))
         return RuleOutcome::refused(kEmptyCodeOrName);
+    if (auto problem = storageProblem(editRow))
+        return RuleOutcome::refused(*problem);
     if (hasCode(doc.m_resourceLib, editRow.m_strCode))
         return RuleOutcome::refused(kDuplicateCode);
     if (!isValidRow(doc.m_resourceLib, selected))
@@ -86,6 +103,8 @@ RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow,
 {
     if (lacksCodeOrName(editRow))
         return RuleOutcome::refused(kEmptyCodeOrName);
+    if (auto problem = storageProblem(editRow))
+        return RuleOutcome::refused(*problem);
     if (!isValidRow(doc.m_resourceLib, selected))
         return RuleOutcome::refused(kNoSelection);
     for (std::size_t i = 0; i < doc.m_resourceLib.size(); ++i) {

@@ -68,6 +68,21 @@ TEST_F(ResourceLibraryTest, AddAppendsAndRefusesEmptyFieldsAndDuplicateCodes)
     EXPECT_TRUE(ResourceLibrary::add(doc, row("B ")).applied()) << "codes are not trimmed";
 }
 
+TEST_F(ResourceLibraryTest, RefusesTextsTheLibraryFileCannotHold)
+{
+    ResourceUse lineBreak = row("D", "钢\n筋");
+    ResourceUse emoji = row("E");
+    emoji.m_strUnit = "\xF0\x9F\x98\x80"; // U+1F600 has no GBK form
+    for (const ResourceUse &editRow : {lineBreak, emoji}) {
+        EXPECT_FALSE(ResourceLibrary::add(doc, editRow).applied());
+        EXPECT_FALSE(ResourceLibrary::insert(doc, editRow, 0).applied());
+        EXPECT_FALSE(ResourceLibrary::modify(doc, editRow, 0).applied());
+    }
+    EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_NE(ResourceLibrary::add(doc, lineBreak).m_strMessage.find("名称"), std::string::npos)
+        << "the message names the field";
+}
+
 TEST_F(ResourceLibraryTest, AddStoresTheEditRowAndNormalisesTheShowFlag)
 {
     ResourceUse editRow = row("D", "钢筋", 12.345f);
