@@ -8,6 +8,10 @@
 
 namespace {
 
+constexpr int kNodeHitRadius = 200; // a node's radius
+constexpr int kRowPitch = 1000;
+constexpr int kRulerOffset = 2000; // the date ruler moves the origin by this on both axes
+
 // n / d rounded to the nearest integer, halves away from zero; d > 0.
 std::int64_t roundedDiv(std::int64_t n, std::int64_t d)
 {
