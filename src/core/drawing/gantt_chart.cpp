@@ -1,0 +1,88 @@
+#include "core/drawing/gantt_chart.h"
+
+#include "core/drawing/draw.h"
+#include "core/drawing/logical_coord.h"
+#include "core/drawing/resource_curve.h"
+#include "core/drawing/time_ruler.h"
+#include "core/drawing/title_block.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int kTimeAreaX = 4000;
+constexpr int kNameColumnX = 600;
+constexpr int kDurationColumnX = 3400;
+constexpr int kHeadingHeight = 1000;
+constexpr int kRulerRowHeight = 500;
+constexpr int kRowHeight = 400;
+constexpr unsigned kTextLeftCell = kTextLeft | kTextVCenter | kTextSingleLine;
+
+// Draws the table's lines, headings and ruler and moves the origin to the first row.
+// Returns the ruler's day span.
+std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const RulerAxis &axis)
+{
+    const CDraw draw;
+    const int wd = page.m_nDrawableWidth;
+    const auto rows = static_cast<std::int64_t>(doc.m_works.size());
+    const int bottom = ClampLogical(kHeadingHeight + kRowHeight * rows);
+
+    draw.DrawLine(dc, kTimeAreaX, kRulerRowHeight, wd, kRulerRowHeight);
+    draw.DrawLine(dc, 0, kHeadingHeight, wd, kHeadingHeight);
+    draw.DrawLine(dc, kNameColumnX, 0, kNameColumnX, bottom);
+    draw.DrawLine(dc, kDurationColumnX, 0, kDurationColumnX, bottom);
+    draw.DrawLine(dc, kTimeAreaX, 0, kTimeAreaX, bottom);
+
+    dc.DrawText("序号", {50, 0, 550, kHeadingHeight}, kTextCell);
+    dc.DrawText("工作名称", {550, 0, kDurationColumnX, kHeadingHeight}, kTextCell);
+    // Without single-line layout the heading wraps inside its narrow column.
+    dc.DrawText("工期(天)", {3450, 300, 3950, kHeadingHeight}, kTextCenter | kTextVCenter | kTextWordBreak);
+
+    for (std::int64_t k = 1; k <= rows; ++k) {
+        const int y = ClampLogical(kHeadingHeight + kRowHeight * k);
+        draw.DrawLine(dc, 0, y, wd, y);
+    }
+
+    const long long span = RulerDaySpan(axis, wd);
+    DrawRulerMonthRow(dc, doc.m_dtStart, axis, span, 0, kRulerRowHeight);
+    DrawRulerDayRow(dc, doc.m_dtStart, axis, span, kRulerRowHeight, kHeadingHeight, bottom);
+
+    dc.SetWindowOrg({-page.m_nLeftMargin, -page.m_nTopMargin - kHeadingHeight});
+    return span;
+}
+
+void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::int64_t scale)
+{
+    const int y0 = ClampLogical(kRowHeight * (number - 1));
+    const int y1 = y0 + kRowHeight;
+    dc.DrawText(std::to_string(number), {0, y0, kNameColumnX, y1}, kTextCell);
+    dc.DrawText(work.m_strName, {650, y0, kDurationColumnX, y1}, kTextLeftCell);
+    dc.DrawText(std::to_string(work.m_nDuration), {3450, y0, kTimeAreaX, y1}, kTextCell);
+
+    const int barLeft = ClampLogical(kTimeAreaX + scale * work.m_nEarlyStart);
+    const int barRight = ClampLogical(kTimeAreaX + scale * work.m_nEarlyFinish);
+    // A work without duration has a bar of no width: nothing to fill.
+    if (barRight > barLeft)
+        dc.FillSolidRect({barLeft, y0 + 100, barRight, y0 + 300}, kBlack);
+    dc.DrawText(work.m_strName, {barRight + 100, y0, barRight + 3500, y1}, kTextLeftCell);
+}
+
+} // namespace
+
+void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const ViewSettings &settings,
+                    int scale)
+{
+    const RulerAxis axis{kTimeAreaX, scale, SafeDateInterval(doc.m_nDateInterval)};
+
+    DrawTitleBlock(dc, doc, page);
+    const std::int64_t span = DrawGanttTable(dc, doc, page, axis);
+
+    // The bars do not mark critical works; a start delay is part of the bar.
+    std::int64_t number = 0;
+    for (const CGongZuo &work : doc.m_works)
+        DrawWorkRow(dc, work, ++number, scale);
+
+    if (settings.m_bShowResourceCurve)
+        DrawResourceCurve(dc, doc, {scale, axis.m_nInterval, span, number, page.m_nDrawableHeight});
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/drawing/canvas.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+#include "core/model/korimo_doc.h"
+
+// The Gantt chart, display mode 3: the title block, a table of the works (number,
+// name, duration) beside black bars from earliest start to earliest finish under a
+// month and day ruler, and, when the settings show it, the resource curve below.
+//
+// Call with the origin at the drawable area's corner, the drawing font selected and
+// the scale of the view (units per day). The origin is left 1000 lower, at the
+// first work row.
+void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const ViewSettings &settings,
+                    int scale);

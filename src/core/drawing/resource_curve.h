@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/drawing/canvas.h"
+#include "core/model/korimo_doc.h"
+
+#include <cstdint>
+
+// What the Gantt chart hands its curve: the shared time axis and how far its rows go.
+struct ResourceCurveAxes
+{
+    int m_nScale = 0;            // logical units per day
+    int m_nInterval = 1;         // date interval in days, already made safe (1 .. 400)
+    std::int64_t m_nDaySpan = 0; // D, the days the ruler covers
+    std::int64_t m_nRowCount = 0;
+    int m_nDrawableHeight = 0;
+};
+
+// The consumption curve of the first shown resource of the library under the Gantt
+// rows, with its value axis, labels, title and dotted grid. Call with the Gantt rows'
+// origin (1000 below the drawable area's corner). Draws nothing without a shown
+// resource or without any consumption above zero.
+void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAxes &axes);
+
+inline constexpr CPen kCurveGridPen{PenStyle::Dot, 0, kBlack};
