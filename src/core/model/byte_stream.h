@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Little-endian encodings shared by the project file and the library file.
+
+class ByteWriter
+{
+public:
+    void u16(std::uint16_t value) { put(value, 2); }
+    void i16(std::int16_t value) { put(static_cast<std::uint16_t>(value), 2); }
+    void u32(std::uint32_t value) { put(value, 4); }
+    void i32(std::int32_t value) { put(static_cast<std::uint32_t>(value), 4); }
+    void f32(float value);
+    void f64(double value);
+    void bytes(std::string_view data) { m_bytes.append(data); }
+    // Text bytes followed by the line feed that ends a stored text.
+    void line(std::string_view data);
+    // A count: 16 bits below 0xFFFF, else 0xFFFF and 32 bits. Counts above 32 bits
+    // cannot be stored; the caller checks that first.
+    void count(std::uint32_t value);
+
+    const std::string &data() const { return m_bytes; }
+    std::string take() { return std::move(m_bytes); }
+
+private:
+    void put(std::uint64_t value, int size);
+
+    std::string m_bytes;
+};
+
+// Reads from a byte range that it does not own. The first read past the end
+// fails the reader; later reads return 0 or empty and leave failedAt() alone,
+// so a caller can read a whole record and check once.
+class ByteReader
+{
+public:
+    explicit ByteReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::uint16_t u16() { return static_cast<std::uint16_t>(get(2)); }
+    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(get(4)); }
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    float f32();
+    double f64();
+    std::string_view bytes(std::size_t size);
+    // The bytes up to the next line feed (which is consumed); a carriage return
+    // right before it is dropped too.
+    std::string_view line();
+    std::uint32_t count();
+
+    bool ok() const { return !m_bFailed; }
+    std::size_t offset() const { return m_nOffset; }
+    std::size_t remaining() const { return m_bytes.size() - m_nOffset; }
+    // The offset of the read that failed.
+    std::size_t failedAt() const { return m_nFailedAt; }
+
+private:
+    std::uint64_t get(std::size_t size);
+    void fail();
+
+    std::string_view m_bytes;
+    std::size_t m_nOffset = 0;
+    std::size_t m_nFailedAt = 0;
+    bool m_bFailed = false;
+};

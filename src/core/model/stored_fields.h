@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/model/byte_stream.h"
+#include "core/model/resource_use.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The field encodings both stored files share: GBK texts ended by a line feed and
+// the resource record (code, name, unit, price, category, amount or show flag).
+
+// Writes fields to a ByteWriter. The first text that cannot be stored is kept as
+// the problem (a message naming the field) and every later text is skipped, so the
+// caller checks once at the end and never hands out a half-valid file.
+class FieldWriter
+{
+public:
+    explicit FieldWriter(ByteWriter &out) : m_out(out) {}
+
+    ByteWriter &raw() { return m_out; }
+    // context names the record ("工作“基础”的"), label the field ("紧前工作").
+    void text(std::string_view utf8, std::string_view context, std::string_view label);
+    void resource(const ResourceUse &resource, std::string_view context);
+
+    const std::optional<std::string> &problem() const { return m_problem; }
+
+private:
+    ByteWriter &m_out;
+    std::optional<std::string> m_problem;
+};
+
+std::string readText(ByteReader &in);
+ResourceUse readResource(ByteReader &in);
