@@ -76,9 +76,6 @@ inline constexpr unsigned kTextCell = kTextCenter | kTextVCenter | kTextSingleLi
 class CCanvas
 {
 public:
-    CCanvas() = default;
-    CCanvas(const CCanvas &) = delete;
-    CCanvas &operator=(const CCanvas &) = delete;
     virtual ~CCanvas() = default;
 
     // Current position and a stroke with the current pen from it; the end point
@@ -110,6 +107,12 @@ public:
     // Saves and restores pen, font, text colour and window origin.
     virtual void Save() = 0;
     virtual void Restore() = 0;
+
+protected:
+    // Copying only through a concrete canvas, never by slicing.
+    CCanvas() = default;
+    CCanvas(const CCanvas &) = default;
+    CCanvas &operator=(const CCanvas &) = default;
 };
 
 // Selects a pen for a scope and puts the previous one back.

@@ -1,0 +1,151 @@
+#include "core/drawing/double_code_network.h"
+
+#include "core/analysis/predecessor_text.h"
+#include "core/drawing/draw.h"
+#include "core/drawing/logical_coord.h"
+#include "core/drawing/time_ruler.h"
+#include "core/drawing/title_block.h"
+#include "core/model/korimo_doc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kNetworkOriginX = 2000; // where the time ruler puts day 0
+
+// The first work of each name, built once per paint so that the dummy search stays
+// linear in the number of predecessor names; same result as walking the list.
+using FirstByName = std::unordered_map<std::string_view, const CGongZuo *>;
+
+FirstByName indexFirstByName(const WorkList &works)
+{
+    FirstByName index;
+    index.reserve(works.size());
+    for (const CGongZuo &work : works)
+        index.emplace(work.m_strName, &work);
+    return index;
+}
+
+struct NodePositions
+{
+    int xs, ys, xe, ye, xd;
+};
+
+NodePositions positionsOf(const CGongZuo &work, int scale)
+{
+    const std::int64_t s = scale;
+    return {ClampLogical(s * work.m_nEarlyStart),
+            ClampLogical(std::int64_t{kRowPitch} * work.m_nStartRow),
+            ClampLogical(s * work.m_nEarlyFinish),
+            ClampLogical(std::int64_t{kRowPitch} * work.m_nRow),
+            ClampLogical(s * (std::int64_t{work.m_nEarlyStart} + work.m_nDelay))};
+}
+
+void drawNode(CCanvas &dc, int x, int y, std::int32_t number)
+{
+    const CRect box{x - kNodeRadius, y - kNodeRadius, x + kNodeRadius, y + kNodeRadius};
+    dc.Ellipse(box);
+    dc.DrawText(std::to_string(number), box, kTextCell);
+}
+
+void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
+                     const FirstByName &firstByName, int scale)
+{
+    const CPenScope pen(dc, kDummyArrowPen);
+    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
+        if (name == work.m_strFinalPred)
+            return;
+        const auto found = firstByName.find(name);
+        if (found == firstByName.end())
+            return;
+        const CGongZuo &pred = *found->second;
+        draw.DrawDummyArrow(dc, ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish),
+                            ClampLogical(std::int64_t{kRowPitch} * pred.m_nRow), at.xs, at.ys);
+    });
+}
+
+// The part of a zigzag from xs towards xd that can be seen on the page. The wave
+// repeats every 200 units from its start, so moving the start by whole periods and
+// cutting the far end keeps every visible pixel, while a crafted delay cannot cost
+// millions of pixels.
+struct WaveSpan
+{
+    int from;
+    int to;
+};
+
+WaveSpan visibleWave(int xs, int xd, int pageLeft, int pageRight)
+{
+    constexpr long long kPeriod = 200;
+    if (xd > xs) {
+        if (xd <= pageLeft || xs >= pageRight)
+            return {xs, xs};
+        const long long skip = xs < pageLeft ? (pageLeft - xs) / kPeriod * kPeriod : 0;
+        return {static_cast<int>(xs + skip), std::min(xd, pageRight)};
+    }
+    if (xd >= pageRight || xs <= pageLeft)
+        return {xs, xs};
+    const long long skip = xs > pageRight ? (xs - pageRight) / kPeriod * kPeriod : 0;
+    return {static_cast<int>(xs - skip), std::max(xd, pageLeft)};
+}
+
+void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at, int pageLeft,
+               int pageRight)
+{
+    CPen previous;
+    if (work.m_bCritical)
+        previous = dc.SelectPen(kCriticalArrowPen);
+    if (work.m_nDelay != 0) {
+        const WaveSpan wave = visibleWave(at.xs, at.xd, pageLeft, pageRight);
+        draw.DrawWavyLine(dc, wave.from, at.ys, wave.to, at.ys);
+        draw.DrawWorkArrow(dc, at.xd, at.ys, at.xe, at.ye);
+    } else {
+        draw.DrawWorkArrow(dc, at.xs, at.ys, at.xe, at.ye);
+    }
+    if (work.m_bCritical)
+        dc.SelectPen(previous);
+}
+
+void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at, const ViewSettings &settings,
+                int scale)
+{
+    dc.SetTextColor(kNetworkLabelColor);
+    if (settings.m_bShowWorkName) {
+        const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
+        const std::int64_t room =
+            std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) - 2 * kNodeRadius;
+        const bool wraps = dc.TextWidth(work.m_strName) > room;
+        dc.DrawText(work.m_strName, cell,
+                    wraps ? kTextCenter | kTextWordBreak : kTextCenter | kTextBottom | kTextSingleLine);
+    }
+    if (settings.m_bShowDuration)
+        dc.DrawText(std::to_string(work.m_nDuration), {at.xs, at.ye, at.xe, at.ye + 340}, kTextCell);
+    dc.SetTextColor(kBlack);
+}
+
+} // namespace
+
+void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                         const ViewSettings &settings, int scale)
+{
+    DrawTitleBlock(dc, doc, page);
+    DrawTimeRuler(dc, doc, page, scale);
+
+    const CDraw draw;
+    const FirstByName firstByName = indexFirstByName(doc.m_works);
+    // The page's edges in network coordinates, with a unit to spare.
+    const int pageLeft = -kNetworkOriginX - page.m_nLeftMargin - 1;
+    const int pageRight = page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1;
+    for (const CGongZuo &work : doc.m_works) {
+        const NodePositions at = positionsOf(work, scale);
+        drawDummyArrows(dc, draw, work, at, firstByName, scale);
+        drawArrow(dc, draw, work, at, pageLeft, pageRight);
+        drawNode(dc, at.xs, at.ys, work.m_nStartNode);
+        drawNode(dc, at.xe, at.ye, work.m_nEndNode);
+        drawLabels(dc, work, at, settings, scale);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/drawing/canvas.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+
+class CKorimoDoc;
+
+inline constexpr CPen kCriticalArrowPen{PenStyle::Solid, 40, {255, 0, 0}};
+inline constexpr CPen kDummyArrowPen{PenStyle::Dot, 0, kBlack};
+inline constexpr CColor kNetworkLabelColor{0, 128, 0};
+inline constexpr int kNodeRadius = 200;
+inline constexpr int kRowPitch = 1000;
+
+// The time-scaled double-code network, display mode 1: title block, time ruler, then
+// per work in list order its dummy arrows, arrow (with the start delay's zigzag),
+// start and end nodes, name and duration, at the positions the analysis stored.
+// Call with the origin at the drawable area's corner and the drawing font selected;
+// the origin is left at the network's day 0, row 0.
+void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                         const ViewSettings &settings, int scale);

@@ -1,0 +1,208 @@
+#include "core/drawing/double_code_network.h"
+#include "core/drawing/page_drawing.h"
+#include "core/drawing/recording_canvas.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = CRecordingCanvas::Kind;
+
+struct WorkSpec
+{
+    const char *name;
+    int duration;
+    const char *preds;
+    const char *finalPred;
+    int delay, es, ef, startNode, endNode, startRow, row, critical;
+};
+
+// A small analysed project, its computed fields set as the analysis leaves them.
+//   A (1->2, critical) -> B (2->3, critical) -> D (3->5)
+//   A -> C (2->4, delay 1, row 1) -> D by a dummy arrow, named twice
+void fill(CKorimoDoc &doc, const std::vector<WorkSpec> &works)
+{
+    doc.m_dtStart = OleDate::fromYmd({2005, 3, 1});
+    doc.m_nDateInterval = 1;
+    for (const WorkSpec &w : works) {
+        CGongZuo &work = doc.m_works.append();
+        work.m_strName = w.name;
+        work.m_nDuration = w.duration;
+        work.m_strPredecessors = w.preds;
+        work.m_strFinalPred = w.finalPred;
+        work.m_nDelay = w.delay;
+        work.m_nEarlyStart = w.es;
+        work.m_nEarlyFinish = w.ef;
+        work.m_nStartNode = w.startNode;
+        work.m_nEndNode = w.endNode;
+        work.m_nStartRow = w.startRow;
+        work.m_nRow = w.row;
+        work.m_bCritical = w.critical;
+    }
+}
+
+const std::vector<WorkSpec> kProject{
+    {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},
+    {"B", 2, "A", "A", 0, 3, 5, 2, 3, 0, 0, 1},
+    {"C", 1, "A", "A", 1, 3, 5, 2, 4, 0, 1, 0},
+    {"D", 2, "B,C，C,X", "B", 0, 5, 7, 3, 5, 0, 0, 0},
+};
+
+struct Drawn
+{
+    CKorimoDoc doc;
+    ViewSettings settings;
+    CRecordingCanvas canvas{CPoint{-200, -200}};
+
+    explicit Drawn(const std::vector<WorkSpec> &works, ViewSettings view = {}) : settings(view)
+    {
+        fill(doc, works);
+        canvas.SelectFont(DrawingFont());
+        DrawDoubleCodeChart(canvas, doc, ComputePageGeometry(kDefaultPaper, settings), settings, 400);
+    }
+
+    // Calls made after the time ruler moved the origin to the network's.
+    template<typename T>
+    std::vector<T> inNetwork(const std::vector<T> &all) const
+    {
+        std::vector<T> out;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                     [](const T &item) { return item.origin == CPoint{-2200, -2200}; });
+        return out;
+    }
+};
+
+TEST(DoubleCodeNetworkTest, NodesAreCirclesWithNumbersInListOrder)
+{
+    Drawn d(kProject);
+    const auto ellipses = d.inNetwork(d.canvas.Ellipses());
+    const std::vector<CRect> expected{
+        {-200, -200, 200, 200},   {1000, -200, 1400, 200}, // A
+        {1000, -200, 1400, 200},  {1800, -200, 2200, 200}, // B
+        {1000, -200, 1400, 200},  {1800, 800, 2200, 1200}, // C
+        {1800, -200, 2200, 200},  {2600, -200, 3000, 200}, // D
+    };
+    ASSERT_EQ(ellipses.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ellipses[i].rect, expected[i]) << i;
+        EXPECT_EQ(ellipses[i].pen, CPen{}) << i;
+    }
+    const auto texts = d.inNetwork(d.canvas.Texts());
+    const auto endOfC = std::find_if(texts.begin(), texts.end(), [](const auto &t) { return t.text == "4"; });
+    ASSERT_NE(endOfC, texts.end());
+    EXPECT_EQ(endOfC->rect, (CRect{1800, 800, 2200, 1200}));
+    EXPECT_EQ(endOfC->flags, 0x25u);
+    EXPECT_EQ(endOfC->color, kBlack);
+}
+
+TEST(DoubleCodeNetworkTest, ArrowsPensAndZigzag)
+{
+    Drawn d(kProject);
+    const auto red = d.canvas.LinesWithPen(kCriticalArrowPen);
+    // A: shaft and head; B: shaft and head. Nothing else is red.
+    ASSERT_EQ(red.size(), 6u);
+    EXPECT_EQ(red[0].from, (CPoint{0, 0}));
+    EXPECT_EQ(red[0].to, (CPoint{1200, 0}));
+    EXPECT_EQ(red[1].from, (CPoint{900, -100}));
+    EXPECT_EQ(red[1].to, (CPoint{1000, 0}));
+    EXPECT_EQ(red[3].from, (CPoint{1200, 0}));
+    EXPECT_EQ(red[3].to, (CPoint{2000, 0}));
+
+    // C: zigzag from its start to ES + delay, then the arrow down to row 1.
+    const auto pixels = d.canvas.Pixels();
+    ASSERT_EQ(pixels.size(), 400u);
+    EXPECT_EQ(pixels.front().at, (CPoint{1200, 0}));
+    EXPECT_EQ(pixels[150].at, (CPoint{1350, 50}));
+    EXPECT_EQ(pixels.back().at, (CPoint{1599, 1}));
+    EXPECT_TRUE(d.canvas.HasLine({1600, 0}, {1600, 1000}));
+    EXPECT_TRUE(d.canvas.HasLine({1600, 1000}, {2000, 1000}));
+
+    // D: one dummy arrow per naming of C (twice), none for its final predecessor B,
+    // none for the unknown X; each bends through the middle height 500.
+    const auto dotted = d.canvas.LinesWithPen(kDummyArrowPen);
+    ASSERT_EQ(dotted.size(), 10u);
+    for (std::size_t i = 0; i < 10; i += 5) {
+        EXPECT_EQ(dotted[i].from, (CPoint{2000, 1000}));
+        EXPECT_EQ(dotted[i].to, (CPoint{2000, 500}));
+        EXPECT_EQ(dotted[i + 3].from, (CPoint{1900, 300})); // head of an upward arrow
+        EXPECT_EQ(dotted[i + 3].to, (CPoint{2000, 200}));
+    }
+    EXPECT_EQ(d.canvas.CurrentPen(), CPen{});
+}
+
+TEST(DoubleCodeNetworkTest, NameAndDurationCells)
+{
+    std::vector<WorkSpec> works = kProject;
+    works[1].name = "很长的工作名称"; // 7 x 240 wide, more than 800 - 400 of room
+    Drawn d(works);
+    const auto *a = d.canvas.FindText("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->rect, (CRect{200, -500, 1000, -100}));
+    EXPECT_EQ(a->flags, kTextCenter | kTextBottom | kTextSingleLine);
+    EXPECT_EQ(a->color, kNetworkLabelColor);
+    const auto *b = d.canvas.FindText("很长的工作名称");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->rect, (CRect{1400, -500, 1800, -100}));
+    EXPECT_EQ(b->flags, kTextCenter | kTextWordBreak);
+
+    const auto texts = d.inNetwork(d.canvas.Texts());
+    const auto duration = std::find_if(texts.begin(), texts.end(), [](const auto &t) {
+        return t.text == "3" && t.rect.bottom == 340;
+    });
+    ASSERT_NE(duration, texts.end());
+    EXPECT_EQ(duration->rect, (CRect{0, 0, 1200, 340}));
+    EXPECT_EQ(duration->color, kNetworkLabelColor);
+    EXPECT_EQ(d.canvas.CurrentTextColor(), kBlack);
+}
+
+TEST(DoubleCodeNetworkTest, ShowSwitchesOffLeaveOnlyArrowsAndNodes)
+{
+    ViewSettings quiet;
+    quiet.m_bShowDuration = false;
+    quiet.m_bShowWorkName = false;
+    Drawn d(kProject, quiet);
+    const auto texts = d.inNetwork(d.canvas.Texts());
+    ASSERT_EQ(texts.size(), 8u); // two node numbers per work
+    for (const auto &text : texts)
+        EXPECT_EQ(text.rect.Width(), 400);
+}
+
+TEST(DoubleCodeNetworkTest, DrawingOrderPerWork)
+{
+    Drawn d({{"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 0}});
+    std::vector<Kind> kinds;
+    bool inNetwork = false;
+    for (const auto &entry : d.canvas.Order()) {
+        if (entry.kind == Kind::Origin) {
+            inNetwork = true;
+            continue;
+        }
+        if (inNetwork)
+            kinds.push_back(entry.kind);
+    }
+    const std::vector<Kind> expected{Kind::Line,    Kind::Line, Kind::Line,    Kind::Ellipse, Kind::Text,
+                                     Kind::Ellipse, Kind::Text, Kind::Text,    Kind::Text};
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST(DoubleCodeNetworkTest, HugeFileValuesStayBoundedAndDoNotOverflow)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    Drawn d({{"Z", 1, "", "", kMax, kMin, kMax, 1, 2, kMin, kMax, 1}});
+    for (const auto &e : d.inNetwork(d.canvas.Ellipses())) {
+        EXPECT_LT(std::abs(static_cast<long long>(e.rect.left)), 2'000'000);
+        EXPECT_LT(std::abs(static_cast<long long>(e.rect.top)), 2'000'000);
+    }
+    // The zigzag stops at the page's right edge instead of running a million pixels.
+    EXPECT_LE(d.canvas.Pixels().size(), 30'000u);
+}
+
+} // namespace
