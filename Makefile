@@ -4,6 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/office_building.dat
 FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS = project_file library_file analyse_draw
 
 .PHONY: all bootstrap build run test asan bench fuzz clean
 
@@ -35,5 +38,22 @@ asan: bootstrap
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Each target runs FUZZ_SECONDS on FUZZ_JOBS processes; the corpus grows in
+# $(FUZZ_BUILD)/corpus, crashes land in $(FUZZ_BUILD)/crashes (keep real ones in
+# tests/data/fuzz-regressions so every test run replays them).
+fuzz:
+	@scripts/bootstrap build fuzz
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORIMO_FUZZ=ON -DKORIMO_BUILD_GUI=OFF -DKORIMO_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_BUILD)/corpus/$$t tests/data examples fuzz/corpus \
+	    -fork=$(FUZZ_JOBS) -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=256 \
+	    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

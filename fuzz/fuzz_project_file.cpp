@@ -1,0 +1,29 @@
+// Any bytes as a project file: reading never crashes, and whatever reads writes
+// back to a file that reads again to the same bytes.
+#include "core/model/korimo_doc.h"
+#include "core/model/project_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    CKorimoDoc doc;
+    doc.DeleteContents(0.0);
+    if (!ProjectFile::read(bytes, doc))
+        return 0;
+
+    std::string written;
+    if (!ProjectFile::write(doc, written))
+        return 0; // a text that cannot be stored is refused, never written damaged
+
+    CKorimoDoc again;
+    again.DeleteContents(0.0);
+    std::string rewritten;
+    if (!ProjectFile::read(written, again) || !ProjectFile::write(again, rewritten) || rewritten != written)
+        std::abort();
+    return 0;
+}
