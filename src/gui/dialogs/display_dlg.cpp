@@ -1,0 +1,125 @@
+#include "gui/dialogs/display_dlg.h"
+
+#include "core/drawing/view_settings.h"
+#include "core/model/korimo_doc.h"
+#include "gui/shell/message_box.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::array<DisplayField, 5> kFieldOrder = {DisplayField::Left, DisplayField::Right,
+                                                     DisplayField::Top, DisplayField::Bottom,
+                                                     DisplayField::DateInterval};
+
+} // namespace
+
+CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("显示设置"));
+
+    QLineEdit *left = addNumberField("left", settings.m_nLeft);
+    QLineEdit *right = addNumberField("right", settings.m_nRight);
+    QLineEdit *top = addNumberField("top", settings.m_nTop);
+    QLineEdit *bottom = addNumberField("bottom", settings.m_nBottom);
+    QLineEdit *interval = addNumberField("dateInterval", settings.m_nDateInterval);
+    m_editNumbers = {left, right, top, bottom, interval};
+
+    m_checkNames = new QCheckBox(QStringLiteral("显示工作名称"), this);
+    m_checkNames->setChecked(settings.m_bShowNames);
+    m_checkDurations = new QCheckBox(QStringLiteral("显示持续时间"), this);
+    m_checkDurations->setChecked(settings.m_bShowDurations);
+    m_checkCurve = new QCheckBox(QStringLiteral("显示资源图"), this);
+    m_checkCurve->setChecked(settings.m_bShowCurve);
+
+    const auto caption = [this](const char *text, QLineEdit *buddy) {
+        auto *label = new QLabel(QString::fromUtf8(text), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(buddy);
+        return label;
+    };
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption("日期间隔(天):", interval), 0, 0);
+    grid->addWidget(interval, 0, 1);
+    grid->addWidget(caption("左边距:", left), 1, 0);
+    grid->addWidget(left, 1, 1);
+    grid->addWidget(caption("右边距:", right), 1, 2);
+    grid->addWidget(right, 1, 3);
+    grid->addWidget(caption("上边距:", top), 2, 0);
+    grid->addWidget(top, 2, 1);
+    grid->addWidget(caption("下边距:", bottom), 2, 2);
+    grid->addWidget(bottom, 2, 3);
+    grid->addWidget(m_checkNames, 3, 0, 1, 2);
+    grid->addWidget(m_checkDurations, 3, 2, 1, 2);
+    grid->addWidget(m_checkCurve, 4, 0, 1, 2);
+
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CDisplayDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDisplayDlg::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    setTabOrder(interval, left);
+    setTabOrder(left, right);
+    setTabOrder(right, top);
+    setTabOrder(top, bottom);
+}
+
+QLineEdit *CDisplayDlg::addNumberField(const char *objectName, std::int16_t value)
+{
+    auto *edit = new QLineEdit(QString::number(value), this);
+    edit->setObjectName(QString::fromUtf8(objectName));
+    edit->setMaximumWidth(80);
+    return edit;
+}
+
+bool CDisplayDlg::editSettings(CKorimoDoc &doc, ViewSettings &view, QWidget *parent)
+{
+    CDisplayDlg dialog(DisplaySettingsRules::shown(view, doc), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    DisplaySettingsRules::apply(dialog.settings(), view, doc);
+    return true;
+}
+
+void CDisplayDlg::accept()
+{
+    std::array<std::int16_t, 5> numbers{};
+    for (std::size_t i = 0; i < kFieldOrder.size(); ++i) {
+        QLineEdit *edit = m_editNumbers[i];
+        const DisplayFieldReading reading =
+            DisplaySettingsRules::readField(kFieldOrder[i], edit->text().toStdString());
+        if (!reading.m_nValue) {
+            korimo::showNotice(this, QString::fromStdString(reading.m_strMessage));
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+        numbers[i] = *reading.m_nValue;
+    }
+    m_settings.m_nLeft = numbers[0];
+    m_settings.m_nRight = numbers[1];
+    m_settings.m_nTop = numbers[2];
+    m_settings.m_nBottom = numbers[3];
+    m_settings.m_nDateInterval = numbers[4];
+    m_settings.m_bShowNames = m_checkNames->isChecked();
+    m_settings.m_bShowDurations = m_checkDurations->isChecked();
+    m_settings.m_bShowCurve = m_checkCurve->isChecked();
+    QDialog::accept();
+}

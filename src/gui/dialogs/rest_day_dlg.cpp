@@ -1,0 +1,180 @@
+#include "gui/dialogs/rest_day_dlg.h"
+
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+#include "gui/shell/message_box.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+namespace {
+
+QString qText(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+bool reportOutcome(QWidget *owner, const RuleOutcome &outcome)
+{
+    if (!outcome.applied())
+        korimo::showNotice(owner, qText(outcome.m_strMessage));
+    return outcome.applied();
+}
+
+} // namespace
+
+CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_editor(doc)
+{
+    setWindowTitle(QStringLiteral("休息日设定"));
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    m_calendar->setSelectionMode(QCalendarWidget::SingleSelection);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weeks start on Monday, like the weekday boxes below.
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setMinimumDate(QDate(100, 1, 1));
+    m_calendar->setMaximumDate(QDate(9999, 12, 31));
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("dates"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMinimumWidth(130);
+    for (double date : m_editor.dates())
+        m_list->addItem(qText(restDayText(date)));
+    markListedDates();
+
+    auto *listButtons = new QVBoxLayout;
+    const auto addButton = [&](const char *text, void (CRestDayDlg::*handler)()) {
+        auto *button = new QPushButton(QString::fromUtf8(text), this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
+        listButtons->addWidget(button);
+    };
+    addButton("添加", &CRestDayDlg::OnAdd);
+    addButton("插入", &CRestDayDlg::OnInsert);
+    addButton("删除", &CRestDayDlg::OnDelete);
+    listButtons->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_calendar, 1);
+    top->addWidget(m_list);
+    top->addLayout(listButtons);
+
+    auto *weekCaption = new QLabel(QStringLiteral("周休设置"), this);
+    weekCaption->setAlignment(Qt::AlignCenter);
+    auto *weekdays = new QHBoxLayout;
+    for (std::size_t i = 0; i < m_checkWeekdays.size(); ++i) {
+        m_checkWeekdays[i] =
+            new QCheckBox(QString::fromUtf8(CRestDayEditor::kWeekdayLabels[i]), this);
+        m_checkWeekdays[i]->setChecked(m_editor.weekRest()[i] != 0);
+        weekdays->addWidget(m_checkWeekdays[i]);
+    }
+    weekdays->addStretch();
+
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CRestDayDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CRestDayDlg::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(weekCaption);
+    layout->addLayout(weekdays);
+    layout->addLayout(buttons);
+}
+
+bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
+{
+    CRestDayDlg dialog(doc, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CRestDayDlg::accept()
+{
+    for (std::size_t i = 0; i < m_checkWeekdays.size(); ++i)
+        m_editor.weekRest()[i] = m_checkWeekdays[i]->isChecked() ? 1 : 0;
+    m_editor.confirm(m_doc);
+    QDialog::accept();
+}
+
+void CRestDayDlg::OnAdd()
+{
+    const std::optional<double> day = calendarDay();
+    if (!day)
+        return;
+    m_editor.add(*day);
+    m_list->addItem(qText(restDayText(*day)));
+    markListedDates();
+}
+
+void CRestDayDlg::OnInsert()
+{
+    // The calendar always has a day selected, so only the list's selection can fail.
+    const std::optional<double> day = calendarDay();
+    if (!day)
+        return;
+    const std::optional<std::size_t> row = selectedRow();
+    if (reportOutcome(this, m_editor.insert(row, *day))) {
+        m_list->insertItem(static_cast<int>(*row), qText(restDayText(*day)));
+        markListedDates();
+    }
+}
+
+void CRestDayDlg::OnDelete()
+{
+    const std::optional<std::size_t> row = selectedRow();
+    if (!reportOutcome(this, m_editor.remove(row)))
+        return;
+    delete m_list->takeItem(static_cast<int>(*row));
+    markListedDates();
+    // No row stays selected, so a second press cannot take the next date unseen.
+    m_list->clearSelection();
+}
+
+void CRestDayDlg::markListedDates()
+{
+    // Shows in the calendar which days the list already holds.
+    m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat listed;
+    listed.setBackground(QColor(255, 214, 153));
+    listed.setFontWeight(QFont::Bold);
+    for (double date : m_editor.dates()) {
+        if (const std::optional<std::int64_t> day = OleDate::wholeDay(date)) {
+            const OleDate::Ymd ymd = OleDate::ymdFromDay(*day);
+            m_calendar->setDateTextFormat(QDate(ymd.year, ymd.month, ymd.day), listed);
+        }
+    }
+}
+
+std::optional<std::size_t> CRestDayDlg::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return static_cast<std::size_t>(m_list->row(selected.front()));
+}
+
+std::optional<double> CRestDayDlg::calendarDay() const
+{
+    const QDate date = m_calendar->selectedDate();
+    if (!date.isValid())
+        return std::nullopt;
+    return OleDate::fromYmd({date.year(), date.month(), date.day()});
+}
