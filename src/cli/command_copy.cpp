@@ -1,9 +1,29 @@
 #include "cli/cli_commands.h"
 
-#include <iostream>
+#include "core/model/korimo_doc.h"
+#include "core/model/library_location.h"
+#include "core/model/project_io.h"
 
-int runCopy(CliArgs)
+#include <iostream>
+#include <string>
+
+// Reads a project with the library from its usual location and saves both again,
+// the project under the new name: what Open followed by Save As does.
+int runCopy(CliArgs args)
 {
-    std::cerr << "korimo-cli copy: not available yet\n";
-    return 1;
+    if (args.size() != 2) {
+        std::cerr << "Usage: korimo-cli copy IN OUT\n";
+        return 2;
+    }
+    const std::filesystem::path library = LibraryLocation::libraryPath();
+    CKorimoDoc doc;
+    if (const FileResult opened = ProjectIo::open(doc, std::string(args[0]), library); !opened) {
+        std::cerr << "korimo-cli copy: " << opened.reason() << '\n';
+        return 1;
+    }
+    if (const FileResult saved = ProjectIo::save(doc, std::string(args[1]), library); !saved) {
+        std::cerr << "korimo-cli copy: " << saved.reason() << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -115,6 +115,22 @@ FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     return FileResult::success();
 }
 
+FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
+{
+    std::string bytes;
+    std::string reason;
+    if (readFileBytes(projectPath, bytes, reason) != ReadStatus::Read)
+        return FileResult::failure(reason);
+    doc.DeleteContents();
+    FileResult read = bytes.empty() ? FileResult::success() : ProjectFile::read(bytes, doc);
+    if (!read) {
+        doc.DeleteContents();
+        return FileResult::failure(projectPath.string() + ": " + read.reason());
+    }
+    doc.SetModifiedFlag(false);
+    return read;
+}
+
 FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
 {
     doc.DeleteContents();

@@ -22,6 +22,10 @@ namespace ProjectIo {
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath);
 
+// The project file alone, for tools that only look at it: doc is emptied and
+// filled; on failure it is emptied again and the reason returned.
+FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
+
 // New project: emptied, with the library read from its file so that the next
 // save does not drop entries the user never saw. A missing file is no error.
 FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath);
