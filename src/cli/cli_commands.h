@@ -20,3 +20,4 @@ std::span<const CliCommand> cliCommands();
 
 int runShow(CliArgs args);
 int runCopy(CliArgs args);
+int runRender(CliArgs args);

@@ -12,6 +12,10 @@ constexpr std::array kCommands{
                "print the particulars and the works of a project", runShow},
     CliCommand{"copy", "IN OUT", "read a project and write it again (with the resource library)",
                runCopy},
+    CliCommand{"render",
+               "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
+               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH]",
+               "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
 };
 
 void printHelp(std::ostream &out)

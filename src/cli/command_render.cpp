@@ -1,0 +1,182 @@
+#include "cli/cli_commands.h"
+
+#include "core/drawing/bmp_writer.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/library_location.h"
+#include "core/model/project_io.h"
+#include "gui/canvas/page_renderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH]\n";
+constexpr int kMaxZoom = 16;
+constexpr int kMaxDpi = 1200;
+
+struct RenderRequest
+{
+    std::string file;
+    std::string output;
+    std::string library;
+    DisplayMode chart = DisplayMode::DoubleCode;
+    std::string_view format;
+    int zoom = 1;
+    int dpi = 96;
+    std::int16_t paperCode = kPaperA4;
+    bool portrait = false;
+};
+
+std::optional<int> parseInt(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<DisplayMode> parseChart(std::string_view text)
+{
+    if (text == "double")
+        return DisplayMode::DoubleCode;
+    if (text == "single")
+        return DisplayMode::SingleCode;
+    if (text == "gantt")
+        return DisplayMode::Gantt;
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> parsePaper(std::string_view text)
+{
+    if (text == "A3")
+        return kPaperA3;
+    if (text == "A4")
+        return kPaperA4;
+    if (text == "A5")
+        return kPaperA5;
+    if (text == "B5")
+        return kPaperB5;
+    return std::nullopt;
+}
+
+// The reason of a refused command line, or nothing when request is complete.
+std::optional<std::string> parse(CliArgs args, RenderRequest &request)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--portrait") {
+            request.portrait = true;
+        } else if (!arg.starts_with("-") && request.file.empty()) {
+            request.file = std::string(arg);
+        } else if (!hasValue) {
+            return "unexpected argument '" + std::string(arg) + "'";
+        } else {
+            const std::string_view value = args[++i];
+            if (arg == "-o") {
+                request.output = std::string(value);
+            } else if (arg == "--library") {
+                request.library = std::string(value);
+            } else if (arg == "--format") {
+                if (value != "bmp" && value != "png" && value != "pdf" && value != "svg")
+                    return "unknown format '" + std::string(value) + "'";
+                request.format = value;
+            } else if (arg == "--chart") {
+                const auto chart = parseChart(value);
+                if (!chart)
+                    return "unknown chart '" + std::string(value) + "'";
+                request.chart = *chart;
+            } else if (arg == "--zoom") {
+                const auto zoom = parseInt(value, 1, kMaxZoom);
+                if (!zoom)
+                    return "zoom must be 1 to " + std::to_string(kMaxZoom);
+                request.zoom = *zoom;
+            } else if (arg == "--dpi") {
+                const auto dpi = parseInt(value, 1, kMaxDpi);
+                if (!dpi)
+                    return "dpi must be 1 to " + std::to_string(kMaxDpi);
+                request.dpi = *dpi;
+            } else if (arg == "--paper") {
+                const auto paper = parsePaper(value);
+                if (!paper)
+                    return "unknown paper '" + std::string(value) + "'";
+                request.paperCode = *paper;
+            } else {
+                return "unexpected argument '" + std::string(arg) + "'";
+            }
+        }
+    }
+    if (request.file.empty() || request.output.empty() || request.format.empty())
+        return "FILE, --format and -o are required";
+    return std::nullopt;
+}
+
+bool writeRaster(const QImage &image, const RenderRequest &request)
+{
+    const QString path = QString::fromStdString(request.output);
+    if (request.format == "png")
+        return image.save(path, "PNG");
+    const RgbRaster raster{image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine()),
+                           image.constBits()};
+    return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
+}
+
+} // namespace
+
+int runRender(CliArgs args)
+{
+    RenderRequest request;
+    if (const auto refused = parse(args, request)) {
+        std::cerr << "korimo-cli render: " << *refused << "\n" << kUsage;
+        return 2;
+    }
+    CKorimoDoc doc;
+    const std::filesystem::path library =
+        request.library.empty() ? LibraryLocation::libraryPath() : std::filesystem::path(request.library);
+    if (const FileResult read = ProjectIo::open(doc, request.file, library); !read) {
+        std::cerr << "korimo-cli render: " << read.reason() << '\n';
+        return 1;
+    }
+
+    ViewSettings settings;
+    settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
+    settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    const PaperSize paper = PaperFromCode(
+        request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
+    const PageSource source{doc, settings, paper};
+
+    // Fonts need a gui application; no display is used ("offscreen" when none is set).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "korimo-cli";
+    char *argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+
+    bool written = false;
+    if (request.format == "pdf") {
+        written = RenderPagePdf(source, QString::fromStdString(request.output));
+    } else if (request.format == "svg") {
+        written = RenderPageSvg(source, QString::fromStdString(request.output));
+    } else {
+        const QImage image = RenderPageImage(source, request.dpi, request.dpi);
+        written = !image.isNull() && writeRaster(image, request);
+    }
+    if (!written) {
+        std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
+        return 1;
+    }
+    return 0;
+}

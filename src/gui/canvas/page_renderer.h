@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/drawing/page_drawing.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+class CKorimoDoc;
+
+// What one page is drawn from: the document, the view's settings and the paper.
+struct PageSource
+{
+    const CKorimoDoc &doc;
+    const ViewSettings &settings;
+    PaperSize paper = kDefaultPaper;
+};
+
+// Draws the page onto any painter: pixelsPerInch are device pixels per logical inch
+// (zoom included on screen; the printer's resolution when printing), viewportOrigin
+// the device point of the page's top-left corner (minus the scroll position on screen).
+void RenderPage(QPainter &painter, const PageSource &source, int pixelsPerInchX, int pixelsPerInchY,
+                PageOutput output, QPoint viewportOrigin = {});
+
+// The picture of the page as the view shows it at its zoom: the scrollable size in
+// pixels, white, drawn with the screen scale. A null image when the paper gives no
+// positive size. Resolutions are stored as the image's dots per metre.
+QImage RenderPageImage(const PageSource &source, int resolutionX, int resolutionY);
+
+// Vector pages with the print scale, the page as large as the paper. False when the
+// file cannot be written.
+bool RenderPagePdf(const PageSource &source, const QString &path);
+bool RenderPageSvg(const PageSource &source, const QString &path);

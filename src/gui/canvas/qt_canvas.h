@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/drawing/canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QPolygon>
+
+#include <vector>
+
+// CCanvas on a QPainter with the isotropic mapping the drawings assume: 2000 logical
+// units are one inch of the device, equal on both axes (the smaller resolution wins
+// when they differ), y down. The same canvas serves screen, picture, print, preview,
+// PDF and SVG; only the resolution and the viewport origin differ.
+class CQtCanvas final : public CCanvas
+{
+public:
+    // pixelsPerInch: device pixels per logical inch, zoom included on screen.
+    // viewportOrigin: the device point onto which the window origin maps.
+    CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY, QPoint viewportOrigin = {});
+    ~CQtCanvas() override;
+    CQtCanvas(const CQtCanvas &) = delete;
+    CQtCanvas &operator=(const CQtCanvas &) = delete;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void RectangleOutline(const CRect &rect) override;
+    void Ellipse(const CRect &rect) override;
+    void DrawText(std::string_view text, const CRect &rect, unsigned flags) override;
+    int TextWidth(std::string_view text) const override;
+    void FillSolidRect(const CRect &rect, CColor color) override;
+    void SetPixel(int x, int y, CColor color) override;
+    CPen SelectPen(const CPen &pen) override;
+    CFont SelectFont(const CFont &font) override;
+    CColor SetTextColor(CColor color) override;
+    CPoint GetWindowOrg() const override { return m_state.origin; }
+    void SetWindowOrg(CPoint origin) override;
+    void Save() override;
+    void Restore() override;
+
+    // The Qt font for a canvas font: 宋体 where it exists, else a Song-style CJK face.
+    static QFont ToQFont(const CFont &font);
+
+private:
+    struct State
+    {
+        CPen pen;
+        CFont font;
+        CColor textColor = kBlack;
+        CPoint origin;
+    };
+
+    void ApplyTransform();
+    void ApplyPen();
+    void FlushPixels();
+
+    QPainter &m_painter;
+    double m_fScale = 1.0; // device pixels per logical unit
+    QPoint m_viewportOrigin;
+    State m_state;
+    std::vector<State> m_saved;
+    CPoint m_position;
+    QFont m_qfont;
+    // Single pixels are batched per colour and drawn before the next other call, so
+    // a zigzag of thousands of points costs one painter call.
+    QPolygon m_pendingPixels;
+    QColor m_pendingColor;
+};
