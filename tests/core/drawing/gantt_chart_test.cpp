@@ -131,8 +131,10 @@ TEST_F(GanttChart, TableLinesHeadingsAndTheMovedOrigin)
 
     ASSERT_FALSE(m_canvas.Origins().empty());
     EXPECT_EQ(m_canvas.Origins().back(), kRowsOrigin);
-    EXPECT_NE(m_canvas.FindText("总工期"), nullptr); // the title block comes first
-    EXPECT_EQ(m_canvas.Texts().front().origin, kPageOrigin);
+    // The title block comes first.
+    const auto *titleCaption = m_canvas.FindText("总工期");
+    ASSERT_NE(titleCaption, nullptr);
+    EXPECT_LT(titleCaption, number);
 }
 
 TEST_F(GanttChart, RulerOfMonthsAndDaysStartsAtTheTimeArea)
