@@ -1,7 +1,9 @@
 #include "gui/editing/work_list_ctrl.h"
 
 #include "core/model/korimo_doc.h"
+#include "gui/shell/command_icons.h"
 #include "gui/shell/command_ids.h"
+#include "gui/shell/icon_menu_style.h"
 #include "gui/shell/message_box.h"
 
 #include <QAbstractTableModel>
@@ -265,12 +267,14 @@ void CWorkListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
 void CWorkListCtrl::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    const QPoint viewportPos = viewport()->mapFrom(this, event->pos());
-    if (event->reason() == QContextMenuEvent::Mouse && rowAt(viewportPos) < 0) {
+    // A mouse menu request comes through the viewport, in its coordinates.
+    if (event->reason() == QContextMenuEvent::Mouse && rowAt(event->pos()) < 0) {
         showNoWorkChosen();
         return;
     }
     QMenu menu(this);
+    menu.setStyle(CIconMenuStyle::shared());
+    menu.setProperty(CIconMenuStyle::kWorkPopupProperty, true);
     const struct {
         int id;
         const char16_t *text;
@@ -281,7 +285,7 @@ void CWorkListCtrl::contextMenuEvent(QContextMenuEvent *event)
         {cmd::ID_WORK_MODIFY, u"修改工作(&P)"},
     };
     for (const auto &item : items) {
-        QAction *action = menu.addAction(qs(item.text));
+        QAction *action = menu.addAction(commandIcon(item.id), qs(item.text));
         action->setData(item.id);
     }
     if (QAction *chosen = menu.exec(event->globalPos()))

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace korimo {
+
+// Who handles a command, in the order commands are offered to their owners.
+enum class CCommandOwner { View, Document, Frame, Application, Nobody };
+
+// Everything the menus, the toolbar and the status bar show of one command.
+struct CCommandSpec {
+    int id = 0;
+    QString menuText;  // with its tab and accelerator text; empty: toolbar only
+    QString shortcut;  // portable key text, e.g. "Ctrl+N"; empty: none
+    QString statusTip; // shown in the status bar while highlighted
+    QString toolTip;   // toolbar tooltip; empty: the plain menu text
+    bool hasIcon = false;
+    bool checkable = false;
+    CCommandOwner owner = CCommandOwner::Nobody;
+};
+
+// One drop-down menu of the menu bar; a 0 among the items is a separator.
+struct CMenuSpec {
+    QString title;
+    std::vector<int> items;
+};
+
+// Every command, once.
+std::span<const CCommandSpec> commandSpecs();
+// The command with that number, or nullptr.
+const CCommandSpec *findCommand(int id);
+// The menu bar, left to right.
+std::span<const CMenuSpec> menuBarSpec();
+// The toolbar buttons, left to right; 0 is a separator.
+std::span<const int> toolBarSpec();
+// The menu text without its accelerator and mnemonic, e.g. "新建".
+QString plainMenuText(const QString &menuText);
+
+} // namespace korimo
