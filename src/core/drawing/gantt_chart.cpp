@@ -21,7 +21,8 @@ constexpr unsigned kTextLeftCell = kTextLeft | kTextVCenter | kTextSingleLine;
 
 // Draws the table's lines, headings and ruler and moves the origin to the first row.
 // Returns the ruler's day span.
-std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const RulerAxis &axis)
+std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                            const RulerAxis &axis)
 {
     const CDraw draw;
     const int wd = page.m_nDrawableWidth;
@@ -37,7 +38,8 @@ std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeomet
     dc.DrawText("序号", {50, 0, 550, kHeadingHeight}, kTextCell);
     dc.DrawText("工作名称", {550, 0, kDurationColumnX, kHeadingHeight}, kTextCell);
     // Without single-line layout the heading wraps inside its narrow column.
-    dc.DrawText("工期(天)", {3450, 300, 3950, kHeadingHeight}, kTextCenter | kTextVCenter | kTextWordBreak);
+    dc.DrawText("工期(天)", {3450, 300, 3950, kHeadingHeight},
+                kTextCenter | kTextVCenter | kTextWordBreak);
 
     for (std::int64_t k = 1; k <= rows; ++k) {
         const int y = ClampLogical(kHeadingHeight + kRowHeight * k);
@@ -70,8 +72,8 @@ void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::in
 
 } // namespace
 
-void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const ViewSettings &settings,
-                    int scale)
+void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                    const ViewSettings &settings, int scale)
 {
     const RulerAxis axis{kTimeAreaX, scale, SafeDateInterval(doc.m_nDateInterval)};
 

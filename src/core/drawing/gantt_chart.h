@@ -12,5 +12,5 @@
 // Call with the origin at the drawable area's corner, the drawing font selected and
 // the scale of the view (units per day). The origin is left 1000 lower, at the
 // first work row.
-void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, const ViewSettings &settings,
-                    int scale);
+void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                    const ViewSettings &settings, int scale);

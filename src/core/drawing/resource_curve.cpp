@@ -31,19 +31,22 @@ std::string FormatAmount(double value)
 class CValueScale
 {
 public:
-    CValueScale(std::int64_t baseline, std::int64_t top, float peak) : m_nBaseline(baseline), m_nTop(top)
+    CValueScale(std::int64_t baseline, std::int64_t top, float peak)
+        : m_nBaseline(baseline), m_nTop(top)
     {
         const float perAmount = static_cast<float>(baseline - top) / peak * 2.0f / 3.0f;
-        m_fUnitsPerAmount = std::isnan(perAmount)
-                                ? 0.0f
-                                : static_cast<float>(std::trunc(std::clamp<double>(perAmount, INT_MIN, INT_MAX)));
+        m_fUnitsPerAmount =
+            std::isnan(perAmount)
+                ? 0.0f
+                : static_cast<float>(std::trunc(std::clamp<double>(perAmount, INT_MIN, INT_MAX)));
     }
 
     int Baseline() const { return ClampLogical(m_nBaseline); }
     int Top() const { return ClampLogical(m_nTop); }
     int Y(float amount) const
     {
-        return ClampLogical(static_cast<double>(static_cast<float>(m_nBaseline) - m_fUnitsPerAmount * amount));
+        return ClampLogical(
+            static_cast<double>(static_cast<float>(m_nBaseline) - m_fUnitsPerAmount * amount));
     }
 
 private:
@@ -76,7 +79,8 @@ void DrawValueLabels(CCanvas &dc, const CDraw &draw, const CValueScale &scale, f
     for (int label = 0; label < kMaxValueLabels; ++label) {
         const int y = scale.Y(value);
         draw.DrawLine(dc, kAxisX, y, kAxisX + kHead, y);
-        dc.DrawText(FormatAmount(sum), {2000, y - 100, 3950, y + 100}, kTextRight | kTextVCenter | kTextSingleLine);
+        dc.DrawText(FormatAmount(sum), {2000, y - 100, 3950, y + 100},
+                    kTextRight | kTextVCenter | kTextSingleLine);
         sum = static_cast<double>(value) + static_cast<double>(step);
         value = static_cast<float>(sum);
         if (sum > top)
@@ -100,13 +104,15 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
 
     const std::int64_t s = axes.m_nScale;
     const auto dayX = [s](std::int64_t day) { return ClampLogical(kAxisX + s * day); };
-    const CValueScale scale(std::int64_t{axes.m_nDrawableHeight} - 3000, 400 * (axes.m_nRowCount + 1), peak);
+    const CValueScale scale(std::int64_t{axes.m_nDrawableHeight} - 3000,
+                            400 * (axes.m_nRowCount + 1), peak);
     const int u = scale.Baseline();
 
     DrawAxes(dc, draw, scale, dayX(axes.m_nDaySpan));
     DrawValueLabels(dc, draw, scale, peak);
     dc.DrawText(shown->m_strTitle, {5000, u + 100, 8000, u + 300}, kTextCell);
-    dc.DrawText(shown->m_strUnitText, {50, u - 100, 3400, u + 100}, kTextRight | kTextVCenter | kTextSingleLine);
+    dc.DrawText(shown->m_strUnitText, {50, u - 100, 3400, u + 100},
+                kTextRight | kTextVCenter | kTextSingleLine);
 
     {
         const CPenScope dotted(dc, kCurveGridPen);
@@ -117,5 +123,6 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
 
     // Day 0 is not drawn: the curve runs from day 1 to day D.
     for (std::int64_t j = 1; j + 1 <= axes.m_nDaySpan; ++j)
-        draw.DrawLine(dc, dayX(j), scale.Y(usage.Daily(j)), dayX(j + 1), scale.Y(usage.Daily(j + 1)));
+        draw.DrawLine(dc, dayX(j), scale.Y(usage.Daily(j)), dayX(j + 1),
+                      scale.Y(usage.Daily(j + 1)));
 }

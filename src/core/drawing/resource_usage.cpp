@@ -9,7 +9,8 @@ std::optional<ShownResource> FindShownResource(const ResourceList &library)
                                     [](const ResourceUse &r) { return r.m_fAmount != 0.0f; });
     if (shown == library.end() || shown->m_strCode.empty())
         return std::nullopt;
-    return ShownResource{shown->m_strCode, shown->m_strName + "消耗曲线", "单位:" + shown->m_strUnit};
+    return ShownResource{shown->m_strCode, shown->m_strName + "消耗曲线",
+                         "单位:" + shown->m_strUnit};
 }
 
 namespace {
@@ -25,12 +26,14 @@ std::vector<Spread> SpreadsOf(const WorkList &works, std::string_view code)
 {
     std::vector<Spread> spreads;
     for (const CGongZuo &work : works) {
-        const auto entry = std::find_if(work.m_resources.begin(), work.m_resources.end(),
-                                        [code](const ResourceUse &r) { return r.m_strCode == code; });
+        const auto entry =
+            std::find_if(work.m_resources.begin(), work.m_resources.end(),
+                         [code](const ResourceUse &r) { return r.m_strCode == code; });
         if (entry == work.m_resources.end() || work.m_nEarlyStart > work.m_nLateFinish)
             continue;
         const std::int64_t days = std::int64_t{work.m_nLateFinish} - work.m_nEarlyStart;
-        const float rate = days == 0 ? entry->m_fAmount : entry->m_fAmount / static_cast<float>(days);
+        const float rate =
+            days == 0 ? entry->m_fAmount : entry->m_fAmount / static_cast<float>(days);
         // A non-finite amount from a file has no height to draw.
         if (std::isfinite(rate))
             spreads.push_back({work.m_nEarlyStart, work.m_nLateFinish, rate});

@@ -59,15 +59,19 @@ void DrawBox(CCanvas &dc, const CDraw &draw, const CGongZuo &work, BoxOrigin at)
     draw.DrawLine(dc, x, y + kCellHeight, x + kBoxWidth, y + kCellHeight);
     draw.DrawLine(dc, x + half, y, x + half, y + kHalfHeight);
     dc.DrawText(work.m_strName, {x, y - kHalfHeight, x + kBoxWidth, y - kCellHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nDuration), {x, y - kCellHeight, x + kBoxWidth, y}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nEarlyStart), {x, y, x + half, y + kCellHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nEarlyFinish), {x + half, y, x + kBoxWidth, y + kCellHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nLateStart), {x, y + kCellHeight, x + half, y + kHalfHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nLateFinish), {x + half, y + kCellHeight, x + kBoxWidth, y + kHalfHeight},
+    dc.DrawText(std::to_string(work.m_nDuration), {x, y - kCellHeight, x + kBoxWidth, y},
                 kTextCell);
+    dc.DrawText(std::to_string(work.m_nEarlyStart), {x, y, x + half, y + kCellHeight}, kTextCell);
+    dc.DrawText(std::to_string(work.m_nEarlyFinish), {x + half, y, x + kBoxWidth, y + kCellHeight},
+                kTextCell);
+    dc.DrawText(std::to_string(work.m_nLateStart), {x, y + kCellHeight, x + half, y + kHalfHeight},
+                kTextCell);
+    dc.DrawText(std::to_string(work.m_nLateFinish),
+                {x + half, y + kCellHeight, x + kBoxWidth, y + kHalfHeight}, kTextCell);
 }
 
-void DrawConnectorInto(CCanvas &dc, const CDraw &draw, BoxOrigin from, const CGongZuo &successor, BoxOrigin to)
+void DrawConnectorInto(CCanvas &dc, const CDraw &draw, BoxOrigin from, const CGongZuo &successor,
+                       BoxOrigin to)
 {
     const int half = kBoxWidth / 2;
     if (successor.m_bCritical != 0) {
@@ -120,7 +124,8 @@ class CSingleCodeWalk
 {
 public:
     CSingleCodeWalk(CCanvas &dc, const CDraw &draw, const WorkList &works)
-        : m_dc(dc), m_draw(draw), m_works(PointersTo(works)), m_drawn(m_works.size(), false), m_index(m_works)
+        : m_dc(dc), m_draw(draw), m_works(PointersTo(works)), m_drawn(m_works.size(), false),
+          m_index(m_works)
     {
     }
 

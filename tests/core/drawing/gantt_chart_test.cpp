@@ -46,7 +46,10 @@ protected:
         }
     }
 
-    void Draw() { DrawGanttChart(m_canvas, m_doc, m_page, m_settings, ScreenScale(m_doc.m_nDateInterval)); }
+    void Draw()
+    {
+        DrawGanttChart(m_canvas, m_doc, m_page, m_settings, ScreenScale(m_doc.m_nDateInterval));
+    }
 
     std::vector<CRecordingCanvas::Text> TextsWithOrigin(CPoint origin) const
     {
@@ -93,10 +96,10 @@ TEST_F(GanttChart, RowsShowNumberNameDurationAndABlackBarFromEarliestStartToFini
         unsigned flags;
     };
     const std::vector<Cell> expected{
-        {"1", {0, 0, 600, 400}, kTextCell},          {"挖土", {650, 0, 3400, 400}, kLeft},
-        {"3", {3450, 0, 4000, 400}, kTextCell},      {"挖土", {5300, 0, 8700, 400}, kLeft},
-        {"2", {0, 400, 600, 800}, kTextCell},        {"垫层", {650, 400, 3400, 800}, kLeft},
-        {"2", {3450, 400, 4000, 800}, kTextCell},    {"垫层", {6900, 400, 10300, 800}, kLeft},
+        {"1", {0, 0, 600, 400}, kTextCell},       {"挖土", {650, 0, 3400, 400}, kLeft},
+        {"3", {3450, 0, 4000, 400}, kTextCell},   {"挖土", {5300, 0, 8700, 400}, kLeft},
+        {"2", {0, 400, 600, 800}, kTextCell},     {"垫层", {650, 400, 3400, 800}, kLeft},
+        {"2", {3450, 400, 4000, 800}, kTextCell}, {"垫层", {6900, 400, 10300, 800}, kLeft},
     };
     const auto rows = TextsWithOrigin(kRowsOrigin);
     ASSERT_EQ(rows.size(), expected.size());
@@ -114,11 +117,17 @@ TEST_F(GanttChart, TableLinesHeadingsAndTheMovedOrigin)
     Draw();
     const int wd = 22388;
     const int bottom = 1000 + 3 * 400;
-    for (const auto &[from, to] : std::vector<std::pair<CPoint, CPoint>>{
-             {{4000, 500}, {wd, 500}}, {{0, 1000}, {wd, 1000}}, {{600, 0}, {600, bottom}},
-             {{3400, 0}, {3400, bottom}}, {{4000, 0}, {4000, bottom}}, {{0, 1400}, {wd, 1400}},
-             {{0, 1800}, {wd, 1800}}, {{0, 2200}, {wd, 2200}}})
-        EXPECT_TRUE(HasLineAt(kPageOrigin, from, to)) << from.x << "," << from.y << " " << to.x << "," << to.y;
+    for (const auto &[from, to] :
+         std::vector<std::pair<CPoint, CPoint>>{{{4000, 500}, {wd, 500}},
+                                                {{0, 1000}, {wd, 1000}},
+                                                {{600, 0}, {600, bottom}},
+                                                {{3400, 0}, {3400, bottom}},
+                                                {{4000, 0}, {4000, bottom}},
+                                                {{0, 1400}, {wd, 1400}},
+                                                {{0, 1800}, {wd, 1800}},
+                                                {{0, 2200}, {wd, 2200}}})
+        EXPECT_TRUE(HasLineAt(kPageOrigin, from, to))
+            << from.x << "," << from.y << " " << to.x << "," << to.y;
 
     const auto *number = m_canvas.FindText("序号");
     const auto *name = m_canvas.FindText("工作名称");
@@ -147,9 +156,10 @@ TEST_F(GanttChart, RulerOfMonthsAndDaysStartsAtTheTimeArea)
     for (const auto &cell : months)
         if (cell.origin == kPageOrigin)
             monthCells.emplace_back(cell.text, cell.rect);
-    EXPECT_EQ(monthCells, (std::vector<std::pair<std::string, CRect>>{{"2005年2月", {4000, 0, 4000, 500}},
-                                                                    {"2005年3月", {4000, 0, 16400, 500}},
-                                                                    {"2005年4月", {16400, 0, 22000, 500}}}));
+    EXPECT_EQ(monthCells,
+              (std::vector<std::pair<std::string, CRect>>{{"2005年2月", {4000, 0, 4000, 500}},
+                                                          {"2005年3月", {4000, 0, 16400, 500}},
+                                                          {"2005年4月", {16400, 0, 22000, 500}}}));
     EXPECT_TRUE(HasLineAt(kPageOrigin, {16400, 0}, {16400, 500}));
 
     const auto *firstDay = m_canvas.FindText("1");

@@ -56,12 +56,12 @@ std::vector<std::string> ValueLabels(const CRecordingCanvas &canvas)
 class ResourceCurve : public ::testing::Test
 {
 protected:
-    ResourceCurve()
-    {
-        m_doc.m_resourceLib = {Resource("R0", 0.0f), Resource("C1", 1.0f)};
-    }
+    ResourceCurve() { m_doc.m_resourceLib = {Resource("R0", 0.0f), Resource("C1", 1.0f)}; }
 
-    void Draw(std::int64_t daySpan = 10) { DrawResourceCurve(m_canvas, m_doc, {400, 1, daySpan, 2, kHd}); }
+    void Draw(std::int64_t daySpan = 10)
+    {
+        DrawResourceCurve(m_canvas, m_doc, {400, 1, daySpan, 2, kHd});
+    }
 
     CKorimoDoc m_doc;
     CRecordingCanvas m_canvas;
@@ -89,11 +89,15 @@ TEST_F(ResourceCurve, DailyValuesAxesGridAndTexts)
                                     {{7200, kBaseline}, {7600, kBaseline}},
                                     {{7600, kBaseline}, {8000, kBaseline}}}));
 
-    for (const auto &[from, to] : std::vector<Segment>{
-             {{4000, 1200}, {4000, kBaseline}}, {{3900, 1300}, {4000, 1200}}, {{4100, 1300}, {4000, 1200}},
-             {{4000, kBaseline}, {8000, kBaseline}}, {{7900, kBaseline - 100}, {8000, kBaseline}},
-             {{7900, kBaseline + 100}, {8000, kBaseline}}, {{4000, at5}, {4100, at5}}})
-        EXPECT_TRUE(m_canvas.HasLine(from, to)) << from.x << "," << from.y << " " << to.x << "," << to.y;
+    for (const auto &[from, to] : std::vector<Segment>{{{4000, 1200}, {4000, kBaseline}},
+                                                       {{3900, 1300}, {4000, 1200}},
+                                                       {{4100, 1300}, {4000, 1200}},
+                                                       {{4000, kBaseline}, {8000, kBaseline}},
+                                                       {{7900, kBaseline - 100}, {8000, kBaseline}},
+                                                       {{7900, kBaseline + 100}, {8000, kBaseline}},
+                                                       {{4000, at5}, {4100, at5}}})
+        EXPECT_TRUE(m_canvas.HasLine(from, to))
+            << from.x << "," << from.y << " " << to.x << "," << to.y;
 
     std::vector<int> gridX;
     for (const auto &line : m_canvas.LinesWithPen(kCurveGridPen)) {
@@ -142,7 +146,8 @@ TEST_P(ResourceCurveLabels, WalkTenthsOfThePeakWhileTheSumStaysWithinOneAndAHalf
 }
 
 INSTANTIATE_TEST_SUITE_P(Peaks, ResourceCurveLabels,
-                         ::testing::Values(LabelCase{"One", 1.0f, 15, "1.40"}, LabelCase{"Three", 3.0f, 16, "4.50"},
+                         ::testing::Values(LabelCase{"One", 1.0f, 15, "1.40"},
+                                           LabelCase{"Three", 3.0f, 16, "4.50"},
                                            LabelCase{"Five", 5.0f, 16, "7.50"}),
                          [](const auto &param) { return std::string(param.param.name); });
 
@@ -171,14 +176,18 @@ TEST_P(ResourceCurveAbsent, DrawsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceCurveAbsent,
-    ::testing::Values(NoCurveCase{"NothingShown", {Resource("C1", 0.0f)}, 1, 3, 6.0f},
-                      NoCurveCase{"ShownWithoutCode", {Resource("", 1.0f), Resource("C1", 1.0f)}, 1, 3, 6.0f},
-                      NoCurveCase{"UsedByNoWork", {Resource("C2", 1.0f)}, 1, 3, 6.0f},
-                      NoCurveCase{"NegativeOnly", {Resource("C1", 1.0f)}, 1, 3, -6.0f},
-                      NoCurveCase{"ZeroAmount", {Resource("C1", 1.0f)}, 1, 3, 0.0f},
-                      NoCurveCase{"StartAfterFinish", {Resource("C1", 1.0f)}, 3, 1, 6.0f},
-                      NoCurveCase{"InfiniteAmount", {Resource("C1", 1.0f)}, 1, 1,
-                                  std::numeric_limits<float>::infinity()}),
+    ::testing::Values(
+        NoCurveCase{"NothingShown", {Resource("C1", 0.0f)}, 1, 3, 6.0f},
+        NoCurveCase{"ShownWithoutCode", {Resource("", 1.0f), Resource("C1", 1.0f)}, 1, 3, 6.0f},
+        NoCurveCase{"UsedByNoWork", {Resource("C2", 1.0f)}, 1, 3, 6.0f},
+        NoCurveCase{"NegativeOnly", {Resource("C1", 1.0f)}, 1, 3, -6.0f},
+        NoCurveCase{"ZeroAmount", {Resource("C1", 1.0f)}, 1, 3, 0.0f},
+        NoCurveCase{"StartAfterFinish", {Resource("C1", 1.0f)}, 3, 1, 6.0f},
+        NoCurveCase{"InfiniteAmount",
+                    {Resource("C1", 1.0f)},
+                    1,
+                    1,
+                    std::numeric_limits<float>::infinity()}),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(ResourceCurve, SumsOverflowingToInfinityDrawNoCurve)
@@ -204,7 +213,7 @@ TEST_F(ResourceCurve, TinyPeakEndsTheLabelWalkAndKeepsCoordinatesOnTheCanvasRang
 
 TEST_F(ResourceCurve, UseOnDaysBeyondTheRulerStillSetsThePeak)
 {
-    AddWork(m_doc, 1, 2, "C1", 2.0f);     // 2 a day on the drawn days 1 and 2
+    AddWork(m_doc, 1, 2, "C1", 2.0f);       // 2 a day on the drawn days 1 and 2
     AddWork(m_doc, 1500, 1500, "C1", 4.0f); // day 1500 lies past a 10-day ruler
     Draw();
     // Peak 4: sy = trunc(11337 / 4 x 2 / 3) = 1889.

@@ -143,7 +143,8 @@ TEST(ResourceUsage, MatchesAPerDayTableOnRandomProjects)
         WorkList works;
         for (int i = 0; i < 40; ++i) {
             const std::int32_t es = dayDist(random);
-            AddWork(works, es, es + dayDist(random) / 4 - 5, {Use(i % 3 ? "R" : "X", amountDist(random))});
+            AddWork(works, es, es + dayDist(random) / 4 - 5,
+                    {Use(i % 3 ? "R" : "X", amountDist(random))});
         }
         std::array<float, 1000> daily{};
         float peak = 0.0f;

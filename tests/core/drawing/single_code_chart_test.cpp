@@ -50,8 +50,8 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto &text : m_canvas.Texts())
-            if (text.origin == kChartOrigin && text.rect.Height() == 250 && text.rect.Width() == 1200
-                && (text.rect.top + 500) % 1500 == 0)
+            if (text.origin == kChartOrigin && text.rect.Height() == 250 &&
+                text.rect.Width() == 1200 && (text.rect.top + 500) % 1500 == 0)
                 names.push_back(text.text);
         return names;
     }
@@ -84,8 +84,9 @@ TEST_F(SingleCodeChart, BoxCellsAtColumnAndRow)
     Draw();
     // C: column 1, row 1, so X = 1800, Y = 1500; its times are 3, 6, 4, 7.
     const std::vector<std::pair<std::string, CRect>> cells{
-        {"C", {1800, 1000, 3000, 1250}}, {"3", {1800, 1250, 3000, 1500}}, {"3", {1800, 1500, 2400, 1750}},
-        {"6", {2400, 1500, 3000, 1750}}, {"4", {1800, 1750, 2400, 2000}}, {"7", {2400, 1750, 3000, 2000}}};
+        {"C", {1800, 1000, 3000, 1250}}, {"3", {1800, 1250, 3000, 1500}},
+        {"3", {1800, 1500, 2400, 1750}}, {"6", {2400, 1500, 3000, 1750}},
+        {"4", {1800, 1750, 2400, 2000}}, {"7", {2400, 1750, 3000, 2000}}};
     const auto texts = m_canvas.TextsIn({1800, 1000, 3000, 2000});
     ASSERT_EQ(texts.size(), cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -94,11 +95,17 @@ TEST_F(SingleCodeChart, BoxCellsAtColumnAndRow)
         EXPECT_EQ(texts[i].flags, kTextCell) << i;
         EXPECT_EQ(texts[i].origin, kChartOrigin) << i;
     }
-    for (const auto &[from, to] : std::vector<std::pair<CPoint, CPoint>>{
-             {{1800, 1000}, {3000, 1000}}, {{3000, 1000}, {3000, 2000}}, {{3000, 2000}, {1800, 2000}},
-             {{1800, 2000}, {1800, 1000}}, {{1800, 1250}, {3000, 1250}}, {{1800, 1500}, {3000, 1500}},
-             {{1800, 1750}, {3000, 1750}}, {{2400, 1500}, {2400, 2000}}})
-        EXPECT_TRUE(m_canvas.HasLine(from, to)) << from.x << "," << from.y << " " << to.x << "," << to.y;
+    for (const auto &[from, to] :
+         std::vector<std::pair<CPoint, CPoint>>{{{1800, 1000}, {3000, 1000}},
+                                                {{3000, 1000}, {3000, 2000}},
+                                                {{3000, 2000}, {1800, 2000}},
+                                                {{1800, 2000}, {1800, 1000}},
+                                                {{1800, 1250}, {3000, 1250}},
+                                                {{1800, 1500}, {3000, 1500}},
+                                                {{1800, 1750}, {3000, 1750}},
+                                                {{2400, 1500}, {2400, 2000}}})
+        EXPECT_TRUE(m_canvas.HasLine(from, to))
+            << from.x << "," << from.y << " " << to.x << "," << to.y;
 }
 
 TEST_F(SingleCodeChart, ConnectorsRunEdgeToEdgeAndOnlyArrowsIntoCriticalWorksAreRed)
@@ -109,16 +116,20 @@ TEST_F(SingleCodeChart, ConnectorsRunEdgeToEdgeAndOnlyArrowsIntoCriticalWorksAre
     std::vector<std::pair<CPoint, CPoint>> red;
     for (const auto &line : m_canvas.LinesWithPen(kCriticalConnectorPen))
         red.emplace_back(line.from, line.to);
-    EXPECT_EQ(red, (std::vector<std::pair<CPoint, CPoint>>{
-                       {{1200, 0}, {1800, 0}}, {{1700, -100}, {1800, 0}}, {{1700, 100}, {1800, 0}}}));
+    EXPECT_EQ(red,
+              (std::vector<std::pair<CPoint, CPoint>>{
+                  {{1200, 0}, {1800, 0}}, {{1700, -100}, {1800, 0}}, {{1700, 100}, {1800, 0}}}));
     // A -> D two rows down: from the middle of A's bottom edge, turning into D's left edge.
     const CPen thin;
-    for (const auto &[from, to] : std::vector<std::pair<CPoint, CPoint>>{
-             {{600, 500}, {600, 3000}}, {{600, 3000}, {1800, 3000}}, {{1700, 2900}, {1800, 3000}},
-             {{1700, 3100}, {1800, 3000}}}) {
+    for (const auto &[from, to] :
+         std::vector<std::pair<CPoint, CPoint>>{{{600, 500}, {600, 3000}},
+                                                {{600, 3000}, {1800, 3000}},
+                                                {{1700, 2900}, {1800, 3000}},
+                                                {{1700, 3100}, {1800, 3000}}}) {
         const auto &lines = m_canvas.Lines();
-        const auto found = std::find_if(lines.begin(), lines.end(),
-                                        [&](const auto &l) { return l.from == from && l.to == to; });
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const auto &l) {
+            return l.from == from && l.to == to;
+        });
         ASSERT_NE(found, lines.end()) << from.x << "," << from.y;
         EXPECT_EQ(found->pen, thin);
     }
