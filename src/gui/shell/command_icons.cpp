@@ -8,6 +8,12 @@
 
 #include <map>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerKorimoResources()
+{
+    Q_INIT_RESOURCE(korimo);
+}
+
 namespace korimo {
 
 using namespace cmd;
@@ -335,6 +341,8 @@ QIcon commandIcon(int id)
 
 QIcon applicationIcon()
 {
+    static const bool registered = (registerKorimoResources(), true);
+    (void)registered;
     return QIcon(QStringLiteral(":/korimo/korimo.svg"));
 }
 

@@ -135,6 +135,8 @@ CControlBarEx::CControlBarEx(const QString &title, QWidget *parent) : QDockWidge
 
 void CControlBarEx::setChild(QWidget *child)
 {
+    // The bar's own minimum rules; the child's size hints must not raise it.
+    child->setMinimumSize(1, 1);
     setWidget(child);
 }
 

@@ -54,6 +54,10 @@ CMainFrame::CMainFrame(QWidget *parent)
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    // Closing the window hides the bars; their signals must not reach a frame
+    // that is half destroyed.
+    disconnect(m_pWorkBar, nullptr, this, nullptr);
+    disconnect(m_pToolBar, nullptr, this, nullptr);
 }
 
 void CMainFrame::createActions()
