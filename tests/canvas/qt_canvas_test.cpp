@@ -1,0 +1,140 @@
+#include "canvas/sample_network.h"
+#include "core/drawing/page_drawing.h"
+#include "gui/canvas/page_renderer.h"
+#include "gui/canvas/qt_canvas.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+}
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+
+template<typename Test>
+int countPixels(const QImage &image, const QRect &area, Test test)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(QtCanvasTest, IsotropicMappingOriginAndPixels)
+{
+    QImage image(200, 200, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CQtCanvas canvas(painter, 200, 300); // the smaller resolution wins: 0.1 pixel per unit
+        canvas.FillSolidRect({0, 0, 1000, 500}, {255, 0, 0});
+        canvas.SetWindowOrg({-500, -1000});
+        canvas.SetPixel(0, 0, {0, 0, 255});
+        canvas.SetPixel(9, 0, {0, 0, 255}); // same device pixel
+    }
+    EXPECT_TRUE(isRed(image.pixel(0, 0)));
+    EXPECT_TRUE(isRed(image.pixel(99, 49)));
+    EXPECT_EQ(image.pixel(100, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 100), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(51, 100), qRgb(255, 255, 255));
+}
+
+TEST(QtCanvasTest, DrawingFontIsCjkAndAboutTheLogicalSize)
+{
+    const QFontInfo info(CQtCanvas::ToQFont(DrawingFont()));
+    EXPECT_TRUE(info.family().contains(QStringLiteral("CJK")) || info.family() == QStringLiteral("宋体")
+                || info.family() == QStringLiteral("SimSun"))
+        << info.family().toStdString();
+    QImage image(10, 10, QImage::Format_RGB888);
+    QPainter painter(&image);
+    CQtCanvas canvas(painter, 96, 96);
+    canvas.SelectFont(DrawingFont());
+    const int fullWidth = canvas.TextWidth("工程标尺");
+    EXPECT_GT(fullWidth, 4 * 200);
+    EXPECT_LT(fullWidth, 4 * 280);
+    const int digits = canvas.TextWidth("1234");
+    EXPECT_GT(digits, 4 * 80);
+    EXPECT_LT(digits, 4 * 160);
+}
+
+struct ChartCase
+{
+    const char *name;
+    DisplayMode mode;
+};
+
+class PageImageTest : public ::testing::TestWithParam<ChartCase> {};
+
+TEST_P(PageImageTest, FrameCriticalPathAndTexts)
+{
+    CKorimoDoc doc;
+    FillSampleNetwork(doc);
+    ViewSettings settings;
+    settings.m_nDisplayMode = static_cast<std::int32_t>(GetParam().mode);
+    const QImage image = RenderPageImage({doc, settings, kDefaultPaper}, 96, 96);
+    ASSERT_EQ(image.size(), QSize(1097, 768));
+    EXPECT_EQ(image.dotsPerMeterX(), 3780);
+
+    // The page frame: the drawable area's left edge at 200 units = 9.6 pixels.
+    EXPECT_GT(countPixels(image, QRect(9, 300, 2, 100), isDark), 90);
+    // Bottom edge at 200 + 15537 units.
+    EXPECT_GT(countPixels(image, QRect(400, 755, 200, 2), isDark), 190);
+    // The project name in the title cell.
+    EXPECT_GT(countPixels(image, QRect(10, 706, 300, 48), isDark), 30);
+    // Outside the page frame nothing is drawn.
+    EXPECT_EQ(countPixels(image, QRect(0, 0, 8, 768), isDark), 0);
+
+    const int red = countPixels(image, image.rect(), isRed);
+    if (GetParam().mode == DisplayMode::Gantt)
+        EXPECT_EQ(red, 0); // the Gantt chart marks nothing critical
+    else
+        EXPECT_GT(red, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, PageImageTest,
+                         ::testing::Values(ChartCase{"DoubleCode", DisplayMode::DoubleCode},
+                                           ChartCase{"SingleCode", DisplayMode::SingleCode},
+                                           ChartCase{"Gantt", DisplayMode::Gantt}),
+                         [](const ::testing::TestParamInfo<ChartCase> &row) { return std::string(row.param.name); });
+
+TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
+{
+    CKorimoDoc doc;
+    FillSampleNetwork(doc);
+    ViewSettings settings;
+    settings.m_nZoom = 2;
+    EXPECT_EQ(RenderPageImage({doc, settings, kDefaultPaper}, 96, 96).size(), QSize(2194, 1536));
+    EXPECT_TRUE(RenderPageImage({doc, settings, PaperSize{}}, 96, 96).isNull());
+
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf"))));
+    EXPECT_TRUE(RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg"))));
+    EXPECT_FALSE(RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
