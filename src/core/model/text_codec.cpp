@@ -80,7 +80,10 @@ public:
 
     // Code point of a single byte >= 0x80 or of a lead/trail pair (lead << 8 | trail); 0 if none.
     char32_t single(unsigned char byte) const { return m_single[byte]; }
-    char32_t pair(unsigned char lead, unsigned char trail) const { return m_pair[lead << 8 | trail]; }
+    char32_t pair(unsigned char lead, unsigned char trail) const
+    {
+        return m_pair[std::size_t{lead} << 8 | trail];
+    }
 
     // CP936 bytes of a non-ASCII code point: a value below 0x100 is one byte.
     std::optional<std::uint16_t> bytesOf(char32_t cp) const
