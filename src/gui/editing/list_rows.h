@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+class QTreeWidget;
+class QWidget;
+
+namespace korimo {
+
+// One column of a report list in the editing dialogs.
+struct CListColumn {
+    const char16_t *title;
+    Qt::Alignment align;
+    int width; // pixels
+};
+
+// A report list: the columns above, whole rows selected, no tree decoration.
+QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> columns);
+
+// Appends a row of cell texts aligned as their columns say; returns its index.
+int appendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QStringList &cells);
+
+// The row that last took a click or keyboard move, or none.
+std::optional<std::size_t> currentRowOf(const QTreeWidget *list);
+// Makes row the current (and selected) row when it exists.
+void setCurrentRowOf(QTreeWidget *list, std::optional<std::size_t> row);
+
+} // namespace korimo

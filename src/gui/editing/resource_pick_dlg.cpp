@@ -1,0 +1,172 @@
+#include "gui/editing/resource_pick_dlg.h"
+
+#include "gui/editing/list_rows.h"
+#include "gui/editing/usage_dlg.h"
+#include "gui/shell/message_box.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace korimo {
+
+namespace {
+
+const CListColumn kChosenColumns[] = {
+    {u"编码", Qt::AlignLeft, 60}, {u"名称", Qt::AlignLeft, 100}, {u"单位", Qt::AlignLeft, 60},
+    {u"用量", Qt::AlignLeft, 60}, {u"单价", Qt::AlignRight, 80}, {u"类别", Qt::AlignLeft, 60},
+};
+
+const CListColumn kLibraryColumns[] = {
+    {u"编码", Qt::AlignLeft, 60}, {u"名称", Qt::AlignLeft, 100}, {u"单位", Qt::AlignLeft, 60},
+    {u"单价", Qt::AlignRight, 80}, {u"类别", Qt::AlignLeft, 60},
+};
+
+QString qText(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+CResourcePickDlg::CResourcePickDlg(const ResourceList &library, const ResourceList &chosen,
+                                   QWidget *parent)
+    : QDialog(parent),
+      m_pick(library, chosen),
+      m_pChosenList(makeReportList(this, kChosenColumns)),
+      m_pLibraryList(makeReportList(this, kLibraryColumns))
+{
+    setWindowTitle(QStringLiteral("选择资源"));
+    m_pChosenList->setObjectName(QStringLiteral("chosenList"));
+    m_pLibraryList->setObjectName(QStringLiteral("libraryList"));
+    // A double-click anywhere in a list acts on its current row, on a row or beside them.
+    m_pChosenList->viewport()->installEventFilter(this);
+    m_pLibraryList->viewport()->installEventFilter(this);
+
+    auto *add = new QPushButton(QStringLiteral("《 "), this);
+    auto *remove = new QPushButton(QStringLiteral("  》"), this);
+    add->setObjectName(QStringLiteral("add"));
+    remove->setObjectName(QStringLiteral("remove"));
+    add->setFixedWidth(28);
+    remove->setFixedWidth(28);
+    add->setAutoDefault(false);
+    remove->setAutoDefault(false);
+    connect(add, &QPushButton::clicked, this, &CResourcePickDlg::OnAdd);
+    connect(remove, &QPushButton::clicked, this, &CResourcePickDlg::OnRemove);
+
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CResourcePickDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CResourcePickDlg::reject);
+
+    auto *arrows = new QVBoxLayout;
+    arrows->addStretch();
+    arrows->addWidget(add);
+    arrows->addWidget(remove);
+    arrows->addStretch();
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("已选资源"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("系统资源"), this), 0, 2);
+    grid->addWidget(m_pChosenList, 1, 0);
+    grid->addLayout(arrows, 1, 1);
+    grid->addWidget(m_pLibraryList, 1, 2);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    resize(720, 320);
+
+    fillLibraryList();
+    fillChosenList();
+}
+
+void CResourcePickDlg::fillLibraryList()
+{
+    m_pLibraryList->clear();
+    for (const ResourcePickRow &row : m_pick.libraryRows())
+        appendRow(m_pLibraryList, kLibraryColumns,
+                  {qText(row.m_strCode), qText(row.m_strName), qText(row.m_strUnit),
+                   qText(row.m_strPrice), qText(row.m_strCategory)});
+}
+
+void CResourcePickDlg::fillChosenList()
+{
+    m_pChosenList->clear();
+    for (const ResourcePickRow &row : m_pick.chosenRows())
+        appendRow(m_pChosenList, kChosenColumns,
+                  {qText(row.m_strCode), qText(row.m_strName), qText(row.m_strUnit),
+                   qText(row.m_strAmount), qText(row.m_strPrice), qText(row.m_strCategory)});
+}
+
+bool CResourcePickDlg::showRefusal(const EditOutcome &outcome)
+{
+    if (outcome.applied())
+        return false;
+    showNotice(this, QString::fromStdString(outcome.message()));
+    return true;
+}
+
+void CResourcePickDlg::OnAdd()
+{
+    if (showRefusal(m_pick.add(currentRowOf(m_pLibraryList))))
+        return;
+    const std::optional<std::size_t> chosenRow = currentRowOf(m_pChosenList);
+    fillChosenList();
+    setCurrentRowOf(m_pChosenList, chosenRow);
+}
+
+void CResourcePickDlg::OnRemove()
+{
+    if (showRefusal(m_pick.remove(currentRowOf(m_pChosenList))))
+        return;
+    // The removed row was the current one; no row takes its place.
+    fillChosenList();
+}
+
+void CResourcePickDlg::OnSetAmount()
+{
+    const std::optional<std::size_t> row = currentRowOf(m_pChosenList);
+    if (showRefusal(m_pick.checkChosenRow(row)))
+        return;
+    CUsageDlg usage(this);
+    usage.setPrompt(qText(m_pick.amountPrompt(*row)));
+    usage.setAmount(m_pick.amountOf(*row));
+    if (usage.exec() != QDialog::Accepted)
+        return;
+    m_pick.setAmount(*row, usage.amount());
+    fillChosenList();
+    setCurrentRowOf(m_pChosenList, row);
+}
+
+bool CResourcePickDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_pLibraryList->viewport()) {
+            OnAdd();
+            return true;
+        }
+        if (watched == m_pChosenList->viewport()) {
+            OnSetAmount();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace korimo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/editing/work_edit.h"
+
+#include <QDialog>
+
+class CKorimoDoc;
+class QLineEdit;
+
+namespace korimo {
+
+// "修改工作": edits a copy of a work's name, duration, predecessor text, start delay
+// and resources. "确定" closes only when the whole-number boxes hold whole numbers and
+// the texts can be stored in a project file; the rules of the edit itself are
+// ApplyWorkEdit's, run by the caller on the edit this dialog returns.
+class CWorkDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CWorkDlg(CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent = nullptr);
+
+    // What the user confirmed; the initial values until "确定" succeeded.
+    const WorkEdit &edit() const { return m_edit; }
+
+    // "选择紧前工作": the picker starts from the predecessor text as last loaded or
+    // picked, not from what was typed since, and its result replaces the box.
+    void OnChoosePredecessors();
+    // "设定资源": the resource picker replaces the working resource list.
+    void OnSetResources();
+
+    void accept() override;
+
+private:
+    // The text of a box; a box left as it was shown gives back its original bytes, so
+    // texts that do not survive the trip through the widget are kept intact.
+    std::string textOf(const QLineEdit *box, const QString &shown,
+                       const std::string &original) const;
+    bool refuseText(QLineEdit *box, const std::string &text, const char *label);
+    bool refuseNumber(QLineEdit *box, std::int32_t &number);
+
+    WorkEdit m_edit;
+    CKorimoDoc &m_doc;
+    std::string m_strPickedPredecessors; // the predecessor text as last loaded or picked
+    QString m_strShownName;
+    QString m_strShownPredecessors;
+    QLineEdit *m_pNameEdit = nullptr;
+    QLineEdit *m_pDurationEdit = nullptr;
+    QLineEdit *m_pPredecessorsEdit = nullptr;
+    QLineEdit *m_pDelayEdit = nullptr;
+};
+
+} // namespace korimo
