@@ -29,10 +29,12 @@ ReadStatus readFileBytes(const std::filesystem::path &path, std::string &bytes, 
         reason = "cannot open " + path.string() + ": " + std::strerror(error);
         return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
+    // Only regular files: a device or a pipe could feed bytes without end.
     struct stat info{};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        reason = "cannot open " + path.string() + ": " + std::strerror(EISDIR);
+        reason = "cannot open " + path.string() + ": "
+                 + (S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
         return ReadStatus::Failed;
     }
     char buffer[65536];

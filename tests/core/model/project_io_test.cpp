@@ -150,7 +150,7 @@ TEST_F(ProjectIoTest, UnreadableProjectLeavesTheDocumentAsItWas)
     CKorimoDoc doc;
     fillSampleProject(doc);
     doc.SetModifiedFlag(true);
-    for (const fs::path &path : {m_dir / "missing.dat", m_dir}) {
+    for (const fs::path &path : {m_dir / "missing.dat", m_dir, fs::path("/dev/zero")}) {
         const FileResult opened = ProjectIo::open(doc, path, library());
         EXPECT_FALSE(opened.ok());
         EXPECT_NE(opened.reason().find(path.string()), std::string::npos) << opened.reason();
