@@ -1,0 +1,74 @@
+#include "core/analysis/loop_check.h"
+
+namespace {
+
+enum class Visit : std::uint8_t { New, OnPath, Cleared };
+
+// A frame is either a work, walking its predecessor names, or a name, walking the
+// works that bear it.
+struct Frame
+{
+    std::uint32_t m_nNode;
+    std::uint32_t m_nCursor; // next name index of a work; next work of a name
+    bool m_bName;
+};
+
+} // namespace
+
+LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names)
+{
+    constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
+    const std::uint32_t count = names.size();
+    std::vector<Visit> work(count, Visit::New);
+    std::vector<Visit> name(count, Visit::New);
+    std::vector<Frame> stack;
+    LoopCheckResult result;
+    result.m_order.reserve(count);
+
+    for (std::uint32_t root = 0; root < count; ++root) {
+        if (work[root] == Visit::Cleared)
+            continue;
+        work[root] = Visit::OnPath;
+        stack.push_back({root, 0, false});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            if (!top.m_bName) {
+                const auto preds = graph.predecessorNames(top.m_nNode);
+                if (top.m_nCursor == preds.size()) {
+                    work[top.m_nNode] = Visit::Cleared;
+                    result.m_order.push_back(top.m_nNode);
+                    stack.pop_back();
+                    continue;
+                }
+                const std::uint32_t id = preds[top.m_nCursor++];
+                if (name[id] == Visit::OnPath) {
+                    result.m_loopFrom = root;
+                    result.m_order.clear();
+                    return result;
+                }
+                if (name[id] == Visit::New) {
+                    name[id] = Visit::OnPath;
+                    stack.push_back({id, id, true});
+                }
+            } else {
+                const std::uint32_t pos = top.m_nCursor;
+                if (pos == kNone) {
+                    name[top.m_nNode] = Visit::Cleared;
+                    stack.pop_back();
+                    continue;
+                }
+                top.m_nCursor = names.nextSameName(pos);
+                if (work[pos] == Visit::OnPath) {
+                    result.m_loopFrom = root;
+                    result.m_order.clear();
+                    return result;
+                }
+                if (work[pos] == Visit::New) {
+                    work[pos] = Visit::OnPath;
+                    stack.push_back({pos, 0, false});
+                }
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/analysis/predecessor_graph.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The outcome of the loop check: the first work, in list order, from which following
+// predecessor names leads back to a work already on the way; or, when there is none,
+// every work in an order where each comes after all of its predecessors.
+struct LoopCheckResult
+{
+    std::optional<std::uint32_t> m_loopFrom;
+    std::vector<std::uint32_t> m_order;
+};
+
+// One depth-first walk with an explicit stack over works and names; a work or name
+// whose walk ended without a loop is never walked again. Writes nothing to the works.
+LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CKorimoDoc;
+
+// What the command "分析工作" ended with.
+struct AnalysisOutcome
+{
+    enum class Status {
+        Analysed,     // every computed field and the total duration are new
+        Loop,         // refused: m_strLoopWork leads into a predecessor loop
+        NoWorkingDay, // refused: every weekday rests, no span of a working day ends
+    };
+
+    Status m_status = Status::Analysed;
+    std::size_t m_nLoopWork = 0;  // list position of the reporting work
+    std::string m_strLoopWork;    // its name
+};
+
+// The analysis run: loop check, earliest times, total duration, end nodes, latest
+// times, row spans, display positions, start nodes. A refused run changes nothing.
+// Never marks the document modified; no work carries a pass mark afterwards.
+AnalysisOutcome analyseNetwork(CKorimoDoc &doc);
+
+namespace AnalysisText {
+
+// Shown under the application title.
+std::string loopMessage(std::string_view workName);
+
+inline constexpr const char *kNoWorkingDayCaption = "提示";
+inline constexpr const char *kNoWorkingDayMessage =
+    "每周七天都设为休息日,没有工作日,不能分析工作!请在\"休息日设定\"中至少留出一个工作日。";
+
+} // namespace AnalysisText
