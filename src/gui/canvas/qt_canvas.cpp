@@ -170,8 +170,12 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     m_painter.save();
     m_painter.setClipRect(cell, Qt::IntersectClip);
     m_painter.setFont(m_qfont);
-    // Opaque text: the extent of the glyphs is blanked white first.
-    const QRectF extent = m_painter.boundingRect(cell, qtFlags, qtext);
+    // Opaque text: the extent of the glyphs is blanked white first. CJK faces here
+    // have lines about 1.45 em high where the classic Song face has 1 em; the blank
+    // keeps to the em so that it does not eat the rules of narrow cells.
+    QRectF extent = m_painter.boundingRect(cell, qtFlags, qtext);
+    const double inset = std::max(0.0, (QFontMetricsF(m_qfont).height() - m_qfont.pixelSize()) / 2);
+    extent.adjust(0, inset, 0, -inset);
     m_painter.fillRect(extent, Qt::white);
     m_painter.setPen(toQColor(m_state.textColor));
     m_painter.drawText(cell, qtFlags, qtext);
