@@ -1,15 +1,15 @@
 #include "gui/editing/work_list_ctrl.h"
 
+#include "gui/editing/work_popup_menu.h"
+
 #include "core/model/korimo_doc.h"
 #include "gui/shell/command_icons.h"
 #include "gui/shell/command_ids.h"
-#include "gui/shell/icon_menu_style.h"
 #include "gui/shell/message_box.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -272,24 +272,9 @@ void CWorkListCtrl::contextMenuEvent(QContextMenuEvent *event)
         showNoWorkChosen();
         return;
     }
-    QMenu menu(this);
-    menu.setStyle(CIconMenuStyle::shared());
-    menu.setProperty(CIconMenuStyle::kWorkPopupProperty, true);
-    const struct {
-        int id;
-        const char16_t *text;
-    } items[] = {
-        {cmd::ID_WORK_NEW, u"新建工作(&U)"},
-        {cmd::ID_WORK_INSERT, u"插入工作(&T)"},
-        {cmd::ID_WORK_DELETE, u"删除工作(&C)"},
-        {cmd::ID_WORK_MODIFY, u"修改工作(&P)"},
-    };
-    for (const auto &item : items) {
-        QAction *action = menu.addAction(commandIcon(item.id), qs(item.text));
-        action->setData(item.id);
-    }
-    if (QAction *chosen = menu.exec(event->globalPos()))
-        OnCommand(chosen->data().toInt());
+    CWorkPopupMenu menu(&commandIcon, this);
+    if (const int chosen = menu.trackAt(event->globalPos()))
+        OnCommand(chosen);
 }
 
 } // namespace korimo

@@ -13,9 +13,6 @@ namespace {
 const QColor kGrey(127, 127, 127);
 const QColor kWhite(255, 255, 255);
 const QColor kSeparatorShade(64, 0, 128);
-const QColor kPopupHighlight(177, 185, 207);
-const QColor kPopupStrip(219, 216, 209);
-const QColor kPopupBackground(249, 248, 247);
 
 void draw3dRect(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
 {
@@ -73,11 +70,6 @@ CIconMenuStyle *CIconMenuStyle::shared()
     return style;
 }
 
-bool CIconMenuStyle::isWorkPopup(const QWidget *widget)
-{
-    return widget && widget->property(kWorkPopupProperty).toBool();
-}
-
 int CIconMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
                                 const QWidget *widget) const
 {
@@ -98,8 +90,6 @@ QSize CIconMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *op
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (type != CT_MenuItem || !item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (isWorkPopup(widget))
-        return kWorkPopupItem;
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
         return {size.width(), kSeparatorHeight};
     const int textWidth = item->fontMetrics.horizontalAdvance(item->text);
@@ -121,27 +111,6 @@ void CIconMenuStyle::drawControl(ControlElement element, const QStyleOption *opt
     const bool grayed = !(item->state & State_Enabled);
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     const QPalette &pal = item->palette;
-
-    if (isWorkPopup(widget)) {
-        if (selected) {
-            p.setPen(Qt::black);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.fillRect(r.adjusted(1, 1, -1, -1), kPopupHighlight);
-        } else {
-            p.fillRect(QRect(r.left(), r.top(), 25, r.height()), kPopupStrip);
-            p.fillRect(QRect(r.left() + 25, r.top(), r.width() - 25, r.height()), kPopupBackground);
-        }
-        const QPoint iconAt = selected ? r.topLeft() + QPoint(2, 2) : r.topLeft() + QPoint(3, 3);
-        item->icon.paint(&p, QRect(iconAt, QSize(kImageSize, kImageSize)));
-        const QRect textRect(r.left() + 33, r.top(), r.width() - 33, r.height());
-        if (grayed)
-            drawEmbossed(p, textRect, item->text);
-        else
-            drawMenuText(p, textRect, item->text, pal.color(QPalette::WindowText));
-        p.restore();
-        return;
-    }
 
     const QColor menuColour = pal.color(QPalette::Window);
     const QColor textColour = selected ? pal.color(QPalette::HighlightedText)

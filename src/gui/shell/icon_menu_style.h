@@ -5,9 +5,8 @@
 namespace korimo {
 
 // The look of the drop-down menus: the toolbar image beside its item, "√" for
-// checked items, embossed grey text for disabled ones, etched separators; and the
-// flat look of the work list's right-button menu (menus carrying
-// kWorkPopupProperty). Only drawing and sizes change; behaviour is the base style's.
+// checked items, embossed grey text for disabled ones, etched separators. Only
+// drawing and sizes change; behaviour is the base style's.
 class CIconMenuStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -16,8 +15,6 @@ public:
     static constexpr int kImageSize = 16;
     static constexpr int kItemHeight = kImageSize + 4;
     static constexpr int kSeparatorHeight = 10;
-    static constexpr QSize kWorkPopupItem{130, 22};
-    static constexpr const char *kWorkPopupProperty = "korimoWorkPopup";
 
     explicit CIconMenuStyle(QStyle *base = nullptr);
 
@@ -30,9 +27,6 @@ public:
                      const QWidget *widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override;
-
-private:
-    static bool isWorkPopup(const QWidget *widget);
 };
 
 } // namespace korimo
