@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/drawing/node_hit_test.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+#include "gui/shell/command_target.h"
+#include "gui/view/printing.h"
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+
+class CKorimoDoc;
+class QPainter;
+
+// The scrolling page of the main window. Shows one of the three drawings of the
+// document on a page the size of the printer's paper, at a zoom, and lets the user
+// drag end nodes of the double-code network to other rows. Owns the view settings
+// (margins, switches, zoom, mode) and the printer settings for the session.
+class CKorimoView : public QAbstractScrollArea, public korimo::CCommandTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CKorimoView(CKorimoDoc &doc, QWidget *parent = nullptr);
+
+    // Display modes, zoom, display settings, rest days, project properties,
+    // picture export, print, print preview and print setup.
+    bool OnCommand(int id) override;
+    bool commandState(int id, korimo::CCommandState &state) const override;
+
+    void OnDoubleCodeChart();
+    void OnSingleCodeChart();
+    void OnGanttChart();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnDisplaySettings();
+    void OnRestDays();
+    void OnProjectProperties();
+    void OnSaveAsPicture();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+
+    // Switches the drawing; repaints only when the mode changes.
+    void SetDisplayMode(DisplayMode mode);
+    // Recomputes the page and the scrollable size from the paper, zoom and resolution.
+    void UpdateScrollSizes();
+    // Repaints after the document changed elsewhere (new, open, analysis, work edits).
+    void OnUpdate();
+
+    const ViewSettings &settings() const { return m_settings; }
+    PaperSize paper() const { return m_printSetup.paper(); }
+    PixelSize scrollSize() const { return m_scrollSize; }
+    int resolutionX() const { return m_nResolutionX; }
+    int resolutionY() const { return m_nResolutionY; }
+    CPrintSetup &printSetup() { return m_printSetup; }
+    CKorimoDoc &document() { return m_doc; }
+
+signals:
+    // The view changed the document (a node drag or a confirmed dialog).
+    void documentModified();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void updateScrollBars();
+    void repaintAll();
+    void markModified();
+    QPoint scrollPosition() const;
+    ScreenMapping screenMapping() const;
+    void hoverTest(QPoint pos);
+    void dragTo(QPoint pos);
+
+    CKorimoDoc &m_doc;
+    ViewSettings m_settings;
+    CPrintSetup m_printSetup;
+    PixelSize m_scrollSize;
+    int m_nResolutionX = 96;
+    int m_nResolutionY = 96;
+    std::int32_t m_nHoverNode = 0;
+    bool m_bHovering = false;
+    bool m_bDragging = false;
+};

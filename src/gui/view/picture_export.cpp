@@ -1,0 +1,107 @@
+#include "gui/view/picture_export.h"
+
+#include "core/drawing/bmp_writer.h"
+#include "gui/canvas/page_renderer.h"
+#include "gui/shell/message_box.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+
+#include <new>
+
+namespace {
+
+struct PictureType
+{
+    PictureFormat format;
+    const char *filter;
+    const char *suffix;
+};
+
+// The bitmap first: it is the picture the program has always written.
+constexpr PictureType kPictureTypes[] = {
+    {PictureFormat::Bmp, "位图文件 (*.bmp)", "bmp"},
+    {PictureFormat::Png, "PNG 图片 (*.png)", "png"},
+    {PictureFormat::Pdf, "PDF 文件 (*.pdf)", "pdf"},
+};
+
+QString writeFailed(const QString &path, const QString &reason)
+{
+    return QStringLiteral("不能写入图片文件 %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace
+
+PictureFormat PictureFormatOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const PictureType &type : kPictureTypes) {
+        if (suffix == QLatin1String(type.suffix))
+            return type.format;
+    }
+    return PictureFormat::Bmp;
+}
+
+std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
+                                   int resolutionY)
+{
+    const PageSource source{doc, settings, paper};
+    if (format == PictureFormat::Pdf) {
+        if (!RenderPagePdf(source, path))
+            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
+        return std::nullopt;
+    }
+    const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
+    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
+        return QStringLiteral("纸张大小未知,不能生成图片!");
+    const QImage image = RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
+    if (image.isNull())
+        return writeFailed(path, QStringLiteral("图片太大,内存不足"));
+    if (format == PictureFormat::Png) {
+        QImageWriter writer(path, "png");
+        if (!writer.write(image))
+            return writeFailed(path, writer.errorString());
+        return std::nullopt;
+    }
+    const RgbRaster raster{image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine()),
+                           image.constBits()};
+    try {
+        if (!WriteBmpFile(QFile::encodeName(path).toStdString(), raster, resolutionX, resolutionY))
+            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
+    } catch (const std::bad_alloc &) {
+        return writeFailed(path, QStringLiteral("图片太大,内存不足"));
+    }
+    return std::nullopt;
+}
+
+void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings, PaperSize paper,
+                          int resolutionX, int resolutionY)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const PictureType &type : kPictureTypes)
+        filters << QString::fromUtf8(type.filter);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(QStringLiteral("Velmora网络图"));
+    // A name typed without a suffix gets the one of the chosen file type.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        for (const PictureType &type : kPictureTypes) {
+            if (filter == QString::fromUtf8(type.filter))
+                dialog.setDefaultSuffix(QLatin1String(type.suffix));
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (const auto problem = SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY)) {
+        korimo::showMessage(parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
+        return;
+    }
+    korimo::showNotice(parent, QStringLiteral("生成图片完成"));
+}

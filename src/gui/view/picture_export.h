@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/view_settings.h"
+
+#include <QString>
+
+#include <optional>
+
+class CKorimoDoc;
+class QWidget;
+
+enum class PictureFormat { Bmp, Png, Pdf };
+
+// The format a file name asks for by its suffix; anything else is a bitmap.
+PictureFormat PictureFormatOf(const QString &path);
+
+// Writes the page to path. The bitmap and the PNG are the whole page as the screen
+// shows it at the settings' zoom, from the page's top-left corner whatever the scroll
+// position, of the scrollable size; the PDF is the page as printed on its paper.
+// Returns why it failed, or nullopt when the file was written completely.
+std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
+                                   int resolutionY);
+
+// "保存为图片": asks for the file, writes it and says "生成图片完成", or shows why the
+// picture could not be written. Cancelling the file dialog does nothing.
+void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
+                          PaperSize paper, int resolutionX, int resolutionY);

@@ -1,0 +1,116 @@
+#include "core/model/korimo_doc.h"
+#include "gui/view/printing.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paperOfLayout_data()
+    {
+        QTest::addColumn<QPageSize::PageSizeId>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("A4 landscape") << QPageSize::A4 << true << 297 << 210;
+        QTest::newRow("A4 portrait") << QPageSize::A4 << false << 210 << 297;
+        QTest::newRow("A3 landscape") << QPageSize::A3 << true << 420 << 297;
+        QTest::newRow("A5 portrait") << QPageSize::A5 << false << 148 << 210;
+        QTest::newRow("JIS B5 portrait") << QPageSize::JisB5 << false << 182 << 257;
+        QTest::newRow("JIS B5 landscape") << QPageSize::JisB5 << true << 257 << 182;
+        // Papers outside the table take the size the printer reports.
+        QTest::newRow("ISO B5") << QPageSize::B5 << false << 176 << 250;
+        QTest::newRow("Letter landscape") << QPageSize::Letter << true << 279 << 216;
+    }
+
+    void paperOfLayout()
+    {
+        QFETCH(QPageSize::PageSizeId, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const QPageLayout layout(QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF());
+        QCOMPARE(PaperOfLayout(layout), (PaperSize{width, height}));
+    }
+
+    void startsWithA4Landscape()
+    {
+        CPrintSetup setup;
+        QCOMPARE(setup.paper(), kDefaultPaper);
+        setup.printer().setPageSize(QPageSize(QPageSize::JisB5));
+        setup.printer().setPageOrientation(QPageLayout::Portrait);
+        QCOMPARE(setup.paper(), kDefaultPaper); // until the setup is confirmed
+        setup.refreshPaper();
+        QCOMPARE(setup.paper(), (PaperSize{182, 257}));
+    }
+
+    void printsOnePagePdf_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("double-code") << 1;
+        QTest::newRow("single-code") << 2;
+        QTest::newRow("gantt") << 3;
+    }
+
+    void printsOnePagePdf()
+    {
+        QFETCH(int, mode);
+        CKorimoDoc doc;
+        doc.DeleteContents(45000.0);
+        for (int i = 0; i < 40; ++i) {
+            CGongZuo &work = doc.m_works.append();
+            work.m_strName = "W" + std::to_string(i);
+            work.m_nDuration = 3;
+            work.m_nEarlyStart = 3 * i;
+            work.m_nEarlyFinish = 3 * i + 3;
+            work.m_nStartNode = i + 1;
+            work.m_nEndNode = i + 2;
+            work.m_nRow = i % 5;
+        }
+        ViewSettings settings;
+        settings.m_nDisplayMode = mode;
+        QTemporaryDir dir;
+        CPrintSetup setup;
+        QPrinter &printer = setup.printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+        QVERIFY(PrintPage(printer, doc, settings));
+
+        QFile file(printer.outputFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(pdfPageCount(pdf), 1);
+    }
+
+    void unwritablePrinterFails()
+    {
+        CKorimoDoc doc;
+        CPrintSetup setup;
+        setup.printer().setOutputFormat(QPrinter::PdfFormat);
+        setup.printer().setOutputFileName(QStringLiteral("/nonexistent-dir/print.pdf"));
+        QVERIFY(!PrintPage(setup.printer(), doc, ViewSettings{}));
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
