@@ -1,0 +1,125 @@
+#include "counting_canvas.h"
+#include "crafted_files.h"
+#include "open_analyse_draw.h"
+
+#include "core/drawing/recording_canvas.h"
+#include "core/drawing/resource_usage.h"
+#include "core/model/library_file.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+
+namespace {
+
+enum class Expect { Opens, Refused };
+
+const std::map<std::string, Expect> kExpected = {
+    {"count-ffffffff-short.dat", Expect::Refused},
+    {"text-without-line-feed.dat", Expect::Refused},
+    {"node-cycle.dat", Expect::Opens},
+    {"days-int32-min.dat", Expect::Opens},
+    {"days-int32-max.dat", Expect::Opens},
+    {"durations-overflow.dat", Expect::Opens},
+    {"date-interval-0.dat", Expect::Opens},
+    {"date-interval-minus-5.dat", Expect::Opens},
+    {"start-date-0.dat", Expect::Opens},
+    {"start-date-3000000.dat", Expect::Opens},
+    {"library-negative-count.dat", Expect::Opens},
+    {"curve-day-5000.dat", Expect::Opens},
+};
+
+} // namespace
+
+TEST(CraftedFiles, EachOpensWithAClearErrorOrACorrectResult)
+{
+    std::size_t checked = 0;
+    for (const CraftedFile &file : CraftedFiles()) {
+        SCOPED_TRACE(file.m_strName);
+        ASSERT_TRUE(kExpected.contains(file.m_strName));
+        const Expect expect = kExpected.at(file.m_strName);
+        ++checked;
+        if (file.m_bLibrary) {
+            ResourceList library;
+            const FileResult read = LibraryFile::read(file.m_strBytes, library);
+            EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.reason();
+            EXPECT_TRUE(library.empty());
+            continue;
+        }
+        CKorimoDoc doc;
+        doc.DeleteContents(0.0);
+        const FileResult read = ProjectFile::read(file.m_strBytes, doc);
+        EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.reason();
+        if (!read.ok()) {
+            EXPECT_FALSE(read.reason().empty());
+        }
+        EXPECT_EQ(OpenAnalyseDraw<CRecordingCanvas>(file.m_strBytes), expect == Expect::Opens);
+    }
+    EXPECT_EQ(checked, kExpected.size());
+}
+
+TEST(CraftedFiles, OverflowingDurationsSaturateInsteadOfWrapping)
+{
+    for (const CraftedFile &file : CraftedFiles()) {
+        if (file.m_strName != "durations-overflow.dat")
+            continue;
+        CKorimoDoc doc;
+        doc.DeleteContents(0.0);
+        ASSERT_TRUE(ProjectFile::read(file.m_strBytes, doc).ok());
+        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        const CGongZuo &a = doc.m_works[0];
+        const CGongZuo &b = doc.m_works[1];
+        const CGongZuo &c = doc.m_works[2];
+        EXPECT_GT(a.m_nEarlyFinish, 0);
+        EXPECT_GE(b.m_nEarlyFinish, a.m_nEarlyFinish);
+        EXPECT_GE(c.m_nEarlyFinish, b.m_nEarlyFinish);
+        EXPECT_EQ(doc.m_nTotalDuration, c.m_nEarlyFinish);
+        EXPECT_LE(c.m_nLateStart, c.m_nLateFinish);
+    }
+}
+
+TEST(CraftedFiles, ResourceCurveCountsWorksFarFromTheStart)
+{
+    for (const CraftedFile &file : CraftedFiles()) {
+        if (file.m_strName != "curve-day-5000.dat")
+            continue;
+        CKorimoDoc doc;
+        doc.DeleteContents(0.0);
+        ASSERT_TRUE(ProjectFile::read(file.m_strBytes, doc).ok());
+        const CResourceUsage usage(doc.m_works, "R");
+        EXPECT_GT(usage.Daily(5001), 0.0f);
+        EXPECT_GT(usage.Daily(5006), 0.0f);
+        EXPECT_EQ(usage.Daily(4000), 0.0f);
+    }
+}
+
+TEST(CraftedFiles, MillionWorkChainsAnalyseAndDrawInBothListOrders)
+{
+    constexpr std::size_t kCount = 1000000;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        CKorimoDoc doc;
+        doc.DeleteContents(0.0);
+        ASSERT_TRUE(ProjectFile::read(ChainProject(kCount, reversed), doc).ok());
+        ASSERT_EQ(doc.m_works.size(), kCount);
+        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+
+        const CGongZuo &first = *doc.m_works.findByName("W0");
+        const CGongZuo &last = *doc.m_works.findByName("W" + std::to_string(kCount - 1));
+        EXPECT_LT(first.m_nEarlyFinish, last.m_nEarlyFinish);
+        EXPECT_EQ(doc.m_nTotalDuration, last.m_nEarlyFinish);
+        std::size_t critical = 0;
+        for (const CGongZuo &work : doc.m_works)
+            critical += work.m_bCritical != 0 ? 1 : 0;
+        EXPECT_EQ(critical, kCount);
+
+        for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
+            ViewSettings settings;
+            settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
+            CCountingCanvas canvas;
+            DrawPage(canvas, doc, settings, ComputePageGeometry(kDefaultPaper, settings), PageOutput::Print);
+            EXPECT_GT(canvas.calls(), kCount) << static_cast<int>(mode);
+        }
+    }
+}
