@@ -1,0 +1,288 @@
+#include "gui/shell/document_manager.h"
+
+#include "core/analysis/network_analysis.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/project_io.h"
+#include "gui/dialogs/password_dlg.h"
+#include "gui/dialogs/project_properties_dlg.h"
+#include "gui/dialogs/resource_dlg.h"
+#include "gui/editing/work_list_ctrl.h"
+#include "gui/shell/command_ids.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/message_box.h"
+#include "gui/shell/recent_file_list.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace korimo {
+
+using namespace cmd;
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Velmora网络图");
+const QString kDefaultTitle = QStringLiteral("新网络图");
+
+std::filesystem::path toPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString reasonText(const FileResult &result)
+{
+    return QString::fromStdString(result.reason());
+}
+
+} // namespace
+
+CDocumentManager::CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
+                                   std::filesystem::path libraryPath, QObject *parent)
+    : QObject(parent), m_doc(doc), m_frame(frame), m_recent(recent),
+      m_libraryPath(std::move(libraryPath))
+{
+    m_frame.setRecentFiles(m_recent.paths());
+    updateTitle();
+}
+
+QString CDocumentManager::fileFilter()
+{
+    return QStringLiteral("网络图(*.dat)");
+}
+
+QString CDocumentManager::title() const
+{
+    return m_strPathName.isEmpty() ? kDefaultTitle : QFileInfo(m_strPathName).fileName();
+}
+
+QWidget *CDocumentManager::dialogParent() const
+{
+    return &m_frame;
+}
+
+bool CDocumentManager::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_SAVE:
+        OnFileSave();
+        return true;
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        return true;
+    case ID_WORK_ANALYSE:
+        OnAnalyse();
+        return true;
+    case ID_RESOURCE_TYPES:
+        // The library dialog edits the library only; the drawings do not change.
+        CResourceDlg::editLibrary(m_doc, dialogParent());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocumentManager::commandState(int id, CCommandState &state) const
+{
+    (void)id;
+    (void)state;
+    return false;
+}
+
+void CDocumentManager::OnAnalyse()
+{
+    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    switch (outcome.m_status) {
+    case AnalysisOutcome::Status::Analysed:
+        break;
+    case AnalysisOutcome::Status::Loop:
+        showMessage(dialogParent(),
+                    {applicationTitle(),
+                     QString::fromStdString(AnalysisText::loopMessage(outcome.m_strLoopWork)),
+                     QMessageBox::Warning, QMessageBox::Ok});
+        break;
+    case AnalysisOutcome::Status::NoWorkingDay:
+        showMessage(dialogParent(),
+                    {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
+                     QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
+                     QMessageBox::Warning, QMessageBox::Ok});
+        break;
+    }
+    // Also after a refused run: the list and the drawing show the stored results.
+    attachWorkList();
+}
+
+bool CDocumentManager::OnFileNew()
+{
+    if (!SaveModified())
+        return false;
+    return OnNewDocument();
+}
+
+bool CDocumentManager::OnFileOpen()
+{
+    if (!SaveModified())
+        return false;
+    const QString path = askFileName(false, QString());
+    if (path.isEmpty())
+        return false;
+    return OnOpenDocument(path);
+}
+
+bool CDocumentManager::OpenDocumentFile(const QString &path)
+{
+    if (!SaveModified())
+        return false;
+    return OnOpenDocument(path);
+}
+
+bool CDocumentManager::OnNewDocument()
+{
+    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath);
+    becomeUntitled();
+    if (!result) {
+        // The project is new all the same; the user should know the library is not.
+        showMessage(dialogParent(), {applicationTitle(), reasonText(result),
+                                     QMessageBox::Warning, QMessageBox::Ok});
+    }
+    // The view owns "工程属性"; it marks the project modified when confirmed.
+    if (!m_frame.routeCommand(ID_PROJECT_PROPERTIES))
+        CProjectDlg::editDocument(m_doc, dialogParent());
+    attachWorkList();
+    return true;
+}
+
+bool CDocumentManager::OnOpenDocument(const QString &path)
+{
+    const auto reportOpenFailure = [&](const QString &reason) {
+        showMessage(dialogParent(),
+                    {applicationTitle(),
+                     QStringLiteral("不能打开文件“%1”:\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason),
+                     QMessageBox::Warning, QMessageBox::Ok});
+    };
+    // A file that cannot even be opened leaves the current project as it is.
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        reportOpenFailure(probe.errorString());
+        return false;
+    }
+    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath);
+    if (!result) {
+        reportOpenFailure(reasonText(result));
+        // The project was emptied: it must not keep the old name, or a save would
+        // overwrite that file with a project it never held.
+        becomeUntitled();
+        attachWorkList();
+        return false;
+    }
+    if (ProjectIo::needsPassword(m_doc)) {
+        const QString entered = m_fnAskPassword ? m_fnAskPassword()
+                                                : CPasswordDlg::ask(dialogParent());
+        if (!ProjectIo::passwordMatches(m_doc, entered.toStdString())) {
+            showMessage(m_frame.view() ? m_frame.view() : dialogParent(),
+                        {noticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
+                         QMessageBox::Warning, QMessageBox::Ok});
+            ProjectIo::discardRefusedProject(m_doc);
+            becomeUntitled();
+            attachWorkList();
+            return false;
+        }
+    }
+    attachWorkList();
+    setPathName(path);
+    m_recent.add(m_strPathName);
+    m_frame.setRecentFiles(m_recent.paths());
+    return true;
+}
+
+bool CDocumentManager::OnFileSave()
+{
+    if (m_strPathName.isEmpty())
+        return OnFileSaveAs();
+    return doSave(m_strPathName);
+}
+
+bool CDocumentManager::OnFileSaveAs()
+{
+    const QString suggested = m_strPathName.isEmpty() ? kDefaultTitle + QStringLiteral(".dat")
+                                                      : m_strPathName;
+    QString path = askFileName(true, suggested);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".dat");
+    return doSave(path);
+}
+
+bool CDocumentManager::doSave(const QString &path)
+{
+    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    if (!result) {
+        showMessage(dialogParent(),
+                    {applicationTitle(),
+                     QStringLiteral("不能保存文件“%1”:\n%2")
+                         .arg(QDir::toNativeSeparators(path), reasonText(result)),
+                     QMessageBox::Warning, QMessageBox::Ok});
+        return false;
+    }
+    setPathName(path);
+    m_recent.add(m_strPathName);
+    m_frame.setRecentFiles(m_recent.paths());
+    return true;
+}
+
+bool CDocumentManager::SaveModified()
+{
+    if (!m_doc.IsModified())
+        return true;
+    const auto answer = showMessage(
+        dialogParent(),
+        {applicationTitle(), QStringLiteral("是否保存对 %1 的更改?").arg(title()),
+         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return OnFileSave();
+    return answer == QMessageBox::No;
+}
+
+void CDocumentManager::setPathName(const QString &path)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    updateTitle();
+}
+
+void CDocumentManager::becomeUntitled()
+{
+    m_strPathName.clear();
+    m_doc.SetModifiedFlag(false);
+    updateTitle();
+}
+
+void CDocumentManager::attachWorkList()
+{
+    m_frame.GetWorkList().SetDocument(&m_doc);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(m_frame.view()))
+        area->viewport()->update();
+}
+
+void CDocumentManager::updateTitle()
+{
+    m_frame.setWindowTitle(title() + QStringLiteral(" - ") + kWindowTitle);
+}
+
+QString CDocumentManager::askFileName(bool save, const QString &suggested) const
+{
+    if (m_fnChooseFile)
+        return m_fnChooseFile(save, suggested);
+    QFileDialog dialog(dialogParent(), QString(), suggested, fileFilter());
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace korimo

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "gui/shell/command_target.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+
+class CKorimoDoc;
+
+namespace korimo {
+
+class CMainFrame;
+class CRecentFileList;
+
+// Runs New, Open, Save and Save As around the one document: the save question,
+// the file dialogs, the password question, error messages with the core's
+// reason, the window title and the recent-file list.
+class CDocumentManager : public QObject, public CCommandTarget
+{
+    Q_OBJECT
+
+public:
+    // Asks for a file name: for opening (save false) or saving under suggested.
+    // An empty answer cancels.
+    using FileChooser = std::function<QString(bool save, const QString &suggested)>;
+    // Asks for the password of a project file; empty when cancelled.
+    using PasswordAsker = std::function<QString()>;
+
+    CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
+                     std::filesystem::path libraryPath, QObject *parent = nullptr);
+
+    void setFileChooser(FileChooser chooser) { m_fnChooseFile = std::move(chooser); }
+    void setPasswordAsker(PasswordAsker asker) { m_fnAskPassword = std::move(asker); }
+
+    // "新建": the save question, then a new project.
+    bool OnFileNew();
+    // "打开(&O)...": the save question, the file dialog, then the file.
+    bool OnFileOpen();
+    // Opens a file after the save question (recent files, command line).
+    bool OpenDocumentFile(const QString &path);
+    // A new, untitled project; the project properties dialog opens first.
+    bool OnNewDocument();
+    // Opens path into the document; false (with the user told why) on failure.
+    bool OnOpenDocument(const QString &path);
+    // "保存(&S)" and "另存为(&A)...".
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // "分析工作": runs the analysis, reports a loop or a week without working days,
+    // then refreshes the list and the drawing.
+    void OnAnalyse();
+    // The save question for a modified project: true when the caller may go on.
+    bool SaveModified();
+
+    QString pathName() const { return m_strPathName; }
+    // The document's title: its file name, or "新网络图".
+    QString title() const;
+
+    bool OnCommand(int id) override;
+    bool commandState(int id, CCommandState &state) const override;
+
+    static QString fileFilter();
+
+private:
+    bool doSave(const QString &path);
+    void setPathName(const QString &path);
+    void becomeUntitled();
+    void attachWorkList();
+    void updateTitle();
+    QString askFileName(bool save, const QString &suggested) const;
+    QWidget *dialogParent() const;
+
+    CKorimoDoc &m_doc;
+    CMainFrame &m_frame;
+    CRecentFileList &m_recent;
+    std::filesystem::path m_libraryPath;
+    QString m_strPathName;
+    FileChooser m_fnChooseFile;
+    PasswordAsker m_fnAskPassword;
+};
+
+} // namespace korimo
