@@ -45,11 +45,14 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setMinimumDate(QDate(100, 1, 1));
     m_calendar->setMaximumDate(QDate(9999, 12, 31));
+    m_calendar->setMinimumWidth(300);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("dates"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setMinimumWidth(130);
+    // Wide enough for "2025年12月31日"; the calendar takes the rest.
+    m_list->setFixedWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日"))
+                          + 40);
     for (double date : m_editor.dates())
         m_list->addItem(qText(restDayText(date)));
     markListedDates();
