@@ -128,6 +128,29 @@ TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
     EXPECT_FALSE(RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
 }
 
+TEST(PageImageTest, SkippingWhatCannotReachTheDeviceKeepsThePicture)
+{
+    // A network running off the page on every side: the page-sized device skips
+    // those calls, a larger device with the same mapping draws them.
+    CKorimoDoc doc;
+    FillSampleNetwork(doc);
+    for (CGongZuo &work : doc.m_works) {
+        work.m_nEarlyStart += 40;
+        work.m_nEarlyFinish += 40;
+        work.m_nRow += 12;
+        work.m_nStartRow += 12;
+    }
+    ViewSettings settings;
+    QImage page(1097, 768, QImage::Format_RGB888);
+    QImage larger(1800, 1200, QImage::Format_RGB888);
+    for (QImage *image : {&page, &larger}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        RenderPage(painter, {doc, settings, kDefaultPaper}, 96, 96, PageOutput::Screen, QPoint(-7, -5));
+    }
+    EXPECT_EQ(page, larger.copy(0, 0, 1097, 768));
+}
+
 } // namespace
 
 int main(int argc, char **argv)

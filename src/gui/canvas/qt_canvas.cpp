@@ -62,6 +62,8 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY, 
       m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / kUnitsPerInch),
       m_viewportOrigin(viewportOrigin)
 {
+    if (const QPaintDevice *device = m_painter.device())
+        m_deviceBounds = QRectF(0, 0, device->width(), device->height());
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -118,6 +120,20 @@ void CQtCanvas::ApplyPen()
     m_painter.setPen(qpen);
 }
 
+bool CQtCanvas::Reaches(double left, double top, double right, double bottom) const
+{
+    if (m_deviceBounds.isEmpty())
+        return true;
+    const double reach = m_state.pen.width / 2.0 + 2.0 / m_fScale; // pen and rounding
+    const auto device = [this](double x, double y) {
+        return QPointF(m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale,
+                       m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale);
+    };
+    const QRectF box = QRectF(device(std::min(left, right) - reach, std::min(top, bottom) - reach),
+                              device(std::max(left, right) + reach, std::max(top, bottom) + reach));
+    return box.intersects(m_deviceBounds);
+}
+
 void CQtCanvas::FlushPixels()
 {
     if (m_pendingPixels.isEmpty())
@@ -139,13 +155,16 @@ void CQtCanvas::MoveTo(int x, int y)
 void CQtCanvas::LineTo(int x, int y)
 {
     FlushPixels();
-    m_painter.drawLine(QPointF(m_position.x, m_position.y), QPointF(x, y));
+    if (Reaches(m_position.x, m_position.y, x, y))
+        m_painter.drawLine(QPointF(m_position.x, m_position.y), QPointF(x, y));
     m_position = {x, y};
 }
 
 void CQtCanvas::RectangleOutline(const CRect &rect)
 {
     FlushPixels();
+    if (!Reaches(rect.left, rect.top, rect.right, rect.bottom))
+        return;
     m_painter.save();
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(toQRectF(rect));
@@ -155,14 +174,16 @@ void CQtCanvas::RectangleOutline(const CRect &rect)
 void CQtCanvas::Ellipse(const CRect &rect)
 {
     FlushPixels();
-    m_painter.drawEllipse(toQRectF(rect));
+    if (Reaches(rect.left, rect.top, rect.right, rect.bottom))
+        m_painter.drawEllipse(toQRectF(rect));
 }
 
 void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flags)
 {
     FlushPixels();
     // Clipped to the cell: a cell of no size shows nothing.
-    if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0)
+    if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0
+        || !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);
@@ -191,7 +212,7 @@ int CQtCanvas::TextWidth(std::string_view text) const
 void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)
 {
     FlushPixels();
-    if (rect.Width() <= 0 || rect.Height() <= 0)
+    if (rect.Width() <= 0 || rect.Height() <= 0 || !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
     m_painter.fillRect(toQRectF(rect), toQColor(color));
 }

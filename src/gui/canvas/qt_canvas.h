@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPolygon>
+#include <QRectF>
 
 #include <vector>
 
@@ -55,10 +56,14 @@ private:
     void ApplyTransform();
     void ApplyPen();
     void FlushPixels();
+    // False when nothing of the logical box, widened by the current pen, can reach
+    // the device: such calls are skipped, which leaves the picture unchanged.
+    bool Reaches(double left, double top, double right, double bottom) const;
 
     QPainter &m_painter;
     double m_fScale = 1.0; // device pixels per logical unit
     QPoint m_viewportOrigin;
+    QRectF m_deviceBounds; // empty when the device does not tell its size
     State m_state;
     std::vector<State> m_saved;
     CPoint m_position;

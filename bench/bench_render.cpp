@@ -1,0 +1,120 @@
+// Drawing whole pages of generated projects onto the recording canvas and onto a
+// full-page image at zoom 1, for each of the three charts.
+#include "core/drawing/page_drawing.h"
+#include "core/drawing/page_geometry.h"
+#include "core/drawing/recording_canvas.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+#include "gui/canvas/page_renderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 200;
+constexpr int kDuration = 5;
+
+// An analysed-looking network: kRows parallel chains of five-day works, each work
+// also waiting for the next chain's previous work through a dummy arrow; chain 0 is
+// critical, every seventh work has a one-day delay, all use the shown resource.
+std::unique_ptr<CKorimoDoc> generateProject(int works)
+{
+    auto doc = std::make_unique<CKorimoDoc>();
+    doc->m_strProject = "生成的工程";
+    doc->m_dtStart = OleDate::fromYmd({2025, 3, 3});
+    doc->m_nDateInterval = 1;
+    doc->m_resourceLib.push_back({"R01", "混凝土工", "人", 120.0f, "人工", 1.0f});
+    const auto nameOf = [](int i) { return "工作" + std::to_string(i); };
+    for (int i = 0; i < works; ++i) {
+        const int row = i % kRows;
+        const int column = i / kRows;
+        CGongZuo &work = doc->m_works.append();
+        work.m_strName = nameOf(i);
+        work.m_nDuration = kDuration;
+        work.m_nDelay = i % 7 == 0 ? 1 : 0;
+        work.m_nEarlyStart = column * (kDuration + 1);
+        work.m_nEarlyFinish = work.m_nEarlyStart + work.m_nDelay + kDuration;
+        work.m_nLateStart = work.m_nEarlyStart + 1;
+        work.m_nLateFinish = work.m_nEarlyFinish + 1;
+        work.m_nEndNode = i + 2;
+        work.m_nRow = row;
+        work.m_nStartRow = row;
+        work.m_bCritical = row == 0 ? 1 : 0;
+        if (column > 0) {
+            work.m_strFinalPred = nameOf(i - kRows);
+            work.m_strPredecessors = work.m_strFinalPred;
+            if (row + 1 < kRows && i - kRows + 1 < works)
+                work.m_strPredecessors += "," + nameOf(i - kRows + 1);
+            work.m_nStartNode = i - kRows + 2;
+        } else {
+            work.m_nStartNode = 1;
+        }
+        work.m_resources.push_back({"R01", "混凝土工", "人", 120.0f, "人工", 3.0f + static_cast<float>(row % 5)});
+    }
+    return doc;
+}
+
+const CKorimoDoc &project(int works)
+{
+    static std::unique_ptr<CKorimoDoc> small = generateProject(1000);
+    static std::unique_ptr<CKorimoDoc> large = generateProject(10000);
+    return works <= 1000 ? *small : *large;
+}
+
+void ensureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_render";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+ViewSettings settingsFor(std::int64_t mode)
+{
+    ViewSettings settings;
+    settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
+    return settings;
+}
+
+void BM_RecordingCanvas(benchmark::State &state)
+{
+    const CKorimoDoc &doc = project(static_cast<int>(state.range(1)));
+    const ViewSettings settings = settingsFor(state.range(0));
+    const PageGeometry page = ComputePageGeometry(kDefaultPaper, settings);
+    for (auto _ : state) {
+        CRecordingCanvas canvas;
+        DrawPage(canvas, doc, settings, page, PageOutput::Screen);
+        benchmark::DoNotOptimize(canvas.Order().size());
+    }
+}
+
+void BM_FullPageImage(benchmark::State &state)
+{
+    ensureGuiApplication();
+    const CKorimoDoc &doc = project(static_cast<int>(state.range(1)));
+    const ViewSettings settings = settingsFor(state.range(0));
+    for (auto _ : state) {
+        const QImage image = RenderPageImage({doc, settings, kDefaultPaper}, 96, 96);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Arguments: display mode (1 double-code, 2 single-code, 3 Gantt), number of works.
+BENCHMARK(BM_RecordingCanvas)
+    ->ArgsProduct({{1, 2, 3}, {1000, 10000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPageImage)
+    ->ArgsProduct({{1, 2, 3}, {1000, 10000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
