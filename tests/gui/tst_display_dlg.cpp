@@ -135,12 +135,21 @@ private slots:
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("interval 0") << "dateInterval" << "0" << "日期间隔(天)必须在1到400之间!";
-        QTest::newRow("interval 401") << "dateInterval" << "401" << "日期间隔(天)必须在1到400之间!";
-        QTest::newRow("beyond 16 bits") << "bottom" << "32768" << "请输入一个在-32768和32767之间的整数。";
-        QTest::newRow("not a number") << "right" << "8OO" << "请输入一个在-32768和32767之间的整数。";
-        QTest::newRow("left margin beyond 16 bits")
-            << "left" << "-32169" << "请输入一个在-32168和32767之间的整数。";
+        QTest::newRow("interval 0") << "dateInterval"
+                                    << "0"
+                                    << "日期间隔(天)必须在1到400之间!";
+        QTest::newRow("interval 401") << "dateInterval"
+                                      << "401"
+                                      << "日期间隔(天)必须在1到400之间!";
+        QTest::newRow("beyond 16 bits") << "bottom"
+                                        << "32768"
+                                        << "请输入一个在-32768和32767之间的整数。";
+        QTest::newRow("not a number") << "right"
+                                      << "8OO"
+                                      << "请输入一个在-32768和32767之间的整数。";
+        QTest::newRow("left margin beyond 16 bits") << "left"
+                                                    << "-32169"
+                                                    << "请输入一个在-32168和32767之间的整数。";
     }
 
     void badNumbersKeepTheDialogOpenWithTheFocusInTheField()

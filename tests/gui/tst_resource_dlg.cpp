@@ -171,11 +171,12 @@ private slots:
         press(dialog, "删除");
         clickRow(dialog, 1);
         enter(dialog, "A", "修改");
-        QCOMPARE(m_messages, (QStringList{QStringLiteral("提示|编码和名称不能为空!"),
-                                          QStringLiteral("提示|已存在相同编号的资源!"),
-                                          QStringLiteral("提示|请先选择一个资源!"),
-                                          QStringLiteral("提示|请先选择一个资源!"),
-                                          QStringLiteral("提示|已存在相同编号的资源,请先选择那个资源!")}));
+        QCOMPARE(m_messages,
+                 (QStringList{QStringLiteral("提示|编码和名称不能为空!"),
+                              QStringLiteral("提示|已存在相同编号的资源!"),
+                              QStringLiteral("提示|请先选择一个资源!"),
+                              QStringLiteral("提示|请先选择一个资源!"),
+                              QStringLiteral("提示|已存在相同编号的资源,请先选择那个资源!")}));
         QCOMPARE(libraryCodes(m_doc), (std::vector<std::string>{"A", "B"}));
         QVERIFY(!m_doc.IsModified());
     }

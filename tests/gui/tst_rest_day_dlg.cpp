@@ -117,11 +117,10 @@ private slots:
         selectRow(dialog, 0);
         pick(dialog, 2005, 1, 31);
         press(dialog, "插入");
-        QCOMPARE(listed(dialog), (QStringList{QStringLiteral("2005年1月31日"),
-                                              QStringLiteral("2005年2月9日"),
-                                              QStringLiteral("2005年5月10日"),
-                                              QStringLiteral("2005年5月1日"),
-                                              QStringLiteral("2005年5月1日")}));
+        QCOMPARE(listed(dialog),
+                 (QStringList{QStringLiteral("2005年1月31日"), QStringLiteral("2005年2月9日"),
+                              QStringLiteral("2005年5月10日"), QStringLiteral("2005年5月1日"),
+                              QStringLiteral("2005年5月1日")}));
         QVERIFY(!m_doc.IsModified());
 
         QTest::mouseClick(weekdayBox(dialog, "星期六"), Qt::LeftButton);

@@ -41,8 +41,8 @@ DisplayFieldReading readField(DisplayField field, std::string_view text)
     const auto value = NumberField::readWholeNumber(text, min, kMax16);
     if (!value)
         return {std::nullopt, NumberField::wholeNumberRangeMessage(min, kMax16)};
-    if (field == DisplayField::DateInterval
-        && (*value < kMinDateInterval || *value > kMaxDateInterval))
+    if (field == DisplayField::DateInterval &&
+        (*value < kMinDateInterval || *value > kMaxDateInterval))
         return {std::nullopt, "日期间隔(天)必须在1到400之间!"};
     return {static_cast<std::int16_t>(*value), {}};
 }

@@ -42,8 +42,8 @@ std::optional<float> readFloat(std::string_view text)
     double value = 0.0;
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)
-        || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value) ||
+        std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
         return std::nullopt;
     return static_cast<float>(value);
 }

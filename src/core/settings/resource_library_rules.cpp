@@ -70,8 +70,7 @@ RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
     return RuleOutcome::done();
 }
 
-RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow,
-                   std::optional<std::size_t> selected)
+RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
     if (lacksCodeOrName(editRow))
         return RuleOutcome::refused(kEmptyCodeOrName);
@@ -98,8 +97,7 @@ RuleOutcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected)
     return RuleOutcome::done();
 }
 
-RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow,
-                   std::optional<std::size_t> selected)
+RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
     if (lacksCodeOrName(editRow))
         return RuleOutcome::refused(kEmptyCodeOrName);

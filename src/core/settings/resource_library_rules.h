@@ -16,8 +16,7 @@
 namespace ResourceLibrary {
 
 // The category drop-down, in its order.
-inline constexpr std::array<const char *, 5> kCategories = {"人工", "材料", "主材", "机械",
-                                                            "其它"};
+inline constexpr std::array<const char *, 5> kCategories = {"人工", "材料", "主材", "机械", "其它"};
 
 inline constexpr const char *kEmptyCodeOrName = "编码和名称不能为空!";
 inline constexpr const char *kDuplicateCode = "已存在相同编号的资源!";
@@ -25,8 +24,14 @@ inline constexpr const char *kCodeOfAnother = "已存在相同编号的资源,�
 inline constexpr const char *kNoSelection = "请先选择一个资源!";
 
 // The "显示" box as the library stores it.
-inline float showFlag(bool shown) { return shown ? 1.0f : 0.0f; }
-inline bool isShown(const ResourceUse &entry) { return entry.m_fAmount != 0.0f; }
+inline float showFlag(bool shown)
+{
+    return shown ? 1.0f : 0.0f;
+}
+inline bool isShown(const ResourceUse &entry)
+{
+    return entry.m_fAmount != 0.0f;
+}
 
 // The six texts of a list row: code, name, unit, price as "%.2f", category, "是"/"否".
 std::array<std::string, 6> listRow(const ResourceUse &entry);

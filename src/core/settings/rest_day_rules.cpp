@@ -44,6 +44,6 @@ std::string restDayText(double date)
     if (!day)
         return "无效日期";
     const OleDate::Ymd ymd = OleDate::ymdFromDay(*day);
-    return std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月"
-           + std::to_string(ymd.day) + "日";
+    return std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月" +
+           std::to_string(ymd.day) + "日";
 }

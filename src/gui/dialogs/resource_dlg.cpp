@@ -154,8 +154,7 @@ void CResourceDlg::OnAdd()
 void CResourceDlg::OnInsert()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
-    if (editRow
-        && reportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
+    if (editRow && reportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
         FillList();
 }
 

@@ -51,8 +51,8 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_list->setObjectName(QStringLiteral("dates"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Wide enough for "2025年12月31日"; the calendar takes the rest.
-    m_list->setFixedWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日"))
-                          + 40);
+    m_list->setFixedWidth(
+        m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日")) + 40);
     for (double date : m_editor.dates())
         m_list->addItem(qText(restDayText(date)));
     markListedDates();

@@ -53,7 +53,12 @@ TEST(DisplaySettings, ApplyTakesSixHundredOffLeftAndTopAndMarksModified)
 TEST(DisplaySettings, ReadFieldAcceptsSixteenBitNumbersAndSaneIntervals)
 {
     using F = DisplayField;
-    struct Case { F field; const char *text; std::optional<std::int16_t> value; };
+    struct Case
+    {
+        F field;
+        const char *text;
+        std::optional<std::int16_t> value;
+    };
     const Case cases[] = {
         {F::Left, "600", 600},
         {F::Left, " -32168 ", -32168},

@@ -6,12 +6,17 @@
 
 TEST(NumberField, ReadFloatTakesFiniteDecimalsOnly)
 {
-    struct Case { const char *text; std::optional<float> value; };
+    struct Case
+    {
+        const char *text;
+        std::optional<float> value;
+    };
     const Case cases[] = {
-        {"12.345", 12.345f}, {" 0 ", 0.0f}, {"-3.5", -3.5f}, {"+2", 2.0f}, {"1e3", 1000.0f},
-        {"", std::nullopt}, {"  ", std::nullopt}, {"12,5", std::nullopt},
-        {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"1e39", std::nullopt}, {"0x10", std::nullopt}, {"+-1", std::nullopt},
+        {"12.345", 12.345f},    {" 0 ", 0.0f},          {"-3.5", -3.5f},
+        {"+2", 2.0f},           {"1e3", 1000.0f},       {"", std::nullopt},
+        {"  ", std::nullopt},   {"12,5", std::nullopt}, {"abc", std::nullopt},
+        {"inf", std::nullopt},  {"nan", std::nullopt},  {"1e39", std::nullopt},
+        {"0x10", std::nullopt}, {"+-1", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NumberField::readFloat(c.text), c.value) << c.text;

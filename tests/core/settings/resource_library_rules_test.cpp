@@ -51,7 +51,11 @@ TEST_F(ResourceLibraryTest, AddAppendsAndRefusesEmptyFieldsAndDuplicateCodes)
     EXPECT_TRUE(doc.IsModified());
 
     doc.SetModifiedFlag(false);
-    struct Case { ResourceUse editRow; const char *message; };
+    struct Case
+    {
+        ResourceUse editRow;
+        const char *message;
+    };
     const Case refusals[] = {
         {row("", "名"), ResourceLibrary::kEmptyCodeOrName},
         {row("D", ""), ResourceLibrary::kEmptyCodeOrName},
@@ -112,8 +116,7 @@ TEST_F(ResourceLibraryTest, InsertPlacesBeforeTheSelectedRowWithChecksInOrder)
               ResourceLibrary::kDuplicateCode);
     EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), std::nullopt).m_strMessage,
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).m_strMessage,
-              ResourceLibrary::kNoSelection)
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).m_strMessage, ResourceLibrary::kNoSelection)
         << "a row past the end is no selection";
     EXPECT_EQ(codes(doc).size(), 5u);
     EXPECT_FALSE(doc.IsModified());

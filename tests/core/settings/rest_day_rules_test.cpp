@@ -53,7 +53,7 @@ TEST_F(RestDayEditorTest, KeepsTheOrderEnteredWithRepeats)
     editor.add(date(2005, 5, 1));
     editor.add(date(2005, 5, 1));
     EXPECT_EQ(texts(editor), (std::vector<std::string>{"2005年2月9日", "2005年5月10日",
-                                                        "2005年5月1日", "2005年5月1日"}));
+                                                       "2005年5月1日", "2005年5月1日"}));
 }
 
 TEST_F(RestDayEditorTest, InsertGoesBeforeTheSelectedRowAndDeleteRemovesIt)
@@ -63,13 +63,13 @@ TEST_F(RestDayEditorTest, InsertGoesBeforeTheSelectedRowAndDeleteRemovesIt)
     ASSERT_TRUE(editor.insert(0, date(2005, 1, 31)).applied());
     ASSERT_TRUE(editor.insert(2, date(2005, 2, 1)).applied());
     EXPECT_EQ(texts(editor), (std::vector<std::string>{"2005年1月31日", "2005年2月9日",
-                                                        "2005年2月1日", "2005年2月10日"}));
+                                                       "2005年2月1日", "2005年2月10日"}));
     ASSERT_TRUE(editor.remove(1).applied());
-    EXPECT_EQ(texts(editor), (std::vector<std::string>{"2005年1月31日", "2005年2月1日",
-                                                        "2005年2月10日"}));
+    EXPECT_EQ(texts(editor),
+              (std::vector<std::string>{"2005年1月31日", "2005年2月1日", "2005年2月10日"}));
 
-    for (const std::optional<std::size_t> selected : {std::optional<std::size_t>{},
-                                                      std::optional<std::size_t>{3}}) {
+    for (const std::optional<std::size_t> selected :
+         {std::optional<std::size_t>{}, std::optional<std::size_t>{3}}) {
         EXPECT_EQ(editor.insert(selected, date(2005, 3, 1)).m_strMessage,
                   CRestDayEditor::kNoSelection);
         EXPECT_EQ(editor.remove(selected).m_strMessage, CRestDayEditor::kNoSelection);
