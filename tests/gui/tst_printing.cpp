@@ -1,9 +1,20 @@
 #include "core/model/korimo_doc.h"
+#include "gui/shell/command_ids.h"
+#include "gui/view/korimo_view.h"
 #include "gui/view/printing.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -15,6 +26,27 @@ int pdfPageCount(const QByteArray &pdf)
             ++pages;
     }
     return pages;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs action on the modal dialog of type Dialog as soon as a command shows it.
+template<typename Dialog>
+void onModal(std::function<void(Dialog &)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            QFAIL("the expected dialog is not shown");
+        }
+        action(*dialog);
+    });
 }
 
 } // namespace
@@ -100,6 +132,53 @@ private slots:
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdfPageCount(pdf), 1);
+    }
+
+    void printCommandPrintsOnePage()
+    {
+        CKorimoDoc doc;
+        doc.DeleteContents(45000.0);
+        CKorimoView view(doc);
+        QTemporaryDir dir;
+        QPrinter &printer = view.printSetup().printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("command.pdf")));
+
+        onModal<QPrintDialog>([](QPrintDialog &dialog) { dialog.reject(); });
+        QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT));
+        QVERIFY(!QFile::exists(printer.outputFileName())); // cancelled: nothing printed
+
+        onModal<QPrintDialog>([](QPrintDialog &dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
+        QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT));
+        QCOMPARE(pdfPageCount(readAll(printer.outputFileName())), 1);
+    }
+
+    void previewShowsOnePage()
+    {
+        CKorimoDoc doc;
+        doc.DeleteContents(45000.0);
+        CKorimoView view(doc);
+        int pages = -1;
+        onModal<QPrintPreviewDialog>([&pages](QPrintPreviewDialog &dialog) {
+            auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+            QVERIFY(preview);
+            pages = preview->pageCount();
+            dialog.reject();
+        });
+        QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT_PREVIEW));
+        QCOMPARE(pages, 1);
+    }
+
+    void printSetupResizesThePageWhicheverButtonClosesIt()
+    {
+        CKorimoDoc doc;
+        CKorimoView view(doc);
+        // A paper chosen in the printer's own settings shows once print setup has run.
+        view.printSetup().printer().setPageSize(QPageSize(QPageSize::A3));
+        onModal<QPageSetupDialog>([](QPageSetupDialog &dialog) { dialog.reject(); });
+        QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT_SETUP));
+        QCOMPARE(view.paper(), (PaperSize{420, 297}));
+        QCOMPARE(view.scrollSize(), ScrollSize(PaperSize{420, 297}, 1, view.resolutionX(), view.resolutionY()));
     }
 
     void unwritablePrinterFails()
