@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 
+#include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/view_settings.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH]\n";
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
 constexpr int kMaxZoom = 16;
 constexpr int kMaxDpi = 1200;
 
@@ -36,6 +37,7 @@ struct RenderRequest
     int dpi = 96;
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
+    bool analyse = false; // draw fresh results instead of the stored ones
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -79,6 +81,8 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         const bool hasValue = i + 1 < args.size();
         if (arg == "--portrait") {
             request.portrait = true;
+        } else if (arg == "--analyse") {
+            request.analyse = true;
         } else if (!arg.starts_with("-") && request.file.empty()) {
             request.file = std::string(arg);
         } else if (!hasValue) {
@@ -148,6 +152,18 @@ int runRender(CliArgs args)
     if (const FileResult read = ProjectIo::open(doc, request.file, library); !read) {
         std::cerr << "korimo-cli render: " << read.reason() << '\n';
         return 1;
+    }
+
+    if (request.analyse) {
+        const AnalysisOutcome outcome = analyseNetwork(doc);
+        if (outcome.m_status == AnalysisOutcome::Status::Loop) {
+            std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork) << '\n';
+            return 1;
+        }
+        if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {
+            std::cerr << "korimo-cli render: " << AnalysisText::kNoWorkingDayMessage << '\n';
+            return 1;
+        }
     }
 
     ViewSettings settings;

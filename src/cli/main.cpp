@@ -14,7 +14,7 @@ constexpr std::array kCommands{
                runCopy},
     CliCommand{"render",
                "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
-               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH]",
+               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]",
                "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
 };
 

@@ -108,4 +108,26 @@ TEST_F(CliRenderTest, RefusesBadArgumentsAndUnreadableFiles)
     EXPECT_NE(unwritable.err.find("could not write"), std::string::npos);
 }
 
+TEST_F(CliRenderTest, AnalyseDrawsFreshResultsAndRefusesLoops)
+{
+    const std::filesystem::path out = m_dir / "page.bmp";
+    const CliRun example = runCli({"render", KORIMO_EXAMPLES "/office_building.dat", "--library", library().string(),
+                                   "--analyse", "--format", "bmp", "-o", out.string()});
+    ASSERT_EQ(example.exitCode, 0) << example.err;
+    EXPECT_EQ(readWholeFile(out).size(), 2528310u);
+
+    CKorimoDoc loop;
+    loop.m_works.append().m_strName = "甲";
+    loop.m_works.append().m_strName = "乙";
+    loop.m_works[0].m_strPredecessors = "乙";
+    loop.m_works[1].m_strPredecessors = "甲";
+    ASSERT_TRUE(ProjectIo::save(loop, m_dir / "loop.dat", library()));
+    std::filesystem::remove(out);
+    const CliRun refused = runCli({"render", (m_dir / "loop.dat").string(), "--library", library().string(),
+                                   "--analyse", "--format", "bmp", "-o", out.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(refused.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 } // namespace
