@@ -1,0 +1,162 @@
+#include "gui/shell/korimo_app.h"
+
+#include "core/model/korimo_doc.h"
+#include "core/model/library_location.h"
+#include "gui/editing/work_commands.h"
+#include "gui/shell/about_dlg.h"
+#include "gui/shell/command_ids.h"
+#include "gui/shell/document_manager.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/recent_file_list.h"
+#include "gui/view/korimo_view.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace korimo {
+
+using namespace cmd;
+
+QString CKorimoApp::organisationName()
+{
+    return QStringLiteral("Local AppWizard-Generated Applications");
+}
+
+QString CKorimoApp::applicationName()
+{
+    return QStringLiteral("Korimo");
+}
+
+CKorimoApp::CKorimoApp(QObject *parent) : QObject(parent) {}
+
+CKorimoApp::~CKorimoApp()
+{
+    // The commands and the manager refer to the frame; the frame owns the view.
+    m_pWorkCommands.reset();
+    m_pDocManager.reset();
+    m_pFrame.reset();
+}
+
+bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
+{
+    m_pSettings = std::make_unique<QSettings>(organisationName(), applicationName());
+    m_pRecent = std::make_unique<CRecentFileList>(*m_pSettings);
+    m_pDoc = std::make_unique<CKorimoDoc>();
+    m_pFrame = std::make_unique<CMainFrame>();
+    m_pView = new CKorimoView(*m_pDoc);
+    m_pFrame->setView(m_pView, m_pView);
+    m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
+                                                        LibraryLocation::libraryPath());
+    m_pFrame->setDocumentCommands(m_pDocManager.get());
+    m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pDoc);
+    m_pWorkCommands->installShortcuts(*m_pFrame,
+                                      [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
+    m_pFrame->setApplicationCommands(this);
+    m_pFrame->setCloseGuard([this] { return m_pDocManager->SaveModified(); });
+
+    // A start without a file reopens the last project of the previous run.
+    QString path;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            path = argument;
+            break;
+        }
+    }
+    if (path.isEmpty() && !m_pRecent->paths().isEmpty())
+        path = m_pRecent->paths().constFirst();
+
+    bool ready = false;
+    if (!path.isEmpty()) {
+        ready = m_pDocManager->OnOpenDocument(path);
+        if (!ready) {
+            m_pRecent->remove(path);
+            m_pFrame->setRecentFiles(m_pRecent->paths());
+        }
+    }
+    if (!ready)
+        ready = m_pDocManager->OnNewDocument();
+    if (!ready)
+        return false;
+    if (show) {
+        // Like a default-placed frame: most of the screen, not the bare minimum.
+        if (const QScreen *screen = m_pFrame->screen())
+            m_pFrame->resize(screen->availableSize() * 3 / 4);
+        m_pFrame->show();
+    }
+    return true;
+}
+
+bool CKorimoApp::OnCommand(int id)
+{
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+        const QStringList paths = m_pRecent->paths();
+        const int index = id - ID_FILE_MRU_FILE1;
+        if (index >= paths.size())
+            return true;
+        const QString path = paths[index];
+        if (!m_pDocManager->SaveModified())
+            return true;
+        // A recent file that no longer opens leaves the list, as it cannot be chosen again.
+        if (!m_pDocManager->OnOpenDocument(path)) {
+            m_pRecent->remove(path);
+            m_pFrame->setRecentFiles(m_pRecent->paths());
+        }
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_NEW:
+        m_pDocManager->OnFileNew();
+        return true;
+    case ID_FILE_OPEN:
+        m_pDocManager->OnFileOpen();
+        return true;
+    case ID_HELP_CONTENTS:
+        OnHelpContents();
+        return true;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    case ID_APP_EXIT:
+        m_pFrame->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString CKorimoApp::userGuidePath()
+{
+    const QDir exeDir(QCoreApplication::applicationDirPath());
+    // Installed beside the program's data, or the source tree's docs in a build tree.
+    const QString candidates[] = {
+        exeDir.filePath(QStringLiteral("../share/doc/korimo/user-guide.html")),
+        exeDir.filePath(QStringLiteral("user-guide.html")),
+        QStringLiteral(KORIMO_SOURCE_DOCS "/user-guide.html"),
+    };
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
+
+void CKorimoApp::OnHelpContents()
+{
+    const QString guide = userGuidePath();
+    if (guide.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+        m_pFrame->statusBar()->showMessage(QStringLiteral("找不到帮助文件 user-guide.html"), 5000);
+}
+
+void CKorimoApp::OnAppAbout()
+{
+    CAboutDlg about(m_pFrame.get());
+    about.exec();
+}
+
+} // namespace korimo

@@ -1,0 +1,158 @@
+#include "core/model/korimo_doc.h"
+#include "core/model/project_io.h"
+#include "gui/editing/work_list_ctrl.h"
+#include "gui/shell/command_ids.h"
+#include "gui/shell/document_manager.h"
+#include "gui/shell/korimo_app.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/message_box.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using korimo::CKorimoApp;
+
+class TestKorimoApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensTheFileNamedOnTheCommandLine();
+    void reopensTheMostRecentFile();
+    void missingRecentFileGivesANewProject();
+    void recentEntryOpensItsFile();
+    void findsTheUserGuide();
+
+private:
+    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
+    void writeProject(const char *name, std::initializer_list<const char *> works);
+    void setMostRecent(const QString &path);
+    void acceptNextDialog();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<korimo::CShownMessage> m_messages;
+    QStringList m_dialogTitles;
+};
+
+void TestKorimoApp::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+    qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
+    m_messages.clear();
+    m_dialogTitles.clear();
+    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+        m_messages.push_back(message);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestKorimoApp::cleanup()
+{
+    korimo::setMessageHook({});
+    m_dir.reset();
+}
+
+void TestKorimoApp::writeProject(const char *name, std::initializer_list<const char *> works)
+{
+    CKorimoDoc doc;
+    doc.DeleteContents();
+    for (const char *work : works)
+        doc.m_works.append().m_strName = work;
+    QVERIFY(ProjectIo::save(doc, pathOf(name).toStdString(), pathOf("ziyuan.dat").toStdString()));
+}
+
+void TestKorimoApp::setMostRecent(const QString &path)
+{
+    QSettings settings(CKorimoApp::organisationName(), CKorimoApp::applicationName());
+    settings.setValue(QStringLiteral("Recent File List/File1"), path);
+}
+
+void TestKorimoApp::acceptNextDialog()
+{
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            m_dialogTitles << dialog->windowTitle();
+            dialog->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+void TestKorimoApp::opensTheFileNamedOnTheCommandLine()
+{
+    writeProject("a.dat", {"A", "B"});
+    writeProject("b.dat", {"C"});
+    setMostRecent(pathOf("b.dat"));
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({pathOf("a.dat")}, false));
+    QCOMPARE(app.document().m_works.size(), std::size_t{2});
+    QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 2);
+    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("a.dat - Velmora网络图"));
+    QVERIFY(m_dialogTitles.isEmpty());
+    QCOMPARE(app.mainFrame().recentFiles().constFirst(), pathOf("a.dat"));
+}
+
+void TestKorimoApp::reopensTheMostRecentFile()
+{
+    writeProject("last.dat", {"X", "Y", "Z"});
+    setMostRecent(pathOf("last.dat"));
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({}, false));
+    QCOMPARE(app.documentManager().pathName(), pathOf("last.dat"));
+    QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 3);
+    QVERIFY(m_messages.empty());
+}
+
+void TestKorimoApp::missingRecentFileGivesANewProject()
+{
+    setMostRecent(pathOf("deleted.dat"));
+    acceptNextDialog();
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({}, false));
+    QCOMPARE(m_messages.size(), std::size_t{1});
+    QVERIFY(m_messages[0].text.contains(QStringLiteral("deleted.dat")));
+    QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("网络图属性")});
+    QVERIFY(app.documentManager().pathName().isEmpty());
+    QVERIFY(app.document().IsModified());
+    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+    // The entry that cannot be opened is dropped from the list.
+    QVERIFY(app.mainFrame().recentFiles().isEmpty());
+}
+
+void TestKorimoApp::recentEntryOpensItsFile()
+{
+    writeProject("one.dat", {"A"});
+    writeProject("two.dat", {"A", "B"});
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({pathOf("one.dat")}, false));
+    QVERIFY(app.documentManager().OnOpenDocument(pathOf("two.dat")));
+    QCOMPARE(app.mainFrame().recentFiles(), (QStringList{pathOf("two.dat"), pathOf("one.dat")}));
+
+    app.mainFrame().action(korimo::cmd::ID_FILE_MRU_FILE1 + 1)->trigger();
+    QCOMPARE(app.documentManager().pathName(), pathOf("one.dat"));
+    QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 1);
+    QCOMPARE(app.mainFrame().recentFiles().constFirst(), pathOf("one.dat"));
+}
+
+void TestKorimoApp::findsTheUserGuide()
+{
+    const QString guide = CKorimoApp::userGuidePath();
+    QVERIFY(guide.endsWith(QStringLiteral("user-guide.html")));
+    QVERIFY(QFile::exists(guide));
+}
+
+QTEST_MAIN(TestKorimoApp)
+#include "tst_korimo_app.moc"
