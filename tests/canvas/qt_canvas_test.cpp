@@ -1,7 +1,9 @@
 #include "canvas/sample_network.h"
+#include "core/analysis/network_analysis.h"
 #include "core/drawing/page_drawing.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/canvas/qt_canvas.h"
+#include "core/model/project_io.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -78,32 +80,44 @@ struct ChartCase
     DisplayMode mode;
 };
 
+// The sample office building, analysed as the command "分析工作" would.
+void loadAnalysedExample(CKorimoDoc &doc)
+{
+    ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat", KORIMO_EXAMPLES "/ziyuan.dat"));
+    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+}
+
 class PageImageTest : public ::testing::TestWithParam<ChartCase> {};
 
 TEST_P(PageImageTest, FrameCriticalPathAndTexts)
 {
-    CKorimoDoc doc;
-    FillSampleNetwork(doc);
-    ViewSettings settings;
-    settings.m_nDisplayMode = static_cast<std::int32_t>(GetParam().mode);
-    const QImage image = RenderPageImage({doc, settings, kDefaultPaper}, 96, 96);
-    ASSERT_EQ(image.size(), QSize(1097, 768));
-    EXPECT_EQ(image.dotsPerMeterX(), 3780);
+    CKorimoDoc sample;
+    FillSampleNetwork(sample);
+    CKorimoDoc example;
+    loadAnalysedExample(example);
+    for (const CKorimoDoc *doc : {&sample, &example}) {
+        SCOPED_TRACE(doc->m_strProject);
+        ViewSettings settings;
+        settings.m_nDisplayMode = static_cast<std::int32_t>(GetParam().mode);
+        const QImage image = RenderPageImage({*doc, settings, kDefaultPaper}, 96, 96);
+        ASSERT_EQ(image.size(), QSize(1097, 768));
+        EXPECT_EQ(image.dotsPerMeterX(), 3780);
 
-    // The page frame: the drawable area's left edge at 200 units = 9.6 pixels.
-    EXPECT_GT(countPixels(image, QRect(9, 300, 2, 100), isDark), 90);
-    // Bottom edge at 200 + 15537 units.
-    EXPECT_GT(countPixels(image, QRect(400, 755, 200, 2), isDark), 190);
-    // The project name in the title cell.
-    EXPECT_GT(countPixels(image, QRect(10, 706, 300, 48), isDark), 30);
-    // Outside the page frame nothing is drawn.
-    EXPECT_EQ(countPixels(image, QRect(0, 0, 8, 768), isDark), 0);
+        // The page frame: the drawable area's left edge at 200 units = 9.6 pixels.
+        EXPECT_GT(countPixels(image, QRect(9, 300, 2, 100), isDark), 90);
+        // Bottom edge at 200 + 15537 units.
+        EXPECT_GT(countPixels(image, QRect(400, 755, 200, 2), isDark), 190);
+        // The project name in the title cell.
+        EXPECT_GT(countPixels(image, QRect(10, 706, 300, 48), isDark), 30);
+        // Outside the page frame nothing is drawn.
+        EXPECT_EQ(countPixels(image, QRect(0, 0, 8, 768), isDark), 0);
 
-    const int red = countPixels(image, image.rect(), isRed);
-    if (GetParam().mode == DisplayMode::Gantt)
-        EXPECT_EQ(red, 0); // the Gantt chart marks nothing critical
-    else
-        EXPECT_GT(red, 100);
+        const int red = countPixels(image, image.rect(), isRed);
+        if (GetParam().mode == DisplayMode::Gantt)
+            EXPECT_EQ(red, 0); // the Gantt chart marks nothing critical
+        else
+            EXPECT_GT(red, 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, PageImageTest,
