@@ -29,7 +29,7 @@ std::vector<CCommandSpec> buildCommands()
         {ID_SAVE_PICTURE, t(u"保存为图片"), {}, {}, {}, false, false, O::View},
         {ID_FILE_PRINT, t(u"打印(&P)...\tCtrl+P"), t(u"Ctrl+P"), t(u"打印活动文档"), t(u"打印"), true, false, O::View},
         {ID_FILE_PRINT_PREVIEW, t(u"打印预览(&V)"), {}, t(u"显示整页"), t(u"打印预览"), true, false, O::View},
-        {ID_FILE_PRINT_SETUP, t(u"打印设置(&R)..."), {}, t(u"改变打印机及打印选项"), {}, false, false, O::Application},
+        {ID_FILE_PRINT_SETUP, t(u"打印设置(&R)..."), {}, t(u"改变打印机及打印选项"), {}, false, false, O::View},
         {ID_FILE_MRU_FILE1, t(u"最近文件"), {}, t(u"打开该文档"), {}, false, false, O::Application},
         {ID_APP_EXIT, t(u"退出(&X)"), {}, t(u"退出应用程序；提示保存文档"), t(u"退出"), true, false, O::Application},
         {ID_WORK_NEW, t(u"新增工作(&U)"), {}, t(u"增加一个工作"), t(u"增加工作"), true, false, O::Frame},
