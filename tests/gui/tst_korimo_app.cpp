@@ -30,6 +30,7 @@ private slots:
     void reopensTheMostRecentFile();
     void missingRecentFileGivesANewProject();
     void recentEntryOpensItsFile();
+    void exitAsksToSaveAndCancelKeepsTheWindow();
     void findsTheUserGuide();
 
 private:
@@ -145,6 +146,33 @@ void TestKorimoApp::recentEntryOpensItsFile()
     QCOMPARE(app.documentManager().pathName(), pathOf("one.dat"));
     QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 1);
     QCOMPARE(app.mainFrame().recentFiles().constFirst(), pathOf("one.dat"));
+}
+
+void TestKorimoApp::exitAsksToSaveAndCancelKeepsTheWindow()
+{
+    writeProject("a.dat", {"A"});
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({pathOf("a.dat")}, false));
+    app.mainFrame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.mainFrame()));
+    app.document().m_works.append().m_strName = "B";
+    app.document().SetModifiedFlag();
+
+    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+        m_messages.push_back(message);
+        return QMessageBox::Cancel;
+    });
+    QVERIFY(app.mainFrame().routeCommand(korimo::cmd::ID_APP_EXIT));
+    QCOMPARE(m_messages.size(), std::size_t{1});
+    QCOMPARE(m_messages[0].text, QStringLiteral("是否保存对 a.dat 的更改?"));
+    QVERIFY(app.mainFrame().isVisible());
+
+    korimo::setMessageHook([](const korimo::CShownMessage &) { return QMessageBox::Yes; });
+    QVERIFY(app.mainFrame().routeCommand(korimo::cmd::ID_APP_EXIT));
+    QVERIFY(!app.mainFrame().isVisible());
+    CKorimoDoc saved;
+    QVERIFY(ProjectIo::open(saved, pathOf("a.dat").toStdString(), pathOf("ziyuan.dat").toStdString()));
+    QCOMPARE(saved.m_works.size(), std::size_t{2});
 }
 
 void TestKorimoApp::findsTheUserGuide()
