@@ -55,7 +55,8 @@ std::unique_ptr<CKorimoDoc> generateProject(int works)
         } else {
             work.m_nStartNode = 1;
         }
-        work.m_resources.push_back({"R01", "混凝土工", "人", 120.0f, "人工", 3.0f + static_cast<float>(row % 5)});
+        work.m_resources.push_back(
+            {"R01", "混凝土工", "人", 120.0f, "人工", 3.0f + static_cast<float>(row % 5)});
     }
     return doc;
 }

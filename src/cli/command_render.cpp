@@ -132,8 +132,8 @@ bool writeRaster(const QImage &image, const RenderRequest &request)
     const QString path = QString::fromStdString(request.output);
     if (request.format == "png")
         return image.save(path, "PNG");
-    const RgbRaster raster{image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine()),
-                           image.constBits()};
+    const RgbRaster raster{image.width(), image.height(),
+                           static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
 }
 
@@ -147,8 +147,9 @@ int runRender(CliArgs args)
         return 2;
     }
     CKorimoDoc doc;
-    const std::filesystem::path library =
-        request.library.empty() ? LibraryLocation::libraryPath() : std::filesystem::path(request.library);
+    const std::filesystem::path library = request.library.empty()
+                                              ? LibraryLocation::libraryPath()
+                                              : std::filesystem::path(request.library);
     if (const FileResult read = ProjectIo::open(doc, request.file, library); !read) {
         std::cerr << "korimo-cli render: " << read.reason() << '\n';
         return 1;
@@ -157,7 +158,8 @@ int runRender(CliArgs args)
     if (request.analyse) {
         const AnalysisOutcome outcome = analyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
-            std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork) << '\n';
+            std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
+                      << '\n';
             return 1;
         }
         if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {

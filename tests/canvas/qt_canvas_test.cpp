@@ -1,9 +1,9 @@
 #include "canvas/sample_network.h"
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/page_drawing.h"
+#include "core/model/project_io.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/canvas/qt_canvas.h"
-#include "core/model/project_io.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -25,8 +25,7 @@ bool isDark(QRgb pixel)
     return qGray(pixel) < 128;
 }
 
-template<typename Test>
-int countPixels(const QImage &image, const QRect &area, Test test)
+template <typename Test> int countPixels(const QImage &image, const QRect &area, Test test)
 {
     int count = 0;
     const QRect inside = area.intersected(image.rect());
@@ -59,8 +58,9 @@ TEST(QtCanvasTest, IsotropicMappingOriginAndPixels)
 TEST(QtCanvasTest, DrawingFontIsCjkAndAboutTheLogicalSize)
 {
     const QFontInfo info(CQtCanvas::ToQFont(DrawingFont()));
-    EXPECT_TRUE(info.family().contains(QStringLiteral("CJK")) || info.family() == QStringLiteral("宋体")
-                || info.family() == QStringLiteral("SimSun"))
+    EXPECT_TRUE(info.family().contains(QStringLiteral("CJK")) ||
+                info.family() == QStringLiteral("宋体") ||
+                info.family() == QStringLiteral("SimSun"))
         << info.family().toStdString();
     QImage image(10, 10, QImage::Format_RGB888);
     QPainter painter(&image);
@@ -80,14 +80,22 @@ struct ChartCase
     DisplayMode mode;
 };
 
+void PrintTo(const ChartCase &chart, std::ostream *out)
+{
+    *out << chart.name;
+}
+
 // The sample office building, analysed as the command "分析工作" would.
 void loadAnalysedExample(CKorimoDoc &doc)
 {
-    ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat", KORIMO_EXAMPLES "/ziyuan.dat"));
+    ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat",
+                                KORIMO_EXAMPLES "/ziyuan.dat"));
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 }
 
-class PageImageTest : public ::testing::TestWithParam<ChartCase> {};
+class PageImageTest : public ::testing::TestWithParam<ChartCase>
+{
+};
 
 TEST_P(PageImageTest, FrameCriticalPathAndTexts)
 {
@@ -124,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Charts, PageImageTest,
                          ::testing::Values(ChartCase{"DoubleCode", DisplayMode::DoubleCode},
                                            ChartCase{"SingleCode", DisplayMode::SingleCode},
                                            ChartCase{"Gantt", DisplayMode::Gantt}),
-                         [](const ::testing::TestParamInfo<ChartCase> &row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<ChartCase> &row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
 {
@@ -137,9 +147,12 @@ TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
 
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf"))));
-    EXPECT_TRUE(RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg"))));
-    EXPECT_FALSE(RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
+    EXPECT_TRUE(
+        RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf"))));
+    EXPECT_TRUE(
+        RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg"))));
+    EXPECT_FALSE(
+        RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
 }
 
 TEST(PageImageTest, SkippingWhatCannotReachTheDeviceKeepsThePicture)
@@ -160,7 +173,8 @@ TEST(PageImageTest, SkippingWhatCannotReachTheDeviceKeepsThePicture)
     for (QImage *image : {&page, &larger}) {
         image->fill(Qt::white);
         QPainter painter(image);
-        RenderPage(painter, {doc, settings, kDefaultPaper}, 96, 96, PageOutput::Screen, QPoint(-7, -5));
+        RenderPage(painter, {doc, settings, kDefaultPaper}, 96, 96, PageOutput::Screen,
+                   QPoint(-7, -5));
     }
     EXPECT_EQ(page, larger.copy(0, 0, 1097, 768));
 }

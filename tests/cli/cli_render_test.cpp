@@ -11,7 +11,9 @@ namespace {
 
 std::uint32_t read32(const std::string &bytes, std::size_t at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
@@ -31,7 +33,8 @@ protected:
 
     CliRun render(std::vector<std::string> extra)
     {
-        std::vector<std::string> args{"render", project().string(), "--library", library().string()};
+        std::vector<std::string> args{"render", project().string(), "--library",
+                                      library().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return runCli(args);
     }
@@ -86,9 +89,13 @@ TEST_F(CliRenderTest, RefusesBadArgumentsAndUnreadableFiles)
 {
     const std::string out = (m_dir / "x.bmp").string();
     const std::vector<std::vector<std::string>> usage{
-        {"--format", "gif", "-o", out}, {"--format", "bmp"}, {"--format", "bmp", "-o", out, "--zoom", "0"},
-        {"--format", "bmp", "-o", out, "--zoom", "17"}, {"--format", "bmp", "-o", out, "--paper", "Letter"},
-        {"--format", "bmp", "-o", out, "--chart", "pert"}, {"--format", "bmp", "-o", out, "--dpi", "9x"},
+        {"--format", "gif", "-o", out},
+        {"--format", "bmp"},
+        {"--format", "bmp", "-o", out, "--zoom", "0"},
+        {"--format", "bmp", "-o", out, "--zoom", "17"},
+        {"--format", "bmp", "-o", out, "--paper", "Letter"},
+        {"--format", "bmp", "-o", out, "--chart", "pert"},
+        {"--format", "bmp", "-o", out, "--dpi", "9x"},
     };
     for (const auto &options : usage) {
         const CliRun run = render(options);
@@ -98,12 +105,13 @@ TEST_F(CliRenderTest, RefusesBadArgumentsAndUnreadableFiles)
     EXPECT_FALSE(std::filesystem::exists(out));
 
     std::ofstream(m_dir / "bad.dat", std::ios::binary) << "Velmora\n";
-    const CliRun unreadable = runCli({"render", (m_dir / "bad.dat").string(), "--library", library().string(),
-                                      "--format", "bmp", "-o", out});
+    const CliRun unreadable = runCli({"render", (m_dir / "bad.dat").string(), "--library",
+                                      library().string(), "--format", "bmp", "-o", out});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    const CliRun unwritable = render({"--format", "png", "-o", (m_dir / "none" / "x.png").string()});
+    const CliRun unwritable =
+        render({"--format", "png", "-o", (m_dir / "none" / "x.png").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("could not write"), std::string::npos);
 }
@@ -111,8 +119,9 @@ TEST_F(CliRenderTest, RefusesBadArgumentsAndUnreadableFiles)
 TEST_F(CliRenderTest, AnalyseDrawsFreshResultsAndRefusesLoops)
 {
     const std::filesystem::path out = m_dir / "page.bmp";
-    const CliRun example = runCli({"render", KORIMO_EXAMPLES "/office_building.dat", "--library", library().string(),
-                                   "--analyse", "--format", "bmp", "-o", out.string()});
+    const CliRun example =
+        runCli({"render", KORIMO_EXAMPLES "/office_building.dat", "--library", library().string(),
+                "--analyse", "--format", "bmp", "-o", out.string()});
     ASSERT_EQ(example.exitCode, 0) << example.err;
     EXPECT_EQ(readWholeFile(out).size(), 2528310u);
 
@@ -123,8 +132,9 @@ TEST_F(CliRenderTest, AnalyseDrawsFreshResultsAndRefusesLoops)
     loop.m_works[1].m_strPredecessors = "甲";
     ASSERT_TRUE(ProjectIo::save(loop, m_dir / "loop.dat", library()));
     std::filesystem::remove(out);
-    const CliRun refused = runCli({"render", (m_dir / "loop.dat").string(), "--library", library().string(),
-                                   "--analyse", "--format", "bmp", "-o", out.string()});
+    const CliRun refused =
+        runCli({"render", (m_dir / "loop.dat").string(), "--library", library().string(),
+                "--analyse", "--format", "bmp", "-o", out.string()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_FALSE(refused.err.empty());
     EXPECT_FALSE(std::filesystem::exists(out));

@@ -70,7 +70,8 @@ std::vector<std::uint8_t> EncodeBmp(const RgbRaster &raster, int resolutionX, in
     return out;
 }
 
-bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX, int resolutionY)
+bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
+                  int resolutionY)
 {
     const std::vector<std::uint8_t> bytes = EncodeBmp(raster, resolutionX, resolutionY);
     if (bytes.empty())
@@ -78,7 +79,8 @@ bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resoluti
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     return !file.fail();
 }

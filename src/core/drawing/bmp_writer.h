@@ -29,4 +29,5 @@ std::vector<std::uint8_t> EncodeBmp(const RgbRaster &raster, int resolutionX, in
 
 // Creates or empties the file and writes the picture; false when the picture cannot
 // be encoded or the file cannot be written completely.
-bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX, int resolutionY);
+bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
+                  int resolutionY);

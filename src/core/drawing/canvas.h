@@ -96,9 +96,9 @@ public:
     // Sets the one device pixel onto which the logical point maps.
     virtual void SetPixel(int x, int y, CColor color) = 0;
 
-    virtual CPen SelectPen(const CPen &pen) = 0;   // returns the previous pen
+    virtual CPen SelectPen(const CPen &pen) = 0;     // returns the previous pen
     virtual CFont SelectFont(const CFont &font) = 0; // returns the previous font
-    virtual CColor SetTextColor(CColor color) = 0;  // returns the previous colour
+    virtual CColor SetTextColor(CColor color) = 0;   // returns the previous colour
 
     // The logical point that maps onto the page's mapping origin.
     virtual CPoint GetWindowOrg() const = 0;
@@ -119,7 +119,10 @@ protected:
 class CPenScope
 {
 public:
-    CPenScope(CCanvas &canvas, const CPen &pen) : m_canvas(canvas), m_previous(canvas.SelectPen(pen)) {}
+    CPenScope(CCanvas &canvas, const CPen &pen)
+        : m_canvas(canvas), m_previous(canvas.SelectPen(pen))
+    {
+    }
     ~CPenScope() { m_canvas.SelectPen(m_previous); }
     CPenScope(const CPenScope &) = delete;
     CPenScope &operator=(const CPenScope &) = delete;

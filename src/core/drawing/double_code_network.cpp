@@ -93,8 +93,8 @@ WaveSpan visibleWave(int xs, int xd, int pageLeft, int pageRight)
     return {static_cast<int>(xs - skip), std::max(xd, pageLeft)};
 }
 
-void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at, int pageLeft,
-               int pageRight)
+void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
+               int pageLeft, int pageRight)
 {
     CPen previous;
     if (work.m_bCritical)
@@ -110,20 +110,23 @@ void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodeP
         dc.SelectPen(previous);
 }
 
-void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at, const ViewSettings &settings,
-                int scale)
+void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
+                const ViewSettings &settings, int scale)
 {
     dc.SetTextColor(kNetworkLabelColor);
     if (settings.m_bShowWorkName) {
         const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
         const std::int64_t room =
-            std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) - 2 * kNodeRadius;
+            std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) -
+            2 * kNodeRadius;
         const bool wraps = dc.TextWidth(work.m_strName) > room;
         dc.DrawText(work.m_strName, cell,
-                    wraps ? kTextCenter | kTextWordBreak : kTextCenter | kTextBottom | kTextSingleLine);
+                    wraps ? kTextCenter | kTextWordBreak
+                          : kTextCenter | kTextBottom | kTextSingleLine);
     }
     if (settings.m_bShowDuration)
-        dc.DrawText(std::to_string(work.m_nDuration), {at.xs, at.ye, at.xe, at.ye + 340}, kTextCell);
+        dc.DrawText(std::to_string(work.m_nDuration), {at.xs, at.ye, at.xe, at.ye + 340},
+                    kTextCell);
     dc.SetTextColor(kBlack);
 }
 

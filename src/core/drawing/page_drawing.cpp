@@ -24,8 +24,8 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
     return PrintScale(page.m_nDrawableWidth, largestFinish);
 }
 
-void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings, const PageGeometry &page,
-              PageOutput output)
+void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+              const PageGeometry &page, PageOutput output)
 {
     dc.Save();
     const PageOrigin origin = PageWindowOrigin(page);

@@ -19,5 +19,5 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
 // corner, the drawing font, the page frame, then the drawing of the display mode
 // (an unknown mode draws only the frame). The canvas's mapping of logical units to
 // its device is set by the caller; its state is the same afterwards.
-void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings, const PageGeometry &page,
-              PageOutput output);
+void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+              const PageGeometry &page, PageOutput output);

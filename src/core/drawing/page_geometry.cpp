@@ -19,11 +19,20 @@ PaperSize PaperFromCode(std::int16_t paperCode, std::int16_t orientation)
 {
     PaperSize paper;
     switch (paperCode) {
-    case kPaperA3: paper = {297, 420}; break;
-    case kPaperA4: paper = {210, 297}; break;
-    case kPaperA5: paper = {148, 210}; break;
-    case kPaperB5: paper = {182, 257}; break;
-    default: break;
+    case kPaperA3:
+        paper = {297, 420};
+        break;
+    case kPaperA4:
+        paper = {210, 297};
+        break;
+    case kPaperA5:
+        paper = {148, 210};
+        break;
+    case kPaperB5:
+        paper = {182, 257};
+        break;
+    default:
+        break;
     }
     if (orientation == kOrientationLandscape)
         std::swap(paper.m_nWidthMm, paper.m_nHeightMm);
@@ -45,7 +54,8 @@ PageGeometry ComputePageGeometry(PaperSize paper, const ViewSettings &settings)
 PixelSize ScrollSize(PaperSize paper, int zoom, int resolutionX, int resolutionY)
 {
     const auto extent = [zoom](long long resolution, long long mm) {
-        return static_cast<int>(zoom * (resolution * mm * kMmToInchNum / kMmToLogicalDen - kScrollShrink));
+        return static_cast<int>(zoom *
+                                (resolution * mm * kMmToInchNum / kMmToLogicalDen - kScrollShrink));
     };
     return {extent(resolutionX, paper.m_nWidthMm), extent(resolutionY, paper.m_nHeightMm)};
 }

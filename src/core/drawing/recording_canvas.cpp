@@ -35,7 +35,8 @@ void CRecordingCanvas::Ellipse(const CRect &rect)
 
 void CRecordingCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flags)
 {
-    m_texts.push_back({std::string(text), rect, flags, m_state.textColor, m_state.font, m_state.origin});
+    m_texts.push_back(
+        {std::string(text), rect, flags, m_state.textColor, m_state.font, m_state.origin});
     Note(Kind::Text, m_texts.size() - 1);
 }
 
@@ -109,8 +110,8 @@ std::vector<CRecordingCanvas::Line> CRecordingCanvas::LinesWithPen(const CPen &p
 
 const CRecordingCanvas::Text *CRecordingCanvas::FindText(std::string_view text) const
 {
-    const auto it = std::find_if(m_texts.begin(), m_texts.end(),
-                                 [&](const Text &t) { return t.text == text; });
+    const auto it =
+        std::find_if(m_texts.begin(), m_texts.end(), [&](const Text &t) { return t.text == text; });
     return it == m_texts.end() ? nullptr : &*it;
 }
 
@@ -118,8 +119,8 @@ std::vector<CRecordingCanvas::Text> CRecordingCanvas::TextsIn(const CRect &rect)
 {
     std::vector<Text> found;
     std::copy_if(m_texts.begin(), m_texts.end(), std::back_inserter(found), [&](const Text &t) {
-        return t.rect.left >= rect.left && t.rect.right <= rect.right && t.rect.top >= rect.top
-            && t.rect.bottom <= rect.bottom;
+        return t.rect.left >= rect.left && t.rect.right <= rect.right && t.rect.top >= rect.top &&
+               t.rect.bottom <= rect.bottom;
     });
     return found;
 }

@@ -85,9 +85,9 @@ public:
 
     // Queries that tests use most.
     std::vector<Line> LinesWithPen(const CPen &pen) const;
-    const Text *FindText(std::string_view text) const; // first with that text
-    std::vector<Text> TextsIn(const CRect &rect) const;  // whose rect lies inside rect
-    bool HasLine(CPoint from, CPoint to) const;          // either direction
+    const Text *FindText(std::string_view text) const;  // first with that text
+    std::vector<Text> TextsIn(const CRect &rect) const; // whose rect lies inside rect
+    bool HasLine(CPoint from, CPoint to) const;         // either direction
 
     CPen CurrentPen() const { return m_state.pen; }
     CFont CurrentFont() const { return m_state.font; }

@@ -43,8 +43,8 @@ long long RulerDaySpan(const RulerAxis &axis, int drawableWidth)
     return RulerTickCount(axis, drawableWidth) * axis.m_nInterval;
 }
 
-void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, long long span, int top,
-                       int bottom)
+void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, long long span,
+                       int top, int bottom)
 {
     const auto zero = dayZero(startDate);
     if (!zero)
@@ -58,7 +58,8 @@ void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, lon
     for (;;) {
         const auto v = static_cast<long long>(monthEnd - t);
         const OleDate::Ymd ymd = OleDate::ymdFromDay(static_cast<std::int64_t>(monthEnd));
-        const std::string label = std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月";
+        const std::string label =
+            std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月";
         if (v > span) {
             dc.DrawText(label, {x(covered), top, x(span), bottom}, kTextCell);
             return;
@@ -87,8 +88,8 @@ void DrawRulerDayRow(CCanvas &dc, double startDate, const RulerAxis &axis, long 
         if (day > OleDate::kMaxDay)
             return;
         const int xk = toInt(axis.TickX(k));
-        dc.DrawText(std::to_string(OleDate::ymdFromDay(day).day), {toInt(xk - step), top, xk, bottom},
-                    kTextCell);
+        dc.DrawText(std::to_string(OleDate::ymdFromDay(day).day),
+                    {toInt(xk - step), top, xk, bottom}, kTextCell);
         draw.DrawLine(dc, xk, top, xk, ruleBottom);
     }
 }

@@ -27,8 +27,8 @@ long long RulerDaySpan(const RulerAxis &axis, int drawableWidth);
 
 // Month cells "%d年%d月" from the start date's month to the day span, between top and
 // bottom, with a rule at each month end that lies within the span.
-void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, long long span, int top,
-                       int bottom);
+void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, long long span,
+                       int top, int bottom);
 // Day-of-month cells at every tick before the span's end; each rule runs from top
 // to ruleBottom (the Gantt chart carries them through its rows).
 void DrawRulerDayRow(CCanvas &dc, double startDate, const RulerAxis &axis, long long span, int top,

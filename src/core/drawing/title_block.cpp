@@ -21,7 +21,8 @@ std::string formatDay(std::int64_t day)
     if (day < OleDate::kMinDay || day > OleDate::kMaxDay)
         return {};
     const OleDate::Ymd ymd = OleDate::ymdFromDay(day);
-    return std::to_string(ymd.year) + "-" + std::to_string(ymd.month) + "-" + std::to_string(ymd.day);
+    return std::to_string(ymd.year) + "-" + std::to_string(ymd.month) + "-" +
+           std::to_string(ymd.day);
 }
 
 } // namespace

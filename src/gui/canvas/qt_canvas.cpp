@@ -57,7 +57,8 @@ int toQtFlags(unsigned flags)
 
 } // namespace
 
-CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY, QPoint viewportOrigin)
+CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
+                     QPoint viewportOrigin)
     : m_painter(painter),
       m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / kUnitsPerInch),
       m_viewportOrigin(viewportOrigin)
@@ -83,8 +84,8 @@ CQtCanvas::~CQtCanvas()
 QFont CQtCanvas::ToQFont(const CFont &font)
 {
     QFont qfont;
-    qfont.setFamilies({toQString(font.face), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                       QStringLiteral("Noto Sans CJK SC")});
+    qfont.setFamilies({toQString(font.face), QStringLiteral("SimSun"),
+                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     // Logical units throughout; the painter's transform scales the glyphs, and no
     // hinting keeps widths the same at every zoom and on paper.
     qfont.setPixelSize(std::max(1, font.height));
@@ -182,8 +183,8 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
 {
     FlushPixels();
     // Clipped to the cell: a cell of no size shows nothing.
-    if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0
-        || !Reaches(rect.left, rect.top, rect.right, rect.bottom))
+    if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0 ||
+        !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);
@@ -212,7 +213,8 @@ int CQtCanvas::TextWidth(std::string_view text) const
 void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)
 {
     FlushPixels();
-    if (rect.Width() <= 0 || rect.Height() <= 0 || !Reaches(rect.left, rect.top, rect.right, rect.bottom))
+    if (rect.Width() <= 0 || rect.Height() <= 0 ||
+        !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
     m_painter.fillRect(toQRectF(rect), toQColor(color));
 }
@@ -225,7 +227,8 @@ void CQtCanvas::SetPixel(int x, int y, CColor color)
     m_pendingColor = qcolor;
     const double px = m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale;
     const double py = m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale;
-    m_pendingPixels.append(QPoint(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
+    m_pendingPixels.append(
+        QPoint(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
 }
 
 CPen CQtCanvas::SelectPen(const CPen &pen)

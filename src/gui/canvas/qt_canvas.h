@@ -20,7 +20,8 @@ class CQtCanvas final : public CCanvas
 public:
     // pixelsPerInch: device pixels per logical inch, zoom included on screen.
     // viewportOrigin: the device point onto which the window origin maps.
-    CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY, QPoint viewportOrigin = {});
+    CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
+              QPoint viewportOrigin = {});
     ~CQtCanvas() override;
     CQtCanvas(const CQtCanvas &) = delete;
     CQtCanvas &operator=(const CQtCanvas &) = delete;

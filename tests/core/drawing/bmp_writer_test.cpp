@@ -12,7 +12,8 @@ namespace {
 
 std::uint32_t read32(const std::vector<std::uint8_t> &bytes, std::size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 std::uint16_t read16(const std::vector<std::uint8_t> &bytes, std::size_t at)
@@ -26,7 +27,8 @@ std::vector<std::uint8_t> positionRaster(int width, int height, std::size_t stri
     std::vector<std::uint8_t> data(stride * static_cast<std::size_t>(height), 0xEE);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            std::uint8_t *p = data.data() + static_cast<std::size_t>(y) * stride + 3 * static_cast<std::size_t>(x);
+            std::uint8_t *p = data.data() + static_cast<std::size_t>(y) * stride +
+                              3 * static_cast<std::size_t>(x);
             p[0] = static_cast<std::uint8_t>(x);
             p[1] = static_cast<std::uint8_t>(y);
             p[2] = 7;
@@ -39,13 +41,14 @@ TEST(BmpWriterTest, HeaderOfDefaultPicture)
     const int width = 1097;
     const int height = 768;
     const std::vector<std::uint8_t> white(static_cast<std::size_t>(width) * height * 3, 255);
-    const auto bytes = EncodeBmp({width, height, static_cast<std::size_t>(width) * 3, white.data()}, 96, 96);
+    const auto bytes =
+        EncodeBmp({width, height, static_cast<std::size_t>(width) * 3, white.data()}, 96, 96);
     ASSERT_EQ(bytes.size(), 2528310u);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
     const std::vector<std::pair<std::size_t, std::uint32_t>> fields32{
-        {2, 2528310}, {6, 0}, {10, 54}, {14, 40}, {18, 1097}, {22, 768}, {30, 0},
-        {34, 0},      {38, 3780}, {42, 3780}, {46, 0}, {50, 0}};
+        {2, 2528310}, {6, 0},  {10, 54},   {14, 40},   {18, 1097}, {22, 768},
+        {30, 0},      {34, 0}, {38, 3780}, {42, 3780}, {46, 0},    {50, 0}};
     for (const auto &[offset, value] : fields32)
         EXPECT_EQ(read32(bytes, offset), value) << offset;
     EXPECT_EQ(read16(bytes, 26), 1);
@@ -60,7 +63,8 @@ TEST(BmpWriterTest, RowsBottomUpBlueGreenRedPadded)
 {
     for (const int width : {1, 2, 3, 4, 5}) {
         const int height = 3;
-        const std::size_t stride = 3 * static_cast<std::size_t>(width) + 5; // rows of a strided source
+        const std::size_t stride =
+            3 * static_cast<std::size_t>(width) + 5; // rows of a strided source
         const auto data = positionRaster(width, height, stride);
         const auto bytes = EncodeBmp({width, height, stride, data.data()}, 300, 72);
         const std::size_t rowSize = BmpRowSize(width);

@@ -65,16 +65,17 @@ struct Drawn
     {
         fill(doc, works);
         canvas.SelectFont(DrawingFont());
-        DrawDoubleCodeChart(canvas, doc, ComputePageGeometry(kDefaultPaper, settings), settings, 400);
+        DrawDoubleCodeChart(canvas, doc, ComputePageGeometry(kDefaultPaper, settings), settings,
+                            400);
     }
 
     // Calls made after the time ruler moved the origin to the network's.
-    template<typename T>
-    std::vector<T> inNetwork(const std::vector<T> &all) const
+    template <typename T> std::vector<T> inNetwork(const std::vector<T> &all) const
     {
         std::vector<T> out;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(out),
-                     [](const T &item) { return item.origin == CPoint{-2200, -2200}; });
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](const T &item) {
+            return item.origin == CPoint{-2200, -2200};
+        });
         return out;
     }
 };
@@ -84,10 +85,10 @@ TEST(DoubleCodeNetworkTest, NodesAreCirclesWithNumbersInListOrder)
     Drawn d(kProject);
     const auto ellipses = d.inNetwork(d.canvas.Ellipses());
     const std::vector<CRect> expected{
-        {-200, -200, 200, 200},   {1000, -200, 1400, 200}, // A
-        {1000, -200, 1400, 200},  {1800, -200, 2200, 200}, // B
-        {1000, -200, 1400, 200},  {1800, 800, 2200, 1200}, // C
-        {1800, -200, 2200, 200},  {2600, -200, 3000, 200}, // D
+        {-200, -200, 200, 200},  {1000, -200, 1400, 200}, // A
+        {1000, -200, 1400, 200}, {1800, -200, 2200, 200}, // B
+        {1000, -200, 1400, 200}, {1800, 800, 2200, 1200}, // C
+        {1800, -200, 2200, 200}, {2600, -200, 3000, 200}, // D
     };
     ASSERT_EQ(ellipses.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -95,7 +96,8 @@ TEST(DoubleCodeNetworkTest, NodesAreCirclesWithNumbersInListOrder)
         EXPECT_EQ(ellipses[i].pen, CPen{}) << i;
     }
     const auto texts = d.inNetwork(d.canvas.Texts());
-    const auto endOfC = std::find_if(texts.begin(), texts.end(), [](const auto &t) { return t.text == "4"; });
+    const auto endOfC =
+        std::find_if(texts.begin(), texts.end(), [](const auto &t) { return t.text == "4"; });
     ASSERT_NE(endOfC, texts.end());
     EXPECT_EQ(endOfC->rect, (CRect{1800, 800, 2200, 1200}));
     EXPECT_EQ(endOfC->flags, 0x25u);
@@ -187,8 +189,9 @@ TEST(DoubleCodeNetworkTest, DrawingOrderPerWork)
         if (inNetwork)
             kinds.push_back(entry.kind);
     }
-    const std::vector<Kind> expected{Kind::Line,    Kind::Line, Kind::Line,    Kind::Ellipse, Kind::Text,
-                                     Kind::Ellipse, Kind::Text, Kind::Text,    Kind::Text};
+    const std::vector<Kind> expected{Kind::Line,    Kind::Line, Kind::Line,
+                                     Kind::Ellipse, Kind::Text, Kind::Ellipse,
+                                     Kind::Text,    Kind::Text, Kind::Text};
     EXPECT_EQ(kinds, expected);
 }
 

@@ -27,7 +27,14 @@ struct ArrowCase
     std::vector<Segment> expected;
 };
 
-class DrawArrowTest : public ::testing::TestWithParam<ArrowCase> {};
+void PrintTo(const ArrowCase &arrow, std::ostream *out)
+{
+    *out << arrow.name;
+}
+
+class DrawArrowTest : public ::testing::TestWithParam<ArrowCase>
+{
+};
 
 TEST_P(DrawArrowTest, StrokesExactSegments)
 {
@@ -41,31 +48,97 @@ TEST_P(DrawArrowTest, StrokesExactSegments)
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DrawArrowTest,
     ::testing::Values(
-        ArrowCase{"WorkSameRow", &CDraw::DrawWorkArrow, 0, 0, 1000, 0,
+        ArrowCase{"WorkSameRow",
+                  &CDraw::DrawWorkArrow,
+                  0,
+                  0,
+                  1000,
+                  0,
                   {{{0, 0}, {1000, 0}}, {{700, -100}, {800, 0}}, {{700, 100}, {800, 0}}}},
-        ArrowCase{"WorkBendsAtStartX", &CDraw::DrawWorkArrow, 400, 1000, 2000, 3000,
-                  {{{400, 1000}, {400, 3000}}, {{400, 3000}, {2000, 3000}},
-                   {{1700, 2900}, {1800, 3000}}, {{1700, 3100}, {1800, 3000}}}},
-        ArrowCase{"WorkShortHeadLeftOfStart", &CDraw::DrawWorkArrow, 100, 0, 200, 0,
+        ArrowCase{"WorkBendsAtStartX",
+                  &CDraw::DrawWorkArrow,
+                  400,
+                  1000,
+                  2000,
+                  3000,
+                  {{{400, 1000}, {400, 3000}},
+                   {{400, 3000}, {2000, 3000}},
+                   {{1700, 2900}, {1800, 3000}},
+                   {{1700, 3100}, {1800, 3000}}}},
+        ArrowCase{"WorkShortHeadLeftOfStart",
+                  &CDraw::DrawWorkArrow,
+                  100,
+                  0,
+                  200,
+                  0,
                   {{{100, 0}, {200, 0}}, {{-100, -100}, {0, 0}}, {{-100, 100}, {0, 0}}}},
-        ArrowCase{"DummyZeroLength", &CDraw::DrawDummyArrow, 500, 500, 500, 500,
+        ArrowCase{"DummyZeroLength",
+                  &CDraw::DrawDummyArrow,
+                  500,
+                  500,
+                  500,
+                  500,
                   {{{500, 500}, {500, 500}}, {{200, 400}, {300, 500}}, {{200, 600}, {300, 500}}}},
-        ArrowCase{"DummyDown", &CDraw::DrawDummyArrow, 0, 0, 800, 3000,
-                  {{{0, 0}, {0, 1500}}, {{0, 1500}, {800, 1500}}, {{800, 1500}, {800, 3000}},
-                   {{700, 2700}, {800, 2800}}, {{900, 2700}, {800, 2800}}}},
-        ArrowCase{"DummyOddSumTruncates", &CDraw::DrawDummyArrow, 0, 1000, 0, 2001,
-                  {{{0, 1000}, {0, 1500}}, {{0, 1500}, {0, 1500}}, {{0, 1500}, {0, 2001}},
-                   {{-100, 1701}, {0, 1801}}, {{100, 1701}, {0, 1801}}}},
-        ArrowCase{"DummyUp", &CDraw::DrawDummyArrow, 0, 3000, 800, 0,
-                  {{{0, 3000}, {0, 1500}}, {{0, 1500}, {800, 1500}}, {{800, 1500}, {800, 0}},
-                   {{700, 300}, {800, 200}}, {{900, 300}, {800, 200}}}},
-        ArrowCase{"DummyNegativeMiddleTruncatesTowardZero", &CDraw::DrawDummyArrow, 0, -1000, 0, -1,
-                  {{{0, -1000}, {0, -500}}, {{0, -500}, {0, -500}}, {{0, -500}, {0, -1}},
-                   {{-100, -301}, {0, -201}}, {{100, -301}, {0, -201}}}},
-        ArrowCase{"ConnectorSameRow", &CDraw::DrawConnector, 0, 0, 3000, 0,
+        ArrowCase{"DummyDown",
+                  &CDraw::DrawDummyArrow,
+                  0,
+                  0,
+                  800,
+                  3000,
+                  {{{0, 0}, {0, 1500}},
+                   {{0, 1500}, {800, 1500}},
+                   {{800, 1500}, {800, 3000}},
+                   {{700, 2700}, {800, 2800}},
+                   {{900, 2700}, {800, 2800}}}},
+        ArrowCase{"DummyOddSumTruncates",
+                  &CDraw::DrawDummyArrow,
+                  0,
+                  1000,
+                  0,
+                  2001,
+                  {{{0, 1000}, {0, 1500}},
+                   {{0, 1500}, {0, 1500}},
+                   {{0, 1500}, {0, 2001}},
+                   {{-100, 1701}, {0, 1801}},
+                   {{100, 1701}, {0, 1801}}}},
+        ArrowCase{"DummyUp",
+                  &CDraw::DrawDummyArrow,
+                  0,
+                  3000,
+                  800,
+                  0,
+                  {{{0, 3000}, {0, 1500}},
+                   {{0, 1500}, {800, 1500}},
+                   {{800, 1500}, {800, 0}},
+                   {{700, 300}, {800, 200}},
+                   {{900, 300}, {800, 200}}}},
+        ArrowCase{"DummyNegativeMiddleTruncatesTowardZero",
+                  &CDraw::DrawDummyArrow,
+                  0,
+                  -1000,
+                  0,
+                  -1,
+                  {{{0, -1000}, {0, -500}},
+                   {{0, -500}, {0, -500}},
+                   {{0, -500}, {0, -1}},
+                   {{-100, -301}, {0, -201}},
+                   {{100, -301}, {0, -201}}}},
+        ArrowCase{"ConnectorSameRow",
+                  &CDraw::DrawConnector,
+                  0,
+                  0,
+                  3000,
+                  0,
                   {{{600, 0}, {2400, 0}}, {{2300, -100}, {2400, 0}}, {{2300, 100}, {2400, 0}}}},
-        ArrowCase{"ConnectorUpStartsBelow", &CDraw::DrawConnector, 0, 2000, 3000, 0,
-                  {{{0, 2500}, {0, 0}}, {{0, 0}, {2400, 0}}, {{2300, -100}, {2400, 0}},
+        ArrowCase{"ConnectorUpStartsBelow",
+                  &CDraw::DrawConnector,
+                  0,
+                  2000,
+                  3000,
+                  0,
+                  {{{0, 2500}, {0, 0}},
+                   {{0, 0}, {2400, 0}},
+                   {{2300, -100}, {2400, 0}},
                    {{2300, 100}, {2400, 0}}}}),
     [](const ::testing::TestParamInfo<ArrowCase> &row) { return std::string(row.param.name); });
 
@@ -73,8 +146,8 @@ TEST(DrawTest, FrameIsOneClosedPath)
 {
     CRecordingCanvas canvas;
     CDraw().DrawFrame(canvas, 0, 0, 100, 50);
-    const std::vector<Segment> expected{{{0, 0}, {100, 0}}, {{100, 0}, {100, 50}},
-                                        {{100, 50}, {0, 50}}, {{0, 50}, {0, 0}}};
+    const std::vector<Segment> expected{
+        {{0, 0}, {100, 0}}, {{100, 0}, {100, 50}}, {{100, 50}, {0, 50}}, {{0, 50}, {0, 0}}};
     EXPECT_EQ(segments(canvas), expected);
 }
 

@@ -73,7 +73,8 @@ TEST(PageDrawingTest, DisplayModeChoosesTheDrawing)
         CRecordingCanvas canvas;
         DrawPage(canvas, p.doc, p.settings, p.page, PageOutput::Screen);
         for (const Case &other : cases)
-            EXPECT_EQ(canvas.FindText(other.marker) != nullptr, other.mode == c.mode) << c.mode << other.marker;
+            EXPECT_EQ(canvas.FindText(other.marker) != nullptr, other.mode == c.mode)
+                << c.mode << other.marker;
     }
     Page unknown;
     unknown.settings.m_nDisplayMode = 9;

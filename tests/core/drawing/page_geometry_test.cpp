@@ -13,9 +13,12 @@ TEST(PageGeometryTest, PaperTableAndOrientation)
         PaperSize expected;
     };
     const Case cases[] = {
-        {kPaperA4, kOrientationLandscape, {297, 210}}, {kPaperA4, kOrientationPortrait, {210, 297}},
-        {kPaperA3, kOrientationPortrait, {297, 420}},  {kPaperA5, kOrientationLandscape, {210, 148}},
-        {kPaperB5, kOrientationPortrait, {182, 257}},  {1, kOrientationLandscape, {0, 0}},
+        {kPaperA4, kOrientationLandscape, {297, 210}},
+        {kPaperA4, kOrientationPortrait, {210, 297}},
+        {kPaperA3, kOrientationPortrait, {297, 420}},
+        {kPaperA5, kOrientationLandscape, {210, 148}},
+        {kPaperB5, kOrientationPortrait, {182, 257}},
+        {1, kOrientationLandscape, {0, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PaperFromCode(c.code, c.orientation), c.expected) << c.code;
@@ -34,7 +37,8 @@ TEST(PageGeometryTest, DefaultPageAndMargins)
     wide.m_nRightMargin = 0;
     wide.m_nTopMargin = 1000;
     wide.m_nBottomMargin = 0;
-    const PageGeometry portraitA3 = ComputePageGeometry(PaperFromCode(kPaperA3, kOrientationPortrait), wide);
+    const PageGeometry portraitA3 =
+        ComputePageGeometry(PaperFromCode(kPaperA3, kOrientationPortrait), wide);
     EXPECT_EQ(portraitA3, (PageGeometry{23388, 33075, 0, 1000, 23388, 32075}));
 }
 
@@ -54,8 +58,8 @@ TEST(PageGeometryTest, ScaleRules)
         int screen;
     };
     // Out-of-range intervals are clamped so nothing divides by zero or yields 0.
-    const Case screenCases[] = {{1, 400}, {2, 200}, {3, 133}, {400, 1}, {0, 400}, {-5, 400}, {401, 1},
-                                {32767, 1}};
+    const Case screenCases[] = {{1, 400}, {2, 200},  {3, 133}, {400, 1},
+                                {0, 400}, {-5, 400}, {401, 1}, {32767, 1}};
     for (const Case &c : screenCases)
         EXPECT_EQ(ScreenScale(c.interval), c.screen) << c.interval;
 

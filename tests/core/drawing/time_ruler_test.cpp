@@ -27,7 +27,10 @@ struct Ruler
         DrawTimeRuler(canvas, doc, page, scale);
     }
 
-    std::vector<CRecordingCanvas::Text> row(int top) const { return canvas.TextsIn({-100000, top, 100000, top + 500}); }
+    std::vector<CRecordingCanvas::Text> row(int top) const
+    {
+        return canvas.TextsIn({-100000, top, 100000, top + 500});
+    }
 };
 
 TEST(TimeRulerTest, ScaleRowForIntervalsOneToThree)
@@ -100,16 +103,24 @@ TEST(TimeRulerTest, MonthCells)
         std::vector<int> rules;
     };
     const Case cases[] = {
-        {"FirstOfMonthStartsWithEmptyCell", {2005, 3, 1}, 22388,
+        {"FirstOfMonthStartsWithEmptyCell",
+         {2005, 3, 1},
+         22388,
          {{"2005年2月", 2000, 2000}, {"2005年3月", 2000, 14400}, {"2005年4月", 14400, 22000}},
          {2000, 14400}},
-        {"LastOfMonthStartsWithOneDay", {2005, 3, 31}, 22388,
+        {"LastOfMonthStartsWithOneDay",
+         {2005, 3, 31},
+         22388,
          {{"2005年3月", 2000, 2400}, {"2005年4月", 2400, 14400}, {"2005年5月", 14400, 22000}},
          {2400, 14400}},
-        {"MonthEndingAtSpanGetsRuleAndEmptyFollower", {2005, 3, 1}, 14401,
+        {"MonthEndingAtSpanGetsRuleAndEmptyFollower",
+         {2005, 3, 1},
+         14401,
          {{"2005年2月", 2000, 2000}, {"2005年3月", 2000, 14400}, {"2005年4月", 14400, 14400}},
          {2000, 14400}},
-        {"YearTurns", {2005, 12, 20}, 22388,
+        {"YearTurns",
+         {2005, 12, 20},
+         22388,
          {{"2005年12月", 2000, 6800}, {"2006年1月", 6800, 19200}, {"2006年2月", 19200, 22000}},
          {6800, 19200}},
         {"NoTickGivesOneEmptyCell", {2005, 3, 10}, 2400, {{"2005年3月", 2000, 2000}}, {}},
@@ -123,7 +134,8 @@ TEST(TimeRulerTest, MonthCells)
         ASSERT_EQ(texts.size(), c.cells.size()) << c.name;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].text, c.cells[i].label) << c.name;
-            EXPECT_EQ(texts[i].rect, (CRect{c.cells[i].left, 500, c.cells[i].right, 1000})) << c.name;
+            EXPECT_EQ(texts[i].rect, (CRect{c.cells[i].left, 500, c.cells[i].right, 1000}))
+                << c.name;
         }
         std::vector<int> rules;
         for (const auto &line : r.canvas.Lines())
