@@ -4,6 +4,8 @@
 #include "gui/view/korimo_view.h"
 
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,6 +220,49 @@ private slots:
         sendMouse(area, QEvent::MouseButtonRelease, node + QPoint(0, 200), Qt::NoButton);
         QCOMPARE(doc.m_works[0].m_nRow, 0);
         QVERIFY(!doc.IsModified());
+    }
+
+    void scrolledWindowShowsWhatAFreshPaintShows()
+    {
+        CKorimoDoc doc;
+        fillNetwork(doc);
+        doc.m_works[2].m_nRow = 9; // something further down the page
+        const auto shownAt = [&doc](CKorimoView &view, QPoint scroll) {
+            view.OnZoomIn();
+            view.resize(420, 300);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            view.horizontalScrollBar()->setValue(scroll.x());
+            view.verticalScrollBar()->setValue(scroll.y());
+            QCoreApplication::processEvents();
+        };
+        // What the screen holds, not a fresh paint as QWidget::grab would make.
+        const auto onScreen = [](CKorimoView &view) {
+            QWidget *area = view.viewport();
+            const QPoint at = area->mapTo(&view, QPoint(0, 0));
+            return view.windowHandle()->screen()->grabWindow(view.winId(), at.x(), at.y(), area->width(),
+                                                             area->height()).toImage();
+        };
+
+        CKorimoView scrolled(doc);
+        shownAt(scrolled, {0, 0});
+        for (int step = 1; step <= 12; ++step) {
+            scrolled.horizontalScrollBar()->setValue(step * 37);
+            scrolled.verticalScrollBar()->setValue(step * 23);
+            QCoreApplication::processEvents();
+        }
+        CKorimoView fresh(doc);
+        shownAt(fresh, {12 * 37, 12 * 23});
+        QCOMPARE(onScreen(scrolled), onScreen(fresh));
+
+        // A change shown through OnUpdate is drawn anew, scrolled or not.
+        doc.m_works[2].m_nRow = 7;
+        scrolled.OnUpdate();
+        scrolled.verticalScrollBar()->setValue(12 * 23 + 5);
+        QCoreApplication::processEvents();
+        CKorimoView changed(doc);
+        shownAt(changed, {12 * 37, 12 * 23 + 5});
+        QCOMPARE(onScreen(scrolled), onScreen(changed));
     }
 
     void paintsThePageThroughTheDrawings()

@@ -198,24 +198,78 @@ void CKorimoView::resizeEvent(QResizeEvent *event)
 
 void CKorimoView::scrollContentsBy(int dx, int dy)
 {
-    // Move what is already painted; only the uncovered strip is drawn again.
+    // Move what is already painted and remember the strips this uncovers: they may
+    // come from the drawing kept around the window instead of a new one.
     viewport()->scroll(dx, dy);
+    m_scrollUncovered.translate(dx, dy); // earlier strips move with the picture
+    const QRect area = viewport()->rect();
+    if (dx > 0)
+        m_scrollUncovered += QRect(0, 0, dx, area.height());
+    else if (dx < 0)
+        m_scrollUncovered += QRect(area.width() + dx, 0, -dx, area.height());
+    if (dy > 0)
+        m_scrollUncovered += QRect(0, 0, area.width(), dy);
+    else if (dy < 0)
+        m_scrollUncovered += QRect(0, area.height() + dy, area.width(), -dy);
+}
+
+QRect CKorimoView::pageRect() const
+{
+    return QRect(0, 0, std::max(m_scrollSize.m_nWidth, 0), std::max(m_scrollSize.m_nHeight, 0));
+}
+
+void CKorimoView::drawAroundWindow(QPoint scroll)
+{
+    // Half a window more on every side, so scrolling that far needs no drawing: a
+    // large network costs the same to draw for a strip as for the whole window. A
+    // drag repaints at every move and does not scroll, so it draws the window only.
+    const QSize window = viewport()->size();
+    const int marginX = m_bDragging ? 0 : window.width() / 2;
+    const int marginY = m_bDragging ? 0 : window.height() / 2;
+    const QRect wanted = QRect(scroll, window).adjusted(-marginX, -marginY, marginX, marginY) & pageRect();
+    m_overscanRect = wanted;
+    if (wanted.isEmpty()) {
+        m_overscan = QImage();
+        return;
+    }
+    const qreal ratio = viewport()->devicePixelRatioF();
+    m_overscan = QImage(wanted.size() * ratio, QImage::Format_RGB32);
+    if (m_overscan.isNull())
+        return;
+    m_overscan.setDevicePixelRatio(ratio);
+    m_overscan.fill(Qt::white);
+    QPainter painter(&m_overscan);
+    RenderPage(painter, PageSource{m_doc, m_settings, paper()}, m_settings.m_nZoom * m_nResolutionX,
+               m_settings.m_nZoom * m_nResolutionY, PageOutput::Screen, -wanted.topLeft());
 }
 
 void CKorimoView::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(viewport());
     const QPoint scroll = scrollPosition();
-    const QRect page(-scroll, QSize(std::max(m_scrollSize.m_nWidth, 0), std::max(m_scrollSize.m_nHeight, 0)));
-    const QRect exposed = event->rect();
-    painter.fillRect(exposed, QColor::fromRgb(kOutsidePageColor));
-    const QRect exposedPage = exposed & page;
+    const QRegion exposed = event->region();
+    const QRect exposedPage = exposed.boundingRect().translated(scroll) & pageRect();
+    // Only a paint of nothing but scrolled-in strips may reuse the kept drawing; any
+    // other paint (a change, an expose, a resize) draws afresh.
+    const bool scrolledOnly = (exposed - m_scrollUncovered).isEmpty();
+    m_scrollUncovered = QRegion();
+    if (!exposedPage.isEmpty()
+        && (!scrolledOnly || m_overscan.isNull() || !m_overscanRect.contains(exposedPage)))
+        drawAroundWindow(scroll);
+
+    QPainter painter(viewport());
+    painter.setClipRegion(exposed);
+    painter.fillRect(exposed.boundingRect(), QColor::fromRgb(kOutsidePageColor));
     if (exposedPage.isEmpty())
         return;
-    painter.fillRect(exposedPage, Qt::white);
-    painter.setClipRect(exposedPage);
-    RenderPage(painter, PageSource{m_doc, m_settings, paper()}, m_settings.m_nZoom * m_nResolutionX,
-               m_settings.m_nZoom * m_nResolutionY, PageOutput::Screen, -scroll);
+    if (m_overscan.isNull()) {
+        // Too large to keep: draw straight onto the window.
+        painter.fillRect(exposedPage.translated(-scroll), Qt::white);
+        painter.setClipRect(exposedPage.translated(-scroll), Qt::IntersectClip);
+        RenderPage(painter, PageSource{m_doc, m_settings, paper()}, m_settings.m_nZoom * m_nResolutionX,
+                   m_settings.m_nZoom * m_nResolutionY, PageOutput::Screen, -scroll);
+        return;
+    }
+    painter.drawImage(m_overscanRect.topLeft() - scroll, m_overscan);
 }
 
 void CKorimoView::mouseMoveEvent(QMouseEvent *event)

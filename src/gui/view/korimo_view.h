@@ -7,6 +7,8 @@
 #include "gui/view/printing.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -71,6 +73,8 @@ protected:
 
 private:
     void updateScrollBars();
+    QRect pageRect() const;
+    void drawAroundWindow(QPoint scroll);
     void repaintAll();
     void markModified();
     QPoint scrollPosition() const;
@@ -87,4 +91,8 @@ private:
     std::int32_t m_nHoverNode = 0;
     bool m_bHovering = false;
     bool m_bDragging = false;
+    // The page drawn around the window, in page pixels, for scrolling without drawing.
+    QImage m_overscan;
+    QRect m_overscanRect;
+    QRegion m_scrollUncovered; // window strips uncovered by scrolling since the last paint
 };
