@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -34,12 +35,14 @@ int daysInMonth(int year, int month)
     }
 }
 
-// A stored date that cannot be read as a day (NaN, out of range) is left as it is.
-OleDate::Ymd dateOf(double date, bool &ok)
+// Nothing for a stored date that is no day (not a number, out of range); the
+// helpers then leave it as it is.
+std::optional<OleDate::Ymd> dateOf(double date)
 {
     const auto day = OleDate::wholeDay(date);
-    ok = day.has_value();
-    return ok ? OleDate::ymdFromDay(*day) : OleDate::Ymd{};
+    if (!day)
+        return std::nullopt;
+    return OleDate::ymdFromDay(*day);
 }
 
 } // namespace
@@ -122,26 +125,24 @@ void CDraw::DrawWavyLine(CCanvas &dc, int x1, int y1, int x2, int y2) const
 
 void CDraw::SetMonthEnd(double &date) const
 {
-    bool ok = false;
-    OleDate::Ymd ymd = dateOf(date, ok);
-    if (!ok)
+    auto ymd = dateOf(date);
+    if (!ymd)
         return;
-    ymd.day = daysInMonth(ymd.year, ymd.month);
-    date = OleDate::fromYmd(ymd);
+    ymd->day = daysInMonth(ymd->year, ymd->month);
+    date = OleDate::fromYmd(*ymd);
 }
 
 void CDraw::SetNextMonthStart(double &date) const
 {
-    bool ok = false;
-    OleDate::Ymd ymd = dateOf(date, ok);
-    if (!ok)
+    auto ymd = dateOf(date);
+    if (!ymd)
         return;
-    if (ymd.month >= 12) {
-        ymd.year += 1;
-        ymd.month = 1;
+    if (ymd->month >= 12) {
+        ymd->year += 1;
+        ymd->month = 1;
     } else {
-        ymd.month += 1;
+        ymd->month += 1;
     }
-    ymd.day = 1;
-    date = OleDate::fromYmd(ymd);
+    ymd->day = 1;
+    date = OleDate::fromYmd(*ymd);
 }
