@@ -1,9 +1,11 @@
 #include "gui/canvas/qt_canvas.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPen>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <algorithm>
@@ -83,9 +85,17 @@ CQtCanvas::~CQtCanvas()
 
 QFont CQtCanvas::ToQFont(const CFont &font)
 {
+    // The first face installed leads the list, so that vector output (SVG) names a
+    // face the reader can have rather than one this system lacks.
+    QStringList families{toQString(font.face), QStringLiteral("SimSun"),
+                         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+    const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
+        return QFontDatabase::hasFamily(family);
+    });
+    if (installed != families.end())
+        families.move(static_cast<qsizetype>(installed - families.begin()), 0);
     QFont qfont;
-    qfont.setFamilies({toQString(font.face), QStringLiteral("SimSun"),
-                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    qfont.setFamilies(families);
     // Logical units throughout; the painter's transform scales the glyphs, and no
     // hinting keeps widths the same at every zoom and on paper.
     qfont.setPixelSize(std::max(1, font.height));
