@@ -5,10 +5,10 @@
 
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace cmd = korimo::cmd;
 
@@ -79,7 +79,8 @@ QPoint clientPixelOf(const CKorimoView &view, int x, int y)
 void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -94,7 +95,8 @@ private slots:
     {
         CKorimoDoc doc;
         CKorimoView view(doc);
-        const PixelSize expected = ScrollSize(kDefaultPaper, 1, view.resolutionX(), view.resolutionY());
+        const PixelSize expected =
+            ScrollSize(kDefaultPaper, 1, view.resolutionX(), view.resolutionY());
         QCOMPARE(view.scrollSize(), expected);
         if (view.resolutionX() == 96 && view.resolutionY() == 96)
             QCOMPARE(view.scrollSize(), (PixelSize{1097, 768}));
@@ -102,13 +104,17 @@ private slots:
         view.resize(600, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.horizontalScrollBar()->maximum(), expected.m_nWidth - view.viewport()->width());
-        QCOMPARE(view.verticalScrollBar()->maximum(), expected.m_nHeight - view.viewport()->height());
+        QCOMPARE(view.horizontalScrollBar()->maximum(),
+                 expected.m_nWidth - view.viewport()->width());
+        QCOMPARE(view.verticalScrollBar()->maximum(),
+                 expected.m_nHeight - view.viewport()->height());
 
         QVERIFY(view.OnCommand(cmd::ID_VIEW_ZOOM_IN));
         QCOMPARE(view.settings().m_nZoom, std::int16_t{2});
-        QCOMPARE(view.scrollSize(), ScrollSize(kDefaultPaper, 2, view.resolutionX(), view.resolutionY()));
-        QCOMPARE(view.horizontalScrollBar()->maximum(), 2 * expected.m_nWidth - view.viewport()->width());
+        QCOMPARE(view.scrollSize(),
+                 ScrollSize(kDefaultPaper, 2, view.resolutionX(), view.resolutionY()));
+        QCOMPARE(view.horizontalScrollBar()->maximum(),
+                 2 * expected.m_nWidth - view.viewport()->width());
     }
 
     void zoomStaysBetweenOneAndSixteenAndAlwaysRepaints()
@@ -126,7 +132,8 @@ private slots:
         for (int i = 0; i < 20; ++i)
             view.OnZoomIn();
         QCOMPARE(view.settings().m_nZoom, std::int16_t{16});
-        QCOMPARE(view.scrollSize(), ScrollSize(kDefaultPaper, 16, view.resolutionX(), view.resolutionY()));
+        QCOMPARE(view.scrollSize(),
+                 ScrollSize(kDefaultPaper, 16, view.resolutionX(), view.resolutionY()));
         view.OnZoomOut();
         QCOMPARE(view.settings().m_nZoom, std::int16_t{15});
     }
@@ -182,7 +189,8 @@ private slots:
 
         // 1900 units down is 100 above row 2: the truncated row is 1.
         sendMouse(area, QEvent::MouseMove, clientPixelOf(view, 5 * scale, 1900), Qt::LeftButton);
-        sendMouse(area, QEvent::MouseButtonRelease, clientPixelOf(view, 5 * scale, 1900), Qt::NoButton);
+        sendMouse(area, QEvent::MouseButtonRelease, clientPixelOf(view, 5 * scale, 1900),
+                  Qt::NoButton);
 
         QCOMPARE(doc.m_works[0].m_nRow, 1);      // A ends at node 2
         QCOMPARE(doc.m_works[1].m_nStartRow, 1); // B starts there
@@ -196,9 +204,11 @@ private slots:
         doc.SetModifiedFlag(false);
         sendMouse(area, QEvent::MouseMove, clientPixelOf(view, 7 * scale, 500), Qt::NoButton);
         QVERIFY(area->cursor().shape() != Qt::SizeAllCursor);
-        sendMouse(area, QEvent::MouseButtonPress, clientPixelOf(view, 7 * scale, 500), Qt::LeftButton);
+        sendMouse(area, QEvent::MouseButtonPress, clientPixelOf(view, 7 * scale, 500),
+                  Qt::LeftButton);
         sendMouse(area, QEvent::MouseMove, clientPixelOf(view, 7 * scale, 3000), Qt::LeftButton);
-        sendMouse(area, QEvent::MouseButtonRelease, clientPixelOf(view, 7 * scale, 3000), Qt::NoButton);
+        sendMouse(area, QEvent::MouseButtonRelease, clientPixelOf(view, 7 * scale, 3000),
+                  Qt::NoButton);
         QVERIFY(!doc.IsModified());
     }
 
@@ -240,8 +250,10 @@ private slots:
         const auto onScreen = [](CKorimoView &view) {
             QWidget *area = view.viewport();
             const QPoint at = area->mapTo(&view, QPoint(0, 0));
-            return view.windowHandle()->screen()->grabWindow(view.winId(), at.x(), at.y(), area->width(),
-                                                             area->height()).toImage();
+            return view.windowHandle()
+                ->screen()
+                ->grabWindow(view.winId(), at.x(), at.y(), area->width(), area->height())
+                .toImage();
         };
 
         CKorimoView scrolled(doc);

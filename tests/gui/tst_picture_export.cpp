@@ -43,7 +43,6 @@ void fillNetwork(CKorimoDoc &doc)
     doc.m_nTotalDuration = 8;
 }
 
-
 } // namespace
 
 class TestPictureExport : public QObject
@@ -60,7 +59,8 @@ private slots:
         QTemporaryDir dir;
         ViewSettings settings;
         const QString path = dir.filePath(QStringLiteral("page.bmp"));
-        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96), std::nullopt);
+        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
+                 std::nullopt);
         const QByteArray bmp = readAll(path);
         QCOMPARE(bmp.size(), 2528310);
         QCOMPARE(bmp.left(2), QByteArray("BM"));
@@ -81,7 +81,8 @@ private slots:
         QVERIFY(inked > 500);
 
         settings.m_nZoom = 2;
-        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96), std::nullopt);
+        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
+                 std::nullopt);
         const QByteArray zoomed = readAll(path);
         QCOMPARE(le32(zoomed, 18), 2194);
         QCOMPARE(le32(zoomed, 22), 1536);
@@ -96,10 +97,12 @@ private slots:
         QTemporaryDir dir;
         ViewSettings settings;
         QByteArray previous;
-        for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
+        for (const DisplayMode mode :
+             {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
             settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
             const QString path = dir.filePath(QStringLiteral("mode.bmp"));
-            QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96), std::nullopt);
+            QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
+                     std::nullopt);
             const QByteArray bmp = readAll(path);
             QCOMPARE(bmp.size(), 2528310);
             QVERIFY(bmp != previous);
@@ -120,9 +123,11 @@ private slots:
         QCOMPARE(PictureFormatOf(QStringLiteral("x.BMP")), PictureFormat::Bmp);
         QCOMPARE(PictureFormatOf(QStringLiteral("noext")), PictureFormat::Bmp);
 
-        QCOMPARE(SavePicture(png, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96), std::nullopt);
+        QCOMPARE(SavePicture(png, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96),
+                 std::nullopt);
         QCOMPARE(QImage(png).size(), QSize(1097, 768));
-        QCOMPARE(SavePicture(pdf, PictureFormat::Pdf, doc, settings, kDefaultPaper, 96, 96), std::nullopt);
+        QCOMPARE(SavePicture(pdf, PictureFormat::Pdf, doc, settings, kDefaultPaper, 96, 96),
+                 std::nullopt);
         QVERIFY(readAll(pdf).startsWith("%PDF"));
     }
 
@@ -132,12 +137,14 @@ private slots:
         fillNetwork(doc);
         const ViewSettings settings;
         const QString missing = QStringLiteral("/nonexistent-dir/page");
-        for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Pdf}) {
+        for (const PictureFormat format :
+             {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Pdf}) {
             const auto problem = SavePicture(missing, format, doc, settings, kDefaultPaper, 96, 96);
             QVERIFY(problem.has_value());
             QVERIFY2(problem->contains(QStringLiteral("nonexistent-dir")), qPrintable(*problem));
         }
-        QVERIFY(SavePicture(missing, PictureFormat::Bmp, doc, settings, PaperSize{0, 0}, 96, 96).has_value());
+        QVERIFY(SavePicture(missing, PictureFormat::Bmp, doc, settings, PaperSize{0, 0}, 96, 96)
+                    .has_value());
     }
 
     void commandAsksWritesAndConfirms()
@@ -179,7 +186,8 @@ private slots:
         view.OnCommand(korimo::cmd::ID_SAVE_PICTURE);
         QCOMPARE(messages, QStringList{QStringLiteral("提示|生成图片完成")});
         const QByteArray written = readAll(dir.filePath(QStringLiteral("chosen.bmp")));
-        QCOMPARE(written.size(), 54 + static_cast<int>(BmpRowSizeOf(view)) * view.scrollSize().m_nHeight);
+        QCOMPARE(written.size(),
+                 54 + static_cast<int>(BmpRowSizeOf(view)) * view.scrollSize().m_nHeight);
         const QString unscrolled = dir.filePath(QStringLiteral("reference.bmp"));
         QCOMPARE(SavePicture(unscrolled, PictureFormat::Bmp, doc, view.settings(), view.paper(),
                              view.resolutionX(), view.resolutionY()),
@@ -190,7 +198,8 @@ private slots:
         answerWith(QStringLiteral("/nonexistent-dir/x.bmp"));
         view.OnCommand(korimo::cmd::ID_SAVE_PICTURE);
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(!messages.front().contains(QStringLiteral("生成图片完成")), qPrintable(messages.front()));
+        QVERIFY2(!messages.front().contains(QStringLiteral("生成图片完成")),
+                 qPrintable(messages.front()));
     }
 
 private:

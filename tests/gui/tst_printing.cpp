@@ -21,7 +21,8 @@ namespace {
 int pdfPageCount(const QByteArray &pdf)
 {
     int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1)) {
         if (pdf.mid(at + 11, 1) != "s")
             ++pages;
     }
@@ -35,8 +36,7 @@ QByteArray readAll(const QString &path)
 }
 
 // Runs action on the modal dialog of type Dialog as soon as a command shows it.
-template<typename Dialog>
-void onModal(std::function<void(Dialog &)> action)
+template <typename Dialog> void onModal(std::function<void(Dialog &)> action)
 {
     QTimer::singleShot(0, [action] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
@@ -79,7 +79,8 @@ private slots:
         QFETCH(bool, landscape);
         QFETCH(int, width);
         QFETCH(int, height);
-        const QPageLayout layout(QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        const QPageLayout layout(QPageSize(paper),
+                                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF());
         QCOMPARE(PaperOfLayout(layout), (PaperSize{width, height}));
     }
@@ -148,7 +149,8 @@ private slots:
         QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT));
         QVERIFY(!QFile::exists(printer.outputFileName())); // cancelled: nothing printed
 
-        onModal<QPrintDialog>([](QPrintDialog &dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
+        onModal<QPrintDialog>(
+            [](QPrintDialog &dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
         QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT));
         QCOMPARE(pdfPageCount(readAll(printer.outputFileName())), 1);
     }
@@ -178,7 +180,8 @@ private slots:
         onModal<QPageSetupDialog>([](QPageSetupDialog &dialog) { dialog.reject(); });
         QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT_SETUP));
         QCOMPARE(view.paper(), (PaperSize{420, 297}));
-        QCOMPARE(view.scrollSize(), ScrollSize(PaperSize{420, 297}, 1, view.resolutionX(), view.resolutionY()));
+        QCOMPARE(view.scrollSize(),
+                 ScrollSize(PaperSize{420, 297}, 1, view.resolutionX(), view.resolutionY()));
     }
 
     void unwritablePrinterFails()

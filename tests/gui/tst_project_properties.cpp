@@ -133,8 +133,10 @@ private slots:
         });
         QVERIFY(CProjectDlg::editDocument(doc));
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.front().startsWith(QStringLiteral("提示|")), qPrintable(messages.front()));
-        QVERIFY2(messages.front().contains(QStringLiteral("监理单位")), qPrintable(messages.front()));
+        QVERIFY2(messages.front().startsWith(QStringLiteral("提示|")),
+                 qPrintable(messages.front()));
+        QVERIFY2(messages.front().contains(QStringLiteral("监理单位")),
+                 qPrintable(messages.front()));
         QCOMPARE(doc.m_strSupervisor, std::string("监理"));
     }
 

@@ -25,20 +25,24 @@ NetworkPoint networkPointFromClient(int px, int py, const ScreenMapping &mapping
     const std::int64_t zoom = std::max(mapping.zoom, 1);
     const std::int64_t resolution = std::max(std::min(mapping.resolutionX, mapping.resolutionY), 1);
     const std::int64_t pixelsPerInch = zoom * resolution;
-    const auto toLogical = [&](std::int64_t device) { return roundedDiv(device * 2000, pixelsPerInch); };
+    const auto toLogical = [&](std::int64_t device) {
+        return roundedDiv(device * 2000, pixelsPerInch);
+    };
     return NetworkPoint{
         toLogical(std::int64_t{px} + mapping.scrollX) - mapping.leftMargin - kRulerOffset,
         toLogical(std::int64_t{py} + mapping.scrollY) - mapping.topMargin - kRulerOffset,
     };
 }
 
-std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t dayScale, NetworkPoint point)
+std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t dayScale,
+                                      NetworkPoint point)
 {
     // 64-bit products: the finishes and rows come from files and are not bounded.
     for (const CGongZuo &work : works) {
         const std::int64_t nodeX = std::int64_t{dayScale} * work.m_nEarlyFinish;
         const std::int64_t nodeY = std::int64_t{kRowPitch} * work.m_nRow;
-        if (std::llabs(nodeX - point.x) < kNodeHitRadius && std::llabs(nodeY - point.y) < kNodeHitRadius)
+        if (std::llabs(nodeX - point.x) < kNodeHitRadius &&
+            std::llabs(nodeY - point.y) < kNodeHitRadius)
             return work.m_nEndNode;
     }
     return std::nullopt;
@@ -47,8 +51,8 @@ std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t daySca
 std::int32_t dragRow(std::int64_t y)
 {
     const std::int64_t row = y / kRowPitch; // C++ division truncates toward zero
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        row, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row)

@@ -92,9 +92,9 @@ CProjectDlg::CProjectDlg(const CProjectProperties &values, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    QWidget *const order[] = {m_editProject, m_editStart, m_editDesignUnit,
-                              m_editSupervisor, m_editManager, m_editDrafter,
-                              m_editChecker, m_editReviewer, m_editPassword};
+    QWidget *const order[] = {m_editProject,    m_editStart,    m_editDesignUnit,
+                              m_editSupervisor, m_editManager,  m_editDrafter,
+                              m_editChecker,    m_editReviewer, m_editPassword};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <iterator>
 
 namespace cmd = korimo::cmd;
 
@@ -26,8 +27,7 @@ constexpr QRgb kOutsidePageColor = 0xffc0c0c0;
 
 } // namespace
 
-CKorimoView::CKorimoView(CKorimoDoc &doc, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc)
+CKorimoView::CKorimoView(CKorimoDoc &doc, QWidget *parent) : QAbstractScrollArea(parent), m_doc(doc)
 {
     // The screen's pixels per logical inch, read once for the whole session.
     m_nResolutionX = std::max(logicalDpiX(), 1);
@@ -37,53 +37,69 @@ CKorimoView::CKorimoView(CKorimoDoc &doc, QWidget *parent)
     UpdateScrollSizes();
 }
 
+namespace {
+
+struct ViewCommand
+{
+    int id;
+    void (CKorimoView::*handler)();
+};
+
+// The commands the view owns; all are always available, and the modes carry no check.
+constexpr ViewCommand kViewCommands[] = {
+    {cmd::ID_VIEW_DOUBLE_CODE, &CKorimoView::OnDoubleCodeChart},
+    {cmd::ID_VIEW_SINGLE_CODE, &CKorimoView::OnSingleCodeChart},
+    {cmd::ID_VIEW_GANTT, &CKorimoView::OnGanttChart},
+    {cmd::ID_VIEW_ZOOM_IN, &CKorimoView::OnZoomIn},
+    {cmd::ID_VIEW_ZOOM_OUT, &CKorimoView::OnZoomOut},
+    {cmd::ID_DISPLAY_SETTINGS, &CKorimoView::OnDisplaySettings},
+    {cmd::ID_REST_DAYS, &CKorimoView::OnRestDays},
+    {cmd::ID_PROJECT_PROPERTIES, &CKorimoView::OnProjectProperties},
+    {cmd::ID_SAVE_PICTURE, &CKorimoView::OnSaveAsPicture},
+    {cmd::ID_FILE_PRINT, &CKorimoView::OnFilePrint},
+    {cmd::ID_FILE_PRINT_DIRECT, &CKorimoView::OnFilePrint},
+    {cmd::ID_FILE_PRINT_PREVIEW, &CKorimoView::OnFilePrintPreview},
+    {cmd::ID_FILE_PRINT_SETUP, &CKorimoView::OnFilePrintSetup},
+};
+
+const ViewCommand *viewCommand(int id)
+{
+    const auto *found = std::find_if(std::begin(kViewCommands), std::end(kViewCommands),
+                                     [id](const ViewCommand &command) { return command.id == id; });
+    return found == std::end(kViewCommands) ? nullptr : found;
+}
+
+} // namespace
+
 bool CKorimoView::OnCommand(int id)
 {
-    switch (id) {
-    case cmd::ID_VIEW_DOUBLE_CODE: OnDoubleCodeChart(); return true;
-    case cmd::ID_VIEW_SINGLE_CODE: OnSingleCodeChart(); return true;
-    case cmd::ID_VIEW_GANTT: OnGanttChart(); return true;
-    case cmd::ID_VIEW_ZOOM_IN: OnZoomIn(); return true;
-    case cmd::ID_VIEW_ZOOM_OUT: OnZoomOut(); return true;
-    case cmd::ID_DISPLAY_SETTINGS: OnDisplaySettings(); return true;
-    case cmd::ID_REST_DAYS: OnRestDays(); return true;
-    case cmd::ID_PROJECT_PROPERTIES: OnProjectProperties(); return true;
-    case cmd::ID_SAVE_PICTURE: OnSaveAsPicture(); return true;
-    case cmd::ID_FILE_PRINT:
-    case cmd::ID_FILE_PRINT_DIRECT: OnFilePrint(); return true;
-    case cmd::ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
-    case cmd::ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
-    default: return false;
-    }
+    const ViewCommand *command = viewCommand(id);
+    if (!command)
+        return false;
+    (this->*command->handler)();
+    return true;
 }
 
 bool CKorimoView::commandState(int id, korimo::CCommandState &state) const
 {
-    switch (id) {
-    case cmd::ID_VIEW_DOUBLE_CODE:
-    case cmd::ID_VIEW_SINGLE_CODE:
-    case cmd::ID_VIEW_GANTT:
-    case cmd::ID_VIEW_ZOOM_IN:
-    case cmd::ID_VIEW_ZOOM_OUT:
-    case cmd::ID_DISPLAY_SETTINGS:
-    case cmd::ID_REST_DAYS:
-    case cmd::ID_PROJECT_PROPERTIES:
-    case cmd::ID_SAVE_PICTURE:
-    case cmd::ID_FILE_PRINT:
-    case cmd::ID_FILE_PRINT_DIRECT:
-    case cmd::ID_FILE_PRINT_PREVIEW:
-    case cmd::ID_FILE_PRINT_SETUP:
-        // The modes carry no check mark; everything is always available.
-        state = korimo::CCommandState{};
-        return true;
-    default:
+    if (!viewCommand(id))
         return false;
-    }
+    state = korimo::CCommandState{};
+    return true;
 }
 
-void CKorimoView::OnDoubleCodeChart() { SetDisplayMode(DisplayMode::DoubleCode); }
-void CKorimoView::OnSingleCodeChart() { SetDisplayMode(DisplayMode::SingleCode); }
-void CKorimoView::OnGanttChart() { SetDisplayMode(DisplayMode::Gantt); }
+void CKorimoView::OnDoubleCodeChart()
+{
+    SetDisplayMode(DisplayMode::DoubleCode);
+}
+void CKorimoView::OnSingleCodeChart()
+{
+    SetDisplayMode(DisplayMode::SingleCode);
+}
+void CKorimoView::OnGanttChart()
+{
+    SetDisplayMode(DisplayMode::Gantt);
+}
 
 void CKorimoView::SetDisplayMode(DisplayMode mode)
 {
@@ -226,7 +242,8 @@ void CKorimoView::drawAroundWindow(QPoint scroll)
     const QSize window = viewport()->size();
     const int marginX = m_bDragging ? 0 : window.width() / 2;
     const int marginY = m_bDragging ? 0 : window.height() / 2;
-    const QRect wanted = QRect(scroll, window).adjusted(-marginX, -marginY, marginX, marginY) & pageRect();
+    const QRect wanted =
+        QRect(scroll, window).adjusted(-marginX, -marginY, marginX, marginY) & pageRect();
     m_overscanRect = wanted;
     if (wanted.isEmpty()) {
         m_overscan = QImage();
@@ -252,8 +269,8 @@ void CKorimoView::paintEvent(QPaintEvent *event)
     // other paint (a change, an expose, a resize) draws afresh.
     const bool scrolledOnly = (exposed - m_scrollUncovered).isEmpty();
     m_scrollUncovered = QRegion();
-    if (!exposedPage.isEmpty()
-        && (!scrolledOnly || m_overscan.isNull() || !m_overscanRect.contains(exposedPage)))
+    if (!exposedPage.isEmpty() &&
+        (!scrolledOnly || m_overscan.isNull() || !m_overscanRect.contains(exposedPage)))
         drawAroundWindow(scroll);
 
     QPainter painter(viewport());
@@ -265,8 +282,9 @@ void CKorimoView::paintEvent(QPaintEvent *event)
         // Too large to keep: draw straight onto the window.
         painter.fillRect(exposedPage.translated(-scroll), Qt::white);
         painter.setClipRect(exposedPage.translated(-scroll), Qt::IntersectClip);
-        RenderPage(painter, PageSource{m_doc, m_settings, paper()}, m_settings.m_nZoom * m_nResolutionX,
-                   m_settings.m_nZoom * m_nResolutionY, PageOutput::Screen, -scroll);
+        RenderPage(painter, PageSource{m_doc, m_settings, paper()},
+                   m_settings.m_nZoom * m_nResolutionX, m_settings.m_nZoom * m_nResolutionY,
+                   PageOutput::Screen, -scroll);
         return;
     }
     painter.drawImage(m_overscanRect.topLeft() - scroll, m_overscan);
@@ -286,8 +304,9 @@ void CKorimoView::mouseMoveEvent(QMouseEvent *event)
 ScreenMapping CKorimoView::screenMapping() const
 {
     const QPoint scroll = scrollPosition();
-    return ScreenMapping{m_settings.m_nZoom, m_nResolutionX, m_nResolutionY, m_settings.m_nLeftMargin,
-                         m_settings.m_nTopMargin, scroll.x(), scroll.y()};
+    return ScreenMapping{
+        m_settings.m_nZoom,      m_nResolutionX, m_nResolutionY, m_settings.m_nLeftMargin,
+        m_settings.m_nTopMargin, scroll.x(),     scroll.y()};
 }
 
 void CKorimoView::hoverTest(QPoint pos)

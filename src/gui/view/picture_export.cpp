@@ -57,7 +57,8 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
     const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
         return QStringLiteral("纸张大小未知,不能生成图片!");
-    const QImage image = RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
+    const QImage image =
+        RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     if (format == PictureFormat::Png) {
@@ -66,8 +67,8 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
             return writeFailed(path, writer.errorString());
         return std::nullopt;
     }
-    const RgbRaster raster{image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine()),
-                           image.constBits()};
+    const RgbRaster raster{image.width(), image.height(),
+                           static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     try {
         if (!WriteBmpFile(QFile::encodeName(path).toStdString(), raster, resolutionX, resolutionY))
             return writeFailed(path, QStringLiteral("无法创建或写入文件"));
@@ -77,8 +78,8 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
     return std::nullopt;
 }
 
-void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings, PaperSize paper,
-                          int resolutionX, int resolutionY)
+void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
+                          PaperSize paper, int resolutionX, int resolutionY)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -90,17 +91,20 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.selectFile(QStringLiteral("Velmora网络图"));
     // A name typed without a suffix gets the one of the chosen file type.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        for (const PictureType &type : kPictureTypes) {
-            if (filter == QString::fromUtf8(type.filter))
-                dialog.setDefaultSuffix(QLatin1String(type.suffix));
-        }
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) {
+                         for (const PictureType &type : kPictureTypes) {
+                             if (filter == QString::fromUtf8(type.filter))
+                                 dialog.setDefaultSuffix(QLatin1String(type.suffix));
+                         }
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (const auto problem = SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY)) {
-        korimo::showMessage(parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
+    if (const auto problem = SavePicture(path, PictureFormatOf(path), doc, settings, paper,
+                                         resolutionX, resolutionY)) {
+        korimo::showMessage(
+            parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
     korimo::showNotice(parent, QStringLiteral("生成图片完成"));

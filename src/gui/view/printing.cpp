@@ -15,11 +15,16 @@ namespace {
 std::optional<std::int16_t> tabledPaperCode(QPageSize::PageSizeId id)
 {
     switch (id) {
-    case QPageSize::A3: return kPaperA3;
-    case QPageSize::A4: return kPaperA4;
-    case QPageSize::A5: return kPaperA5;
-    case QPageSize::JisB5: return kPaperB5; // the printers' "B5" is JIS B5, 182 x 257
-    default: return std::nullopt;
+    case QPageSize::A3:
+        return kPaperA3;
+    case QPageSize::A4:
+        return kPaperA4;
+    case QPageSize::A5:
+        return kPaperA5;
+    case QPageSize::JisB5:
+        return kPaperB5; // the printers' "B5" is JIS B5, 182 x 257
+    default:
+        return std::nullopt;
     }
 }
 
@@ -32,7 +37,8 @@ PaperSize PaperOfLayout(const QPageLayout &layout)
         return PaperFromCode(*code, landscape ? kOrientationLandscape : kOrientationPortrait);
     // Any other paper has a real size; using it keeps the page drawable.
     const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    return PaperSize{static_cast<int>(std::lround(full.width())), static_cast<int>(std::lround(full.height()))};
+    return PaperSize{static_cast<int>(std::lround(full.width())),
+                     static_cast<int>(std::lround(full.height()))};
 }
 
 CPrintSetup::CPrintSetup() : m_printer(QPrinter::HighResolution)
@@ -51,12 +57,13 @@ bool PrintPage(QPrinter &printer, const CKorimoDoc &doc, const ViewSettings &set
     if (!painter.begin(&printer))
         return false;
     // The painter's origin is the printable area's corner; zoom does not apply.
-    RenderPage(painter, PageSource{doc, settings, paper}, printer.logicalDpiX(), printer.logicalDpiY(),
-               PageOutput::Print);
+    RenderPage(painter, PageSource{doc, settings, paper}, printer.logicalDpiX(),
+               printer.logicalDpiY(), PageOutput::Print);
     return painter.end();
 }
 
-void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc, const ViewSettings &settings)
+void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
+                    const ViewSettings &settings)
 {
     QPrintDialog dialog(&setup.printer(), parent);
     dialog.setMinMax(1, 1);
@@ -65,12 +72,12 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc, 
     PrintPage(setup.printer(), doc, settings);
 }
 
-void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc, const ViewSettings &settings)
+void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
+                     const ViewSettings &settings)
 {
     QPrintPreviewDialog dialog(&setup.printer(), parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *printer) {
-        PrintPage(*printer, doc, settings);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter *printer) { PrintPage(*printer, doc, settings); });
     dialog.exec();
 }
 

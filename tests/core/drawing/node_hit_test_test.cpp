@@ -83,7 +83,7 @@ TEST(NodeHitTest, EndNodeWithinRadiusFirstInListWins)
     };
     const Case cases[] = {
         {{2000, 1000}, 2},
-        {{2199, 1199}, 2},  // just inside on both axes
+        {{2199, 1199}, 2}, // just inside on both axes
         {{2200, 1000}, std::nullopt},
         {{2000, 800}, std::nullopt},
         {{1801, 801}, 2},
@@ -100,14 +100,23 @@ TEST(NodeHitTest, HugeFileValuesDoNotOverflow)
                                      std::numeric_limits<std::int32_t>::min(), 1, 2, 0}});
     EXPECT_EQ(endNodeAt(works, 400, {0, 0}), std::nullopt);
     const std::int64_t far = std::int64_t{400} * std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(endNodeAt(works, 400, {far, std::int64_t{1000} * std::numeric_limits<std::int32_t>::min()}), 2);
+    EXPECT_EQ(
+        endNodeAt(works, 400, {far, std::int64_t{1000} * std::numeric_limits<std::int32_t>::min()}),
+        2);
 }
 
 TEST(NodeHitTest, DragRowTruncatesTowardZero)
 {
     const std::pair<std::int64_t, std::int32_t> cases[] = {
-        {1900, 1}, {2000, 2}, {999, 0}, {0, 0}, {-1, 0}, {-999, 0},
-        {-1000, -1}, {-1999, -1}, {-2000, -2},
+        {1900, 1},
+        {2000, 2},
+        {999, 0},
+        {0, 0},
+        {-1, 0},
+        {-999, 0},
+        {-1000, -1},
+        {-1999, -1},
+        {-2000, -2},
         {std::int64_t{1} << 50, std::numeric_limits<std::int32_t>::max()},
         {-(std::int64_t{1} << 50), std::numeric_limits<std::int32_t>::min()},
     };
@@ -118,10 +127,10 @@ TEST(NodeHitTest, DragRowTruncatesTowardZero)
 TEST(NodeHitTest, MoveNodeChangesOnlyWorksAtThatNode)
 {
     WorkList works = worksOf({
-        {"A", 5, 0, 1, 2, 0},  // ends at 2
-        {"B", 9, 1, 2, 3, 0},  // starts at 2
-        {"C", 9, 2, 1, 3, 0},  // elsewhere
-        {"D", 7, 3, 2, 2, 3},  // both ends at 2 (unanalysed edits can do this)
+        {"A", 5, 0, 1, 2, 0}, // ends at 2
+        {"B", 9, 1, 2, 3, 0}, // starts at 2
+        {"C", 9, 2, 1, 3, 0}, // elsewhere
+        {"D", 7, 3, 2, 2, 3}, // both ends at 2 (unanalysed edits can do this)
     });
     EXPECT_TRUE(moveNodeToRow(works, 2, 4));
     EXPECT_EQ(works[0].m_nRow, 4);

@@ -35,7 +35,7 @@ TEST(ProjectProperties, RoundTripThroughDocumentMarksModified)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(projectPropertiesOf(doc), sample());
     EXPECT_EQ(doc.m_strChecker, "王五"); // the field the title block prints beside "校对人"
-    EXPECT_EQ(doc.m_strSpare, "spare");   // texts the dialog does not show stay
+    EXPECT_EQ(doc.m_strSpare, "spare");  // texts the dialog does not show stay
     EXPECT_EQ(doc.m_strProducer, CKorimoDoc::kProducer);
 }
 
@@ -66,7 +66,7 @@ TEST(ProjectProperties, UnstorableTextNamesItsField)
     const Case cases[] = {
         {&CProjectProperties::m_strProject, "工程名称", "a\nb"},
         {&CProjectProperties::m_strDesignUnit, "设计单位", "x\r"},
-        {&CProjectProperties::m_strChecker, "校核人", "😀"},  // outside CP936
+        {&CProjectProperties::m_strChecker, "校核人", "😀"}, // outside CP936
         {&CProjectProperties::m_strReviewer, "审核人", "\r\n"},
         {&CProjectProperties::m_strPassword, "密码", "\n"},
     };
@@ -100,7 +100,7 @@ TEST(ProjectProperties, DateWithDayKeepsTimeOfDay)
     const Case cases[] = {
         {45000.75, 45010, 45010.75},
         {45000.0, 44990, 44990.0},
-        {-1.25, 3, 3.25},   // time of a negative date is its fraction's size
+        {-1.25, 3, 3.25}, // time of a negative date is its fraction's size
         {2.5, -2, -2.5},
         {0.5, 0, 0.5},
     };
