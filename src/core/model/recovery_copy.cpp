@@ -1,0 +1,320 @@
+#include "core/model/recovery_copy.h"
+
+#include "core/model/korimo_doc.h"
+#include "core/model/library_file.h"
+#include "core/model/library_location.h"
+#include "core/model/project_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSideHeader = "Korimo recovery copy 1\n";
+// The side file holds a path and two short lines; anything much bigger is not one.
+constexpr std::uintmax_t kSideFileLimit = 64 * 1024;
+
+struct SideRecord
+{
+    char generation = 0;
+    std::string originalPath;
+};
+
+std::string sideText(char generation, std::string_view originalPath)
+{
+    std::string text(kSideHeader);
+    text += generation;
+    text += '\n';
+    text += originalPath;
+    // The closing line feed marks the record complete; the path may hold any byte.
+    text += '\n';
+    return text;
+}
+
+std::optional<SideRecord> parseSide(std::string_view text)
+{
+    if (!text.starts_with(kSideHeader))
+        return std::nullopt;
+    text.remove_prefix(kSideHeader.size());
+    if (text.size() < 3 || (text[0] != 'a' && text[0] != 'b') || text[1] != '\n' || text.back() != '\n')
+        return std::nullopt;
+    SideRecord record;
+    record.generation = text[0];
+    record.originalPath = std::string(text.substr(2, text.size() - 3));
+    return record;
+}
+
+FileResult readWholeFile(const fs::path &path, std::string &bytes, std::uintmax_t limit = UINTMAX_MAX)
+{
+    bytes.clear();
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return FileResult::failure(path.string() + " is missing or not a regular file");
+    if (fs::file_size(path, error) > limit || error)
+        return FileResult::failure(path.string() + " is too large");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileResult::failure("cannot open " + path.string());
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad())
+        return FileResult::failure("cannot read " + path.string());
+    bytes = std::move(contents).str();
+    return FileResult::success();
+}
+
+FileResult makePrivateFolder(const fs::path &folder)
+{
+    std::error_code error;
+    if (const fs::path parent = folder.parent_path(); !parent.empty()) {
+        fs::create_directories(parent, error);
+        if (error)
+            return FileResult::failure("cannot create " + parent.string() + ": " + error.message());
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return FileResult::failure("cannot create " + folder.string() + ": " + std::strerror(errno));
+    if (!fs::is_directory(folder, error))
+        return FileResult::failure(folder.string() + " is not a folder");
+    return FileResult::success();
+}
+
+fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
+{
+    return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
+}
+
+// The open lock file of the slot when its lock could be taken, else -1 with errno.
+int tryLockSlot(const fs::path &folder, int slot)
+{
+    const fs::path lockPath = slotPath(folder, slot, ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace
+
+fs::path CRecoveryCopy::chooseFolder(const FolderInputs &inputs)
+{
+    if (inputs.overridePath)
+        return *inputs.overridePath;
+    // A relative XDG_DATA_HOME is invalid by the base directory rules and ignored.
+    if (inputs.xdgDataHome && fs::path(*inputs.xdgDataHome).is_absolute())
+        return fs::path(*inputs.xdgDataHome) / "korimo" / "recovery";
+    if (inputs.home)
+        return fs::path(*inputs.home) / ".local" / "share" / "korimo" / "recovery";
+    return {};
+}
+
+CRecoveryCopy::FolderInputs CRecoveryCopy::folderInputsFromEnvironment()
+{
+    // The same data folder the library falls back to, found the same way.
+    const LibraryLocation::Inputs library = LibraryLocation::fromEnvironment();
+    FolderInputs inputs;
+    inputs.overridePath = environment("KORIMO_RECOVERY_DIR");
+    inputs.xdgDataHome = library.xdgDataHome;
+    inputs.home = library.home;
+    return inputs;
+}
+
+fs::path CRecoveryCopy::defaultFolder()
+{
+    return chooseFolder(folderInputsFromEnvironment());
+}
+
+FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+{
+    copy.reset();
+    if (folder.empty())
+        return FileResult::failure("no folder for recovery copies (HOME is not set)");
+    if (FileResult made = makePrivateFolder(folder); !made)
+        return made;
+
+    int lastError = 0;
+    const auto take = [&](int slot) {
+        const int fd = tryLockSlot(folder, slot);
+        if (fd < 0) {
+            lastError = errno;
+            return false;
+        }
+        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        return true;
+    };
+    // A copy left by an editor that ended without removing it is offered first.
+    std::error_code error;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
+            return FileResult::success();
+    }
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (take(slot))
+            return FileResult::success();
+    }
+    if (lastError == EWOULDBLOCK)
+        return FileResult::failure("every recovery slot in " + folder.string() + " is in use");
+    return FileResult::failure("cannot lock a recovery slot in " + folder.string() + ": "
+                               + std::strerror(lastError));
+}
+
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+{
+}
+
+CRecoveryCopy::~CRecoveryCopy()
+{
+    // The lock file itself stays: unlinking it could let another editor lock a
+    // file that a third one has just opened by the same name.
+    ::close(m_nLockFd);
+}
+
+fs::path CRecoveryCopy::sideFile() const
+{
+    return slotPath(m_folder, m_nSlot, ".copy");
+}
+
+fs::path CRecoveryCopy::projectFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".project-") + generation + ".dat");
+}
+
+fs::path CRecoveryCopy::libraryFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
+}
+
+bool CRecoveryCopy::exists() const
+{
+    std::error_code error;
+    return fs::exists(sideFile(), error);
+}
+
+FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output)
+{
+    std::string libraryBytes;
+    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
+        return encoded;
+    std::string projectBytes;
+    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
+        return encoded;
+
+    // The generation the side file names now is left alone until the new one is
+    // complete and named instead.
+    std::string currentSide;
+    std::optional<SideRecord> current;
+    if (readWholeFile(sideFile(), currentSide, kSideFileLimit))
+        current = parseSide(currentSide);
+    const char next = current && current->generation == 'a' ? 'b' : 'a';
+    const char previous = next == 'a' ? 'b' : 'a';
+
+    const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
+    const std::array<std::string, 3> contents = {std::move(projectBytes), std::move(libraryBytes),
+                                                 sideText(next, originalPath)};
+    std::vector<fs::path> staged;
+    const auto discardStaged = [&](std::size_t from) {
+        for (std::size_t i = from; i < staged.size(); ++i)
+            output.remove(staged[i]);
+    };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        fs::path temp;
+        if (FileResult done = stageFile(output, targets[i], contents[i], temp); !done) {
+            discardStaged(0);
+            return done;
+        }
+        staged.push_back(std::move(temp));
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (FileResult replaced = output.replace(staged[i], targets[i]); !replaced) {
+            discardStaged(i);
+            // The new generation's files in place so far are named by no side file.
+            for (std::size_t j = 0; j < i; ++j)
+                output.remove(targets[j]);
+            return replaced;
+        }
+    }
+    output.remove(projectFile(previous));
+    output.remove(libraryFile(previous));
+    return FileResult::success();
+}
+
+FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+{
+    CPosixFileOutput output;
+    return write(doc, originalPath, output);
+}
+
+FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+{
+    std::string sideBytes;
+    if (FileResult read = readWholeFile(sideFile(), sideBytes, kSideFileLimit); !read)
+        return read;
+    const std::optional<SideRecord> side = parseSide(sideBytes);
+    if (!side)
+        return FileResult::failure(sideFile().string() + " is damaged");
+
+    std::string projectBytes;
+    if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
+        return read;
+    if (projectBytes.empty())
+        return FileResult::failure(projectFile(side->generation).string() + " is empty");
+    std::string libraryBytes;
+    if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
+        return read;
+
+    // Read into a scratch document first, so that a damaged copy leaves the
+    // project on screen untouched.
+    CKorimoDoc scratch;
+    scratch.DeleteContents();
+    if (FileResult read = ProjectFile::read(projectBytes, scratch); !read)
+        return FileResult::failure(projectFile(side->generation).string() + ": " + read.reason());
+    ResourceList library;
+    if (FileResult read = LibraryFile::read(libraryBytes, library); !read)
+        return FileResult::failure(libraryFile(side->generation).string() + ": " + read.reason());
+
+    doc.DeleteContents();
+    if (FileResult read = ProjectFile::read(projectBytes, doc); !read)
+        return read;
+    doc.m_resourceLib = std::move(library);
+    doc.SetModifiedFlag(true);
+    originalPath = side->originalPath;
+    return FileResult::success();
+}
+
+void CRecoveryCopy::remove()
+{
+    // The side file goes first: without it the other files are no copy at all.
+    std::error_code error;
+    fs::remove(sideFile(), error);
+    for (const char generation : {'a', 'b'}) {
+        fs::remove(projectFile(generation), error);
+        fs::remove(libraryFile(generation), error);
+    }
+}
