@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 bool isRed(QRgb pixel)
@@ -72,6 +74,70 @@ TEST(QtCanvasTest, DrawingFontIsCjkAndAboutTheLogicalSize)
     const int digits = canvas.TextWidth("1234");
     EXPECT_GT(digits, 4 * 80);
     EXPECT_LT(digits, 4 * 160);
+}
+
+// Rows [first, last] of the dark pixels inside area, or (-1, -1) when there are none.
+std::pair<int, int> darkRows(const QImage &image, const QRect &area)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        if (countPixels(image, QRect(area.left(), y, area.width(), 1), isDark) > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return {first, last};
+}
+
+TEST(QtCanvasTest, TextPlacementClippingAndOpaqueBackground)
+{
+    // 0.1 pixel per unit: a 2000-unit cell is 200 pixels, the 220-unit font 22.
+    struct Case
+    {
+        unsigned flags;
+        int lowestTop;
+        int highestBottom;
+    };
+    const Case cases[] = {
+        {kTextCenter | kTextVCenter | kTextSingleLine, 80, 120},
+        {kTextCenter | kTextBottom | kTextSingleLine, 170, 200},
+        {kTextCenter | kTextVCenter | kTextWordBreak, 0, 40}, // centring needs a single line
+        {kTextLeft, 0, 40},
+    };
+    for (const Case &c : cases) {
+        QImage image(200, 200, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            CQtCanvas canvas(painter, 200, 200);
+            canvas.SelectFont(DrawingFont());
+            canvas.DrawText("工程", {0, 0, 2000, 2000}, c.flags);
+        }
+        const auto [top, bottom] = darkRows(image, image.rect());
+        EXPECT_GE(top, c.lowestTop) << c.flags;
+        EXPECT_LE(bottom, c.highestBottom) << c.flags;
+        EXPECT_GT(bottom - top, 10) << c.flags;
+    }
+
+    QImage image(200, 100, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CQtCanvas canvas(painter, 200, 200);
+        canvas.SelectFont(DrawingFont());
+        canvas.FillSolidRect({0, 0, 2000, 1000}, kBlack);
+        canvas.SetTextColor({0, 128, 0});
+        // Wider than its 300-unit cell: clipped, and blanked white only inside it.
+        canvas.DrawText("很长的工作名称", {1000, 400, 1300, 700}, kTextCell);
+    }
+    const auto isGreen = [](QRgb pixel) { return qGreen(pixel) > 60 && qRed(pixel) < 60; };
+    EXPECT_GT(countPixels(image, QRect(100, 40, 30, 30), isGreen), 0);
+    EXPECT_GT(
+        countPixels(image, QRect(100, 40, 30, 30), [](QRgb pixel) { return qGray(pixel) > 200; }),
+        0);
+    EXPECT_EQ(countPixels(image, QRect(0, 0, 100, 100), isDark), 100 * 100);
+    EXPECT_EQ(countPixels(image, QRect(130, 0, 70, 100), isDark), 70 * 100);
+    EXPECT_EQ(countPixels(image, QRect(100, 0, 30, 38), isDark), 30 * 38);
 }
 
 struct ChartCase
