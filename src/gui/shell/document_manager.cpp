@@ -84,13 +84,6 @@ bool CDocumentManager::OnCommand(int id)
     }
 }
 
-bool CDocumentManager::commandState(int id, CCommandState &state) const
-{
-    (void)id;
-    (void)state;
-    return false;
-}
-
 void CDocumentManager::OnAnalyse()
 {
     const AnalysisOutcome outcome = analyseNetwork(m_doc);

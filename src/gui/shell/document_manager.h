@@ -59,7 +59,6 @@ public:
     QString title() const;
 
     bool OnCommand(int id) override;
-    bool commandState(int id, CCommandState &state) const override;
 
     static QString fileFilter();
 
