@@ -96,6 +96,7 @@ void CKorimoView::OnSingleCodeChart()
 {
     SetDisplayMode(DisplayMode::SingleCode);
 }
+
 void CKorimoView::OnGanttChart()
 {
     SetDisplayMode(DisplayMode::Gantt);
@@ -143,8 +144,10 @@ void CKorimoView::OnRestDays()
 
 void CKorimoView::OnProjectProperties()
 {
-    if (CProjectDlg::editDocument(m_doc, this))
-        emit documentModified();
+    if (!CProjectDlg::editDocument(m_doc, this))
+        return;
+    emit documentModified();
+    repaintAll(); // the title block and the ruler show the new particulars at once
 }
 
 void CKorimoView::OnSaveAsPicture()
