@@ -61,7 +61,6 @@ CWorkDlg::CWorkDlg(CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
     const auto addRow = [&](int row, const QString &label, QWidget *box) {
         auto *caption = new QLabel(label, this);
         caption->setBuddy(box);
-        caption->setWordWrap(true);
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         return caption;
@@ -70,8 +69,9 @@ CWorkDlg::CWorkDlg(CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
     addRow(1, QStringLiteral("持续时间(天)"), m_pDurationEdit);
     addRow(2, QStringLiteral("紧前工作"), m_pPredecessorsEdit);
     grid->addWidget(pickPredecessors, 3, 1, Qt::AlignRight);
-    // The label has always wrapped onto two lines at its blanks.
-    addRow(4, QStringLiteral("延迟开工  时间（天）"), m_pDelayEdit)->setMaximumWidth(80);
+    // "延迟开工  时间（天）" has always shown on two lines, broken at its blanks; a
+    // wrapping label would break the Chinese text anywhere.
+    addRow(4, QStringLiteral("延迟开工\n时间（天）"), m_pDelayEdit);
     grid->setColumnMinimumWidth(1, 240);
 
     auto *buttons = new QHBoxLayout;
