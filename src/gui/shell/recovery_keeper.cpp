@@ -1,0 +1,143 @@
+#include "gui/shell/recovery_keeper.h"
+
+#include "core/model/korimo_doc.h"
+#include "gui/shell/message_box.h"
+
+#include <QFile>
+
+#include <string>
+
+namespace korimo {
+
+CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
+                                 const std::filesystem::path &folder, QObject *parent)
+    : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath))
+{
+    if (FileResult claimed = CRecoveryCopy::claim(folder, m_pCopy); !claimed) {
+        m_strSlotProblem = QString::fromStdString(claimed.reason());
+        return;
+    }
+    m_bLeftCopyUnsettled = m_pCopy->exists();
+    m_bWasModified = m_doc.IsModified();
+
+    m_idleTimer.setSingleShot(true);
+    m_longestWaitTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CRecoveryKeeper::writeCopy);
+    connect(&m_longestWaitTimer, &QTimer::timeout, this, &CRecoveryKeeper::writeCopy);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CRecoveryKeeper::pollDocument);
+    setIdleInterval(kIdleInterval);
+    m_pollTimer.start();
+}
+
+// The copy stays: a normal exit says so through savedOrClosedNormally.
+CRecoveryKeeper::~CRecoveryKeeper() = default;
+
+void CRecoveryKeeper::setIdleInterval(std::chrono::milliseconds interval)
+{
+    m_idleTimer.setInterval(interval);
+    m_longestWaitTimer.setInterval(interval * kLongestWaitInIntervals);
+    m_pollTimer.setInterval(interval);
+}
+
+void CRecoveryKeeper::documentChanged()
+{
+    if (!m_pCopy)
+        return;
+    m_bChangePending = true;
+    m_bWasModified = m_doc.IsModified();
+    m_idleTimer.start();
+    // The longest wait counts from the first change not yet in a copy, so a
+    // steady stream of edits cannot put the copy off for ever.
+    if (!m_longestWaitTimer.isActive())
+        m_longestWaitTimer.start();
+}
+
+void CRecoveryKeeper::savedOrClosedNormally()
+{
+    m_bChangePending = false;
+    m_idleTimer.stop();
+    m_longestWaitTimer.stop();
+    m_bWasModified = m_doc.IsModified();
+    removeCopy();
+}
+
+void CRecoveryKeeper::writeCopy()
+{
+    if (!m_pCopy || m_bLeftCopyUnsettled)
+        return; // still pending; offerRecovery picks it up
+    m_idleTimer.stop();
+    m_longestWaitTimer.stop();
+    m_bChangePending = false;
+    if (!m_doc.IsModified()) {
+        // Saved, or discarded with "否": nothing unsaved is left to keep.
+        removeCopy();
+        return;
+    }
+    const QString path = m_fnProjectPath ? m_fnProjectPath() : QString();
+    const FileResult written = m_pCopy->write(m_doc, QFile::encodeName(path).toStdString());
+    if (!written) {
+        // A full disk may have room again later; the copy is tried once per
+        // interval without troubling the user at every try.
+        m_bChangePending = true;
+        m_idleTimer.start();
+        emit copyFailed(QString::fromStdString(written.reason()));
+        return;
+    }
+    emit copyWritten();
+}
+
+void CRecoveryKeeper::pollDocument()
+{
+    if (!m_pCopy || m_bLeftCopyUnsettled)
+        return;
+    const bool modified = m_doc.IsModified();
+    if (modified && !m_bWasModified && !m_bChangePending)
+        documentChanged();
+    else if (!modified && !m_bChangePending)
+        removeCopy();
+    m_bWasModified = modified;
+}
+
+void CRecoveryKeeper::removeCopy()
+{
+    if (m_pCopy && !m_bLeftCopyUnsettled && m_pCopy->exists())
+        m_pCopy->remove();
+}
+
+CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
+{
+    CRecoveryOutcome outcome;
+    if (!m_pCopy || !m_bLeftCopyUnsettled)
+        return outcome;
+
+    const auto answer = showMessage(parent,
+                                    {applicationTitle(), QStringLiteral("恢复未保存的网络图?"),
+                                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+                                    QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        std::string originalPath;
+        if (FileResult restored = m_pCopy->restore(m_doc, originalPath); restored) {
+            // The copy stays in place until this session writes its own or the
+            // project is saved, so a second crash loses nothing either.
+            outcome = {CRecoveryOutcome::Kind::Restored, QFile::decodeName(QByteArray::fromStdString(originalPath))};
+        } else {
+            showMessage(parent, {applicationTitle(),
+                                 QStringLiteral("恢复副本已损坏,不能恢复:\n%1")
+                                     .arg(QString::fromStdString(restored.reason())),
+                                 QMessageBox::Warning, QMessageBox::Ok});
+            outcome.kind = CRecoveryOutcome::Kind::Damaged;
+        }
+    } else {
+        outcome.kind = CRecoveryOutcome::Kind::Declined;
+    }
+    if (outcome.kind != CRecoveryOutcome::Kind::Restored)
+        m_pCopy->remove();
+    m_bLeftCopyUnsettled = false;
+    m_bWasModified = m_doc.IsModified();
+    // Changes made while the question was open are copied as usual.
+    if (m_bChangePending)
+        m_idleTimer.start();
+    return outcome;
+}
+
+} // namespace korimo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/model/recovery_copy.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class CKorimoDoc;
+class QWidget;
+
+namespace korimo {
+
+// What the start-up offer came to.
+struct CRecoveryOutcome
+{
+    enum class Kind { NoCopy, Restored, Declined, Damaged };
+    Kind kind = Kind::NoCopy;
+    QString originalPath; // when restored: the project's file, empty for an untitled one
+};
+
+// Keeps a recovery copy of the project while it has unsaved changes: once the
+// document has been left alone for the idle interval (30 s), or at the latest
+// ten intervals after the first change not yet copied, however busy the user is.
+// The copy is written in the user interface thread; it is removed after a save
+// and on a normal exit, so a copy found at start-up means a crash.
+class CRecoveryKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kIdleInterval{30000};
+    static constexpr int kLongestWaitInIntervals = 10;
+
+    // The project's file name as it stands (empty for an untitled project).
+    using PathSource = std::function<QString()>;
+
+    // Claims a slot in folder. Without one (no writable data folder, every slot
+    // in use) the keeper keeps no copy and slotProblem() says why.
+    CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
+                    const std::filesystem::path &folder = CRecoveryCopy::defaultFolder(),
+                    QObject *parent = nullptr);
+    ~CRecoveryKeeper() override;
+
+    // Tests shorten the wait; the change poll runs at the same interval.
+    void setIdleInterval(std::chrono::milliseconds interval);
+
+    // Called after every command that changed the document. A change that comes
+    // some other way is noticed by a poll of the modified flag.
+    void documentChanged();
+    // After a successful save, and on a normal exit whether saved or not.
+    void savedOrClosedNormally();
+
+    // Start-up: when the slot holds a copy left by an editor that did not end
+    // normally, asks "恢复未保存的网络图?" and on Yes puts it into the document,
+    // marked modified; the caller then takes over originalPath as the project's
+    // file name. A damaged copy is reported. A declined or damaged copy is removed.
+    CRecoveryOutcome offerRecovery(QWidget *parent);
+
+    bool hasSlot() const { return m_pCopy != nullptr; }
+    QString slotProblem() const { return m_strSlotProblem; }
+    // The slot's copy, for a look at what is kept; null without a slot.
+    const CRecoveryCopy *copy() const { return m_pCopy.get(); }
+
+signals:
+    void copyWritten();
+    // A copy could not be written; it is tried again after the next interval.
+    void copyFailed(const QString &reason);
+
+private:
+    void writeCopy();
+    void pollDocument();
+    void removeCopy();
+
+    CKorimoDoc &m_doc;
+    PathSource m_fnProjectPath;
+    std::unique_ptr<CRecoveryCopy> m_pCopy;
+    QString m_strSlotProblem;
+    QTimer m_idleTimer;
+    QTimer m_longestWaitTimer;
+    QTimer m_pollTimer;
+    bool m_bChangePending = false;
+    bool m_bWasModified = false;
+    // A copy left by an earlier session that offerRecovery has not settled yet:
+    // until then nothing writes over it or removes it.
+    bool m_bLeftCopyUnsettled = false;
+};
+
+} // namespace korimo

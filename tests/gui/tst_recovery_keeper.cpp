@@ -1,0 +1,290 @@
+#include "core/model/korimo_doc.h"
+#include "gui/shell/message_box.h"
+#include "gui/shell/recovery_keeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+using korimo::CRecoveryKeeper;
+using korimo::CRecoveryOutcome;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(CRecoveryOutcome::Kind)
+
+namespace {
+
+void fillProject(CKorimoDoc &doc, const char *name)
+{
+    doc.DeleteContents(45000.0);
+    doc.m_strProject = name;
+    CGongZuo &work = doc.m_works.append();
+    work.m_strName = "土方开挖";
+    work.m_nDuration = 5;
+    doc.m_resourceLib.push_back({"R01", "人工", "工日", 120.5f, "人工", 1.0f});
+}
+
+} // namespace
+
+class TestRecoveryKeeper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void copiesOnceAfterIdleWhileModified();
+    void steadyEditsAreCopiedByTheLongestWait();
+    void saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsKept();
+    void offerRecovery_data();
+    void offerRecovery();
+    void leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled();
+    void withoutASlotNothingIsKept();
+
+private:
+    std::filesystem::path folder() const { return (m_dir->path() + QStringLiteral("/recovery")).toStdString(); }
+    std::unique_ptr<CRecoveryKeeper> makeKeeper();
+    // A copy of projectName left by an editor that did not end normally.
+    void leaveCopy(const char *projectName, const std::string &path);
+    // The project name held by the keeper's copy, or "" when there is none.
+    std::string copiedProject(const CRecoveryKeeper &keeper) const;
+    QStringList folderEntries() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    CKorimoDoc m_doc;
+    QString m_strProjectPath;
+    std::vector<korimo::CShownMessage> m_messages;
+    std::deque<QMessageBox::StandardButton> m_answers;
+};
+
+void TestRecoveryKeeper::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    fillProject(m_doc, "当前工程");
+    m_doc.SetModifiedFlag(false);
+    m_strProjectPath = QStringLiteral("/home/u/工程/办公楼.dat");
+    m_messages.clear();
+    m_answers.clear();
+    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+        m_messages.push_back(message);
+        if (m_answers.empty())
+            return QMessageBox::Ok;
+        const auto answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    });
+}
+
+void TestRecoveryKeeper::cleanup()
+{
+    korimo::setMessageHook({});
+    m_dir.reset();
+}
+
+std::unique_ptr<CRecoveryKeeper> TestRecoveryKeeper::makeKeeper()
+{
+    auto keeper = std::make_unique<CRecoveryKeeper>(m_doc, [this] { return m_strProjectPath; }, folder());
+    keeper->setIdleInterval(40ms);
+    return keeper;
+}
+
+void TestRecoveryKeeper::leaveCopy(const char *projectName, const std::string &path)
+{
+    std::unique_ptr<CRecoveryCopy> copy;
+    QVERIFY(CRecoveryCopy::claim(folder(), copy).ok());
+    CKorimoDoc left;
+    fillProject(left, projectName);
+    QVERIFY(copy->write(left, path).ok());
+}
+
+std::string TestRecoveryKeeper::copiedProject(const CRecoveryKeeper &keeper) const
+{
+    if (!keeper.copy() || !keeper.copy()->exists())
+        return {};
+    CKorimoDoc back;
+    std::string path;
+    if (!keeper.copy()->restore(back, path))
+        return "(damaged)";
+    return back.m_strProject;
+}
+
+QStringList TestRecoveryKeeper::folderEntries() const
+{
+    return QDir(QString::fromStdString(folder().string())).entryList(QDir::Files | QDir::Hidden);
+}
+
+void TestRecoveryKeeper::copiesOnceAfterIdleWhileModified()
+{
+    auto keeper = makeKeeper();
+    QVERIFY(keeper->hasSlot());
+    QSignalSpy written(keeper.get(), &CRecoveryKeeper::copyWritten);
+    m_doc.m_strProject = "改过的工程";
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    QVERIFY(!keeper->copy()->exists());
+    QTRY_COMPARE(written.count(), 1);
+
+    CKorimoDoc back;
+    std::string path;
+    QVERIFY(keeper->copy()->restore(back, path).ok());
+    QCOMPARE(back.m_strProject, std::string("改过的工程"));
+    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(path)), m_strProjectPath);
+    QCOMPARE(back.m_resourceLib, m_doc.m_resourceLib);
+
+    // Without another change nothing is written again.
+    QTest::qWait(300);
+    QCOMPARE(written.count(), 1);
+}
+
+void TestRecoveryKeeper::steadyEditsAreCopiedByTheLongestWait()
+{
+    auto keeper = makeKeeper();
+    keeper->setIdleInterval(300ms); // longest wait 3 s
+    m_doc.SetModifiedFlag(true);
+    QElapsedTimer editing;
+    editing.start();
+    bool copiedEarly = false;
+    while (!keeper->copy()->exists() && editing.elapsed() < 10000) {
+        keeper->documentChanged();
+        QTest::qWait(20);
+        if (editing.elapsed() < 1000 && keeper->copy()->exists())
+            copiedEarly = true;
+    }
+    QVERIFY2(!copiedEarly, "edits every 20 ms must put the idle copy off");
+    QVERIFY2(keeper->copy()->exists(), "the longest wait must copy a project that is never idle");
+}
+
+void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsKept()
+{
+    auto keeper = makeKeeper();
+    // An unmodified project (an analysis, say) is never copied.
+    keeper->documentChanged();
+    QTest::qWait(300);
+    QVERIFY(!keeper->copy()->exists());
+
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    QTRY_VERIFY(keeper->copy()->exists());
+    keeper->savedOrClosedNormally();
+    QVERIFY(!keeper->copy()->exists());
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("slot-0.lock")});
+
+    // A change nobody announced is found by the poll, and so is a project that
+    // became unmodified (discarded at "新建").
+    m_doc.SetModifiedFlag(false);
+    QTest::qWait(100);
+    m_doc.SetModifiedFlag(true);
+    QTRY_VERIFY(keeper->copy()->exists());
+    m_doc.SetModifiedFlag(false);
+    QTRY_VERIFY(!keeper->copy()->exists());
+}
+
+void TestRecoveryKeeper::offerRecovery_data()
+{
+    QTest::addColumn<bool>("leftCopy");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<CRecoveryOutcome::Kind>("kind");
+    QTest::addColumn<bool>("copyRemains");
+
+    using Kind = CRecoveryOutcome::Kind;
+    QTest::newRow("no copy") << false << false << QMessageBox::Yes << Kind::NoCopy << false;
+    QTest::newRow("restored") << true << false << QMessageBox::Yes << Kind::Restored << true;
+    QTest::newRow("declined") << true << false << QMessageBox::No << Kind::Declined << false;
+    QTest::newRow("damaged") << true << true << QMessageBox::Yes << Kind::Damaged << false;
+    QTest::newRow("damaged, declined") << true << true << QMessageBox::No << Kind::Declined << false;
+}
+
+void TestRecoveryKeeper::offerRecovery()
+{
+    QFETCH(bool, leftCopy);
+    QFETCH(bool, damaged);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(CRecoveryOutcome::Kind, kind);
+    QFETCH(bool, copyRemains);
+
+    const std::string leftPath = "/home/u/工程/旧.dat";
+    if (leftCopy)
+        leaveCopy("崩溃前的工程", leftPath);
+    if (damaged) {
+        QFile project(QString::fromStdString((folder() / "slot-0.project-a.dat").string()));
+        QVERIFY(project.resize(10));
+    }
+    auto keeper = makeKeeper();
+    m_answers = {answer};
+    const CRecoveryOutcome outcome = keeper->offerRecovery(nullptr);
+
+    QCOMPARE(outcome.kind, kind);
+    QCOMPARE(keeper->copy()->exists(), copyRemains);
+    if (!leftCopy) {
+        QVERIFY(m_messages.empty());
+        return;
+    }
+    QCOMPARE(m_messages.front().caption, QStringLiteral("Korimo"));
+    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    QCOMPARE(m_messages.front().buttons, QMessageBox::Yes | QMessageBox::No);
+
+    const bool restored = kind == CRecoveryOutcome::Kind::Restored;
+    QCOMPARE(m_doc.m_strProject, std::string(restored ? "崩溃前的工程" : "当前工程"));
+    QCOMPARE(m_doc.IsModified(), restored);
+    QCOMPARE(outcome.originalPath, restored ? QFile::decodeName(QByteArray::fromStdString(leftPath)) : QString());
+    if (kind == CRecoveryOutcome::Kind::Damaged) {
+        QCOMPARE(m_messages.size(), std::size_t{2});
+        QCOMPARE(m_messages.back().caption, QStringLiteral("Korimo"));
+        QCOMPARE(m_messages.back().icon, QMessageBox::Warning);
+        QVERIFY2(m_messages.back().text.startsWith(QStringLiteral("恢复副本已损坏")),
+                 qPrintable(m_messages.back().text));
+    } else {
+        QCOMPARE(m_messages.size(), std::size_t{1});
+    }
+}
+
+void TestRecoveryKeeper::leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled()
+{
+    leaveCopy("崩溃前的工程", "/old.dat");
+    auto keeper = makeKeeper();
+    // The start-up itself changes the project before the question is asked.
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    QTest::qWait(200);
+    QCOMPARE(copiedProject(*keeper), std::string("崩溃前的工程"));
+
+    // While the question is open the timers keep running.
+    m_doc.SetModifiedFlag(false);
+    korimo::setMessageHook([](const korimo::CShownMessage &) {
+        QTest::qWait(200);
+        return QMessageBox::Yes;
+    });
+    QCOMPARE(keeper->offerRecovery(nullptr).kind, CRecoveryOutcome::Kind::Restored);
+    QCOMPARE(m_doc.m_strProject, std::string("崩溃前的工程"));
+
+    // From here on the copy is this session's own.
+    m_doc.m_strProject = "恢复后又改过";
+    keeper->documentChanged();
+    QTRY_COMPARE(copiedProject(*keeper), std::string("恢复后又改过"));
+}
+
+void TestRecoveryKeeper::withoutASlotNothingIsKept()
+{
+    QFile blocker(QString::fromStdString(folder().string()));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto keeper = makeKeeper();
+    QVERIFY(!keeper->hasSlot());
+    QVERIFY(!keeper->slotProblem().isEmpty());
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    keeper->savedOrClosedNormally();
+    QCOMPARE(keeper->offerRecovery(nullptr).kind, CRecoveryOutcome::Kind::NoCopy);
+    QVERIFY(m_messages.empty());
+}
+
+QTEST_MAIN(TestRecoveryKeeper)
+#include "tst_recovery_keeper.moc"
