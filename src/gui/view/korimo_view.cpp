@@ -201,6 +201,11 @@ void CKorimoView::repaintAll()
 
 void CKorimoView::OnUpdate()
 {
+    // The node under the pointer belonged to the document as it was.
+    if (!m_bDragging) {
+        m_bHovering = false;
+        m_nHoverNode = 0;
+    }
     repaintAll();
 }
 
