@@ -37,15 +37,16 @@ TEST_F(CliCopyTest, FailuresExitWithOneAndWriteNothing)
     std::ofstream(m_dir / "bad.dat", std::ios::binary) << "Velmora\n";
     const CliRun unreadable = runCli({"copy", (m_dir / "bad.dat").string(), out.string()}, {libraryEnv()});
     EXPECT_EQ(unreadable.exitCode, 1);
-    EXPECT_NE(unreadable.err.find("file ends inside the project header"), std::string::npos) << unreadable.err;
+    EXPECT_EQ(unreadable.err, "korimo-cli copy: 文件 bad.dat 在第 8 字节处损坏: 项目信息不完整\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    // The library folder is a plain file: the save fails and no project is written.
+    // The library folder is a plain file: the library cannot be opened, so
+    // nothing is saved.
     std::ofstream(m_dir / "plain") << "x";
     const CliRun unwritable = runCli({"copy", KORIMO_EXAMPLES "/office_building.dat", out.string()},
                                      {"KORIMO_LIBRARY=" + (m_dir / "plain" / "lib.dat").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_FALSE(unwritable.err.empty());
+    EXPECT_EQ(unwritable.err, "korimo-cli copy: 无法打开文件 lib.dat: 路径中的一项不是文件夹\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

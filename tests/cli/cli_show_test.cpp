@@ -103,21 +103,28 @@ TEST_F(CliShowTest, UnreadableFilesExitWithOneAndTheReason)
         doc.m_works.append().m_strName = name;
     std::string bytes;
     ASSERT_TRUE(ProjectFile::write(doc, bytes).ok());
-    const std::string truncated = bytes.substr(0, bytes.find("B\n") + 1);
+    // Work B's tag is at 118; its name runs to the end of the first cut, the
+    // second cut ends inside its delay, which starts at 127.
+    const std::size_t nameOfB = bytes.find("B\n");
+    ASSERT_EQ(nameOfB, 120u);
 
     struct Case
     {
         std::string path;
         std::string reason;
     };
-    for (const Case &c : {Case{(m_dir / "missing.dat").string(), "No such file or directory"},
-                          Case{writeBytes(truncated, "cut.dat").string(), "file ends inside work 2"},
-                          Case{m_dir.string(), "Is a directory"}}) {
+    for (const Case &c :
+         {Case{(m_dir / "missing.dat").string(), "无法打开文件 missing.dat: 文件或文件夹不存在"},
+          Case{writeBytes(bytes.substr(0, nameOfB + 1), "cut.dat").string(),
+               "文件 cut.dat 在第 120 字节处损坏: 文本没有结束符"},
+          Case{writeBytes(bytes.substr(0, 129), "cut2.dat").string(),
+               "文件 cut2.dat 在第 127 字节处损坏: 工作记录不完整"},
+          Case{m_dir.string(), m_dir.filename().string() + " 不是普通文件"}}) {
         for (const char *format : {"table", "json"}) {
             const CliRun run = runCli({"show", c.path, "--format", format});
             EXPECT_EQ(run.exitCode, 1) << c.path;
             EXPECT_EQ(run.out, "") << c.path;
-            EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+            EXPECT_EQ(run.err, "korimo-cli show: " + c.reason + "\n");
         }
     }
 }

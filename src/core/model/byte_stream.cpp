@@ -62,6 +62,8 @@ std::string_view ByteReader::line()
         return {};
     const void *found = std::memchr(m_bytes.data() + m_nOffset, '\n', remaining());
     if (!found) {
+        // At the very end nothing of a text is there, which is an ordinary short file.
+        m_bFailedInText = remaining() > 0;
         fail();
         return {};
     }

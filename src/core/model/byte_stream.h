@@ -57,6 +57,9 @@ public:
     std::size_t remaining() const { return m_bytes.size() - m_nOffset; }
     // The offset of the read that failed.
     std::size_t failedAt() const { return m_nFailedAt; }
+    // Whether that read was a text with no line feed after it: the rest of the
+    // data, not empty, is one unended text.
+    bool failedInText() const { return m_bFailedInText; }
 
 private:
     std::uint64_t get(std::size_t size);
@@ -66,4 +69,5 @@ private:
     std::size_t m_nOffset = 0;
     std::size_t m_nFailedAt = 0;
     bool m_bFailed = false;
+    bool m_bFailedInText = false;
 };

@@ -1,25 +1,31 @@
 #include "core/model/file_output.h"
 
+#include "core/model/file_messages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <string>
 
 namespace {
 
-std::string describe(std::string_view action, const std::filesystem::path &path, int error)
+// Every step of a save fails as a write of the file being saved: the temporary
+// file it goes through is no concern of the user's.
+FileResult writeFailure(const std::filesystem::path &target, int error)
 {
-    return std::string(action) + ' ' + path.string() + ": " + std::strerror(error);
+    return FileResult::failure(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
 }
 
 class CPosixOutputFile final : public COutputFile
 {
 public:
-    CPosixOutputFile(std::filesystem::path path, int fd) : m_path(std::move(path)), m_nFd(fd) {}
+    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, int fd)
+        : m_path(std::move(path)), m_target(std::move(target)), m_nFd(fd)
+    {
+    }
     CPosixOutputFile(const CPosixOutputFile &) = delete;
     CPosixOutputFile &operator=(const CPosixOutputFile &) = delete;
     ~CPosixOutputFile() override
@@ -37,7 +43,7 @@ public:
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
-                return FileResult::failure(describe("cannot write", m_path, errno));
+                return writeFailure(m_target, errno);
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
@@ -47,7 +53,7 @@ public:
     FileResult sync() override
     {
         if (::fsync(m_nFd) != 0)
-            return FileResult::failure(describe("cannot write", m_path, errno));
+            return writeFailure(m_target, errno);
         return FileResult::success();
     }
 
@@ -57,12 +63,13 @@ public:
         m_nFd = -1;
         // Some file systems report a failed write only here; never retry a close.
         if (::close(fd) != 0)
-            return FileResult::failure(describe("cannot close", m_path, errno));
+            return writeFailure(m_target, errno);
         return FileResult::success();
     }
 
 private:
     std::filesystem::path m_path;
+    std::filesystem::path m_target;
     int m_nFd = -1;
 };
 
@@ -105,16 +112,18 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         struct stat existing{};
         if (::stat(target.c_str(), &existing) == 0)
             ::fchmod(fd, existing.st_mode & 07777);
-        file = std::make_unique<CPosixOutputFile>(candidate, fd);
+        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
         return FileResult::success();
     }
-    return FileResult::failure(describe("cannot create a temporary file in", folder, lastError));
+    if (lastError == ENOENT || lastError == ENOTDIR)
+        return FileResult::failure(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+    return writeFailure(target, lastError);
 }
 
 FileResult CPosixFileOutput::replace(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return FileResult::failure(describe("cannot replace", to, errno));
+        return writeFailure(to, errno);
     // Make the new name durable too. The file is complete and in place either way,
     // so a folder that cannot be synced does not fail the save.
     const int folder = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -29,14 +29,12 @@ FileResult read(std::string_view bytes, ResourceList &library)
     ByteReader in(bytes);
     const std::int32_t entries = in.i32();
     if (!in.ok())
-        return FileResult::failure("library file ends inside its entry count");
+        return incompleteRecord(in, "资源库不完整");
     // No reserve from the count: entries are appended as their bytes turn up.
     for (std::int32_t i = 0; i < entries; ++i) {
         ResourceUse entry = readResource(in);
-        if (!in.ok()) {
-            return FileResult::failure("library file ends inside entry " + std::to_string(i + 1)
-                                       + " (at byte " + std::to_string(in.failedAt()) + ")");
-        }
+        if (!in.ok())
+            return incompleteRecord(in, "资源记录不完整");
         library.push_back(std::move(entry));
     }
     return FileResult::success();

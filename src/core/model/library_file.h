@@ -14,7 +14,8 @@ namespace LibraryFile {
 FileResult write(const ResourceList &library, std::string &out);
 
 // Appends the entries of a file to library. Empty bytes are an empty library and a
-// negative count reads no entries; a file that ends early fails.
+// negative count reads no entries; a file that ends early fails with what is
+// incomplete as the reason and offset() where reading stopped.
 FileResult read(std::string_view bytes, ResourceList &library);
 
 } // namespace LibraryFile

@@ -90,11 +90,7 @@ std::string hex16(std::uint16_t value)
     return buffer;
 }
 
-std::string endsInside(const ByteReader &in, std::string_view what)
-{
-    return "file ends inside " + std::string(what) + " (at byte " + std::to_string(in.failedAt())
-           + ")";
-}
+constexpr std::string_view kWorkIncomplete = "工作记录不完整";
 
 // The object tag before a work: the class declaration before the first, a
 // reference to it before every later one.
@@ -103,32 +99,24 @@ FileResult readTag(ByteReader &in, std::size_t position)
     const std::size_t tagOffset = in.offset();
     const std::uint16_t tag = in.u16();
     if (!in.ok())
-        return FileResult::failure(endsInside(in, "the tag of work " + std::to_string(position + 1)));
-    if (position > 0) {
-        if (tag == kWorkClassReference)
-            return FileResult::success();
-        return FileResult::failure("unknown object tag " + hex16(tag) + " at byte "
-                                   + std::to_string(tagOffset));
-    }
-    if (tag != kNewClassTag) {
-        return FileResult::failure("unknown object tag " + hex16(tag) + " at byte "
-                                   + std::to_string(tagOffset));
-    }
+        return incompleteRecord(in, kWorkIncomplete);
+    if (tag != (position > 0 ? kWorkClassReference : kNewClassTag))
+        return FileResult::failureAt(tagOffset, "未知的对象标记 " + hex16(tag));
+    if (position > 0)
+        return FileResult::success();
     const std::uint16_t schema = in.u16();
     const std::uint16_t nameLength = in.u16();
     const std::size_t nameOffset = in.offset();
     const std::string_view name = in.bytes(nameLength);
     if (!in.ok())
-        return FileResult::failure(endsInside(in, "the class header of the first work"));
+        return incompleteRecord(in, kWorkIncomplete);
     if (name != kClassName) {
-        return FileResult::failure("unknown class \"" + TextCodec::displayText(TextCodec::decode(name))
-                                   + "\" at byte " + std::to_string(nameOffset));
+        return FileResult::failureAt(nameOffset, "未知的类 \""
+                                                     + TextCodec::displayText(TextCodec::decode(name))
+                                                     + "\"");
     }
-    if (schema != kSchema) {
-        return FileResult::failure("unsupported schema " + std::to_string(schema) + " of class "
-                                   + std::string(kClassName) + " at byte "
-                                   + std::to_string(tagOffset + 2));
-    }
+    if (schema != kSchema)
+        return FileResult::failureAt(tagOffset + 2, "不支持的版本 " + std::to_string(schema));
     return FileResult::success();
 }
 
@@ -194,7 +182,7 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
     doc.m_nReserved = in.i32();
     const std::uint32_t works = in.count();
     if (!in.ok())
-        return FileResult::failure(endsInside(in, "the project header"));
+        return incompleteRecord(in, "项目信息不完整");
 
     // The count is not trusted: each work is read only when its bytes are there.
     for (std::uint32_t i = 0; i < works; ++i) {
@@ -203,7 +191,7 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
         auto work = std::make_unique<CGongZuo>();
         readWork(in, *work);
         if (!in.ok())
-            return FileResult::failure(endsInside(in, "work " + std::to_string(i + 1)));
+            return incompleteRecord(in, kWorkIncomplete);
         doc.m_works.append(std::move(work));
     }
 
@@ -213,11 +201,11 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
         flag = in.i32();
     const std::int32_t restDays = in.i32();
     if (!in.ok())
-        return FileResult::failure(endsInside(in, "the calendar"));
+        return incompleteRecord(in, "日历不完整");
     for (std::int32_t i = 0; i < restDays; ++i) {
         const double day = in.f64();
         if (!in.ok())
-            return FileResult::failure(endsInside(in, "rest date " + std::to_string(i + 1)));
+            return incompleteRecord(in, "休息日不完整");
         doc.m_restDays.push_back(day);
     }
 
@@ -228,7 +216,7 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
     doc.m_strChecker = readText(in);
     doc.m_strReviewer = readText(in);
     if (!in.ok())
-        return FileResult::failure(endsInside(in, "the title texts"));
+        return incompleteRecord(in, "标题栏文字不完整");
     return FileResult::success();
 }
 

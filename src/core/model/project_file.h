@@ -22,7 +22,8 @@ FileResult write(const CKorimoDoc &doc, std::string &out);
 
 // Reads a non-empty file into doc, which the caller has emptied. Only the object
 // tags, class name and schema are checked; every value is taken as it comes.
-// On failure doc holds what was read so far and the reason says where it stopped.
+// On failure doc holds what was read so far, the reason says what is damaged
+// ("工作记录不完整") and offset() where reading stopped.
 FileResult read(std::string_view bytes, CKorimoDoc &doc);
 
 } // namespace ProjectFile

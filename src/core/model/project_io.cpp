@@ -1,5 +1,6 @@
 #include "core/model/project_io.h"
 
+#include "core/model/file_messages.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/library_file.h"
 #include "core/model/project_file.h"
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace ProjectIo {
@@ -23,18 +23,24 @@ enum class ReadStatus { Read, Missing, Failed };
 ReadStatus readFileBytes(const std::filesystem::path &path, std::string &bytes, std::string &reason)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
+    // not change reads of a regular file, the only kind read on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
-        reason = "cannot open " + path.string() + ": " + std::strerror(error);
+        reason = FileMessages::cannotOpen(path, FileMessages::systemErrorText(error));
         return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
     // Only regular files: a device or a pipe could feed bytes without end.
     struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
         ::close(fd);
-        reason = "cannot open " + path.string() + ": "
-                 + (S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        reason = FileMessages::notRegularFile(path);
         return ReadStatus::Failed;
     }
     char buffer[65536];
@@ -45,7 +51,7 @@ ReadStatus readFileBytes(const std::filesystem::path &path, std::string &bytes, 
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            reason = "cannot read " + path.string() + ": " + std::strerror(errno);
+            reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
             ::close(fd);
             return ReadStatus::Failed;
         }
@@ -53,11 +59,6 @@ ReadStatus readFileBytes(const std::filesystem::path &path, std::string &bytes, 
     }
     ::close(fd);
     return ReadStatus::Read;
-}
-
-FileResult libraryFailure(const std::filesystem::path &libraryPath, const std::string &reason)
-{
-    return FileResult::failure("resource library " + libraryPath.string() + ": " + reason);
 }
 
 // Empties doc after a failed open; the library is read again so that a later save
@@ -86,7 +87,7 @@ FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &l
         break;
     }
     if (FileResult read = LibraryFile::read(bytes, library); !read)
-        return libraryFailure(libraryPath, read.reason());
+        return FileMessages::damaged(libraryPath, read);
     return FileResult::success();
 }
 
@@ -103,7 +104,7 @@ FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     if (!bytes.empty()) {
         if (FileResult read = ProjectFile::read(bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
-            return FileResult::failure(projectPath.string() + ": " + read.reason());
+            return FileMessages::damaged(projectPath, read);
         }
     }
     // Read for an empty project file as well, or its first save would write an
@@ -127,7 +128,7 @@ FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath
     FileResult read = bytes.empty() ? FileResult::success() : ProjectFile::read(bytes, doc);
     if (!read) {
         doc.DeleteContents();
-        return FileResult::failure(projectPath.string() + ": " + read.reason());
+        return FileMessages::damaged(projectPath, read);
     }
     doc.SetModifiedFlag(false);
     return read;
@@ -187,7 +188,8 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            return FileResult::failure("cannot create " + folder.string() + ": " + error.message());
+            return FileResult::failure(
+                FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(error.value())));
     }
 
     std::filesystem::path stagedLibrary;

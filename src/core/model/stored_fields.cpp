@@ -42,3 +42,9 @@ ResourceUse readResource(ByteReader &in)
     resource.m_fAmount = in.f32();
     return resource;
 }
+
+FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete)
+{
+    return FileResult::failureAt(in.failedAt(),
+                                 in.failedInText() ? "文本没有结束符" : std::string(incomplete));
+}

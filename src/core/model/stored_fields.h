@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/byte_stream.h"
+#include "core/model/file_result.h"
 #include "core/model/resource_use.h"
 
 #include <optional>
@@ -32,3 +33,8 @@ private:
 
 std::string readText(ByteReader &in);
 ResourceUse readResource(ByteReader &in);
+
+// The failure of a reader that stopped inside part of a file: what is incomplete
+// ("工作记录不完整"), or "文本没有结束符" when a text runs to the end of the data,
+// at the offset of the read that failed.
+FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete);

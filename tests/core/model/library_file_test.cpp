@@ -60,7 +60,23 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
     ResourceList library;
     const FileResult result = LibraryFile::read(overclaiming, library);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason().substr(0, 35), "library file ends inside entry 2 (a");
+    EXPECT_EQ(result.reason(), "资源记录不完整");
+    EXPECT_EQ(result.offset(), bytes.size());
+
+    struct Case
+    {
+        std::size_t length;
+        std::string reason;
+        std::size_t offset;
+    };
+    // Count 0..3, then code "A\n" at 4, name "B\n" at 6, unit at 8, price at 10.
+    for (const Case &c : {Case{3, "资源库不完整", 0}, Case{5, "文本没有结束符", 4},
+                          Case{12, "资源记录不完整", 10}}) {
+        ResourceList cut;
+        const FileResult read = LibraryFile::read(bytes.substr(0, c.length), cut);
+        EXPECT_EQ(read.reason(), c.reason) << c.length;
+        EXPECT_EQ(read.offset(), c.offset) << c.length;
+    }
 }
 
 TEST(LibraryFile, WriteNamesTheEntryThatCannotBeStored)

@@ -232,25 +232,35 @@ TEST(ProjectFile, EveryTruncationFailsWithoutCrashing)
         CKorimoDoc back;
         const FileResult result = readInto(std::string_view(bytes).substr(0, length), back);
         EXPECT_FALSE(result.ok()) << "length " << length;
-        EXPECT_NE(result.reason().find("file ends inside"), std::string::npos) << result.reason();
+        ASSERT_TRUE(result.offset().has_value()) << "length " << length;
+        EXPECT_LE(*result.offset(), length);
+        EXPECT_TRUE(result.reason().ends_with("不完整") || result.reason() == "文本没有结束符")
+            << result.reason();
     }
 }
 
-TEST(ProjectFile, ReasonsSayWhereTheFileWentWrong)
+TEST(ProjectFile, ReasonsSayWhatIsDamagedAndWhere)
 {
     CKorimoDoc doc;
     doc.DeleteContents(0.0);
     for (const char *name : {"A", "B", "C"})
         doc.m_works.append().m_strName = name;
+    doc.m_restDays.push_back(45000.0);
+    // Header 0..31 (start date at 13, work count at 30), class declaration at 32
+    // with the schema at 34 and the name at 38, works of 72 bytes after their tags
+    // at 46, 118 and 192, calendar at 266 (week flags from 272), the rest date at
+    // 304 and the six empty title texts at 312..317.
     const std::string bytes = written(doc);
+    ASSERT_EQ(bytes.size(), 318u);
     const std::size_t second = bytes.find(hex("01 80"));
-    ASSERT_NE(second, std::string::npos);
+    ASSERT_EQ(second, 118u);
 
     struct Case
     {
         const char *label;
         std::string bytes;
         std::string reason;
+        std::size_t offset;
     };
     std::string wrongTag = bytes;
     wrongTag.replace(second, 2, hex("34 12"));
@@ -260,24 +270,34 @@ TEST(ProjectFile, ReasonsSayWhereTheFileWentWrong)
     wrongClass.replace(wrongClass.find("CGongZuo"), 8, "CGongZuX");
     std::string wrongSchema = bytes;
     wrongSchema.replace(wrongSchema.find(hex("FF FF 01 00")) + 2, 2, hex("02 00"));
+    // The count grows by four bytes, so the cut before the second tag moves too.
     std::string hugeCount = bytes.substr(0, second);
     hugeCount.replace(hugeCount.find(hex("03 00 FF FF")), 2, hex("FF FF FF FF FF 7F"));
+    const auto cut = [&](std::size_t length) { return bytes.substr(0, length); };
 
     const std::vector<Case> cases{
-        {"wrong tag", wrongTag, "unknown object tag 0x1234 at byte " + std::to_string(second)},
-        {"reference first", firstByReference, "unknown object tag 0x8001 at byte 32"},
-        {"wrong class", wrongClass, "unknown class \"CGongZuX\" at byte 38"},
-        {"wrong schema", wrongSchema, "unsupported schema 2 of class CGongZuo at byte 34"},
-        {"inside work 2", bytes.substr(0, second + 10), "file ends inside work 2"},
-        {"huge count", hugeCount, "file ends inside the tag of work 2"},
-        {"ten megabytes without a line feed", std::string(10 << 20, 'x'),
-         "file ends inside the project header"},
+        {"wrong tag", wrongTag, "未知的对象标记 0x1234", 118},
+        {"reference first", firstByReference, "未知的对象标记 0x8001", 32},
+        {"wrong class", wrongClass, "未知的类 \"CGongZuX\"", 38},
+        {"wrong schema", wrongSchema, "不支持的版本 2", 34},
+        {"huge count", hugeCount, "工作记录不完整", 122},
+        {"ten megabytes without a line feed", std::string(10 << 20, 'x'), "文本没有结束符", 0},
+        {"in the start date", cut(16), "项目信息不完整", 13},
+        {"in the work count", cut(31), "项目信息不完整", 30},
+        {"in the class name", cut(40), "工作记录不完整", 38},
+        {"in the name of work 2", cut(121), "文本没有结束符", 120},
+        {"in the delay of work 2", cut(128), "工作记录不完整", 127},
+        {"before the tag of work 3", cut(192), "工作记录不完整", 192},
+        {"in the week flags", cut(282), "日历不完整", 280},
+        {"in the rest date", cut(308), "休息日不完整", 304},
+        {"before the last title text", cut(317), "标题栏文字不完整", 317},
     };
     for (const Case &c : cases) {
         CKorimoDoc back;
         const FileResult result = readInto(c.bytes, back);
         EXPECT_FALSE(result.ok()) << c.label;
-        EXPECT_EQ(result.reason().substr(0, c.reason.size()), c.reason) << c.label;
+        EXPECT_EQ(result.reason(), c.reason) << c.label;
+        EXPECT_EQ(result.offset(), c.offset) << c.label;
     }
 }
 

@@ -123,8 +123,9 @@ TEST_F(ProjectIoTest, MissingLibraryIsEmptyButDamagedLibraryFailsTheOpen)
     spit(library(), std::string("\x05\0\0\0R01\n", 8));
     const FileResult opened = ProjectIo::open(doc, project(), library());
     EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.reason().find(library().string()), std::string::npos) << opened.reason();
-    EXPECT_NE(opened.reason().find("ends inside entry 1"), std::string::npos) << opened.reason();
+    // The name is complete; the file ends where the next text should start.
+    EXPECT_EQ(opened.reason(), "文件 ziyuan.dat 在第 8 字节处损坏: 资源记录不完整");
+    EXPECT_EQ(opened.offset(), 8u);
     EXPECT_TRUE(doc.m_works.empty());
     EXPECT_EQ(doc.m_strProject, "");
 }
@@ -133,12 +134,17 @@ TEST_F(ProjectIoTest, DamagedProjectEmptiesTheDocumentAndSaysWhere)
 {
     saveSample();
     const std::string bytes = slurp(project());
-    spit(project(), bytes.substr(0, bytes.find("CGongZuo") + 8 + 5));
+    // Cut inside the first work's duration, after its name.
+    const std::size_t firstWork = bytes.find("CGongZuo") + 8;
+    const std::size_t duration = bytes.find('\n', firstWork) + 1;
+    spit(project(), bytes.substr(0, duration + 2));
     CKorimoDoc doc;
     fillSampleProject(doc);
     const FileResult opened = ProjectIo::open(doc, project(), library());
     EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.reason().find("file ends inside work 1"), std::string::npos) << opened.reason();
+    EXPECT_EQ(opened.reason(),
+              "文件 project.dat 在第 " + std::to_string(duration) + " 字节处损坏: 工作记录不完整");
+    EXPECT_EQ(opened.offset(), duration);
     EXPECT_TRUE(doc.m_works.empty());
     EXPECT_EQ(doc.m_strProject, "");
     EXPECT_FALSE(doc.IsModified());
@@ -150,10 +156,22 @@ TEST_F(ProjectIoTest, UnreadableProjectLeavesTheDocumentAsItWas)
     CKorimoDoc doc;
     fillSampleProject(doc);
     doc.SetModifiedFlag(true);
-    for (const fs::path &path : {m_dir / "missing.dat", m_dir, fs::path("/dev/zero")}) {
-        const FileResult opened = ProjectIo::open(doc, path, library());
+    ASSERT_EQ(::mkfifo((m_dir / "pipe.dat").c_str(), 0600), 0);
+    struct Case
+    {
+        fs::path path;
+        std::string reason;
+    };
+    const std::string folder = m_dir.filename().string();
+    for (const Case &c : {Case{m_dir / "missing.dat", "无法打开文件 missing.dat: 文件或文件夹不存在"},
+                          Case{m_dir, folder + " 不是普通文件"},
+                          Case{m_dir / "", folder + " 不是普通文件"},
+                          Case{"/dev/zero", "zero 不是普通文件"},
+                          // Refused at once rather than waiting for a writer.
+                          Case{m_dir / "pipe.dat", "pipe.dat 不是普通文件"}}) {
+        const FileResult opened = ProjectIo::open(doc, c.path, library());
         EXPECT_FALSE(opened.ok());
-        EXPECT_NE(opened.reason().find(path.string()), std::string::npos) << opened.reason();
+        EXPECT_EQ(opened.reason(), c.reason) << c.path;
         EXPECT_EQ(doc.m_works.size(), 2u);
         EXPECT_TRUE(doc.IsModified());
     }
@@ -213,7 +231,7 @@ TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
 
     const FileResult saved = ProjectIo::save(doc, project(), m_dir / "plain-file" / "ziyuan.dat");
     EXPECT_FALSE(saved.ok());
-    EXPECT_FALSE(saved.reason().empty());
+    EXPECT_EQ(saved.reason(), "无法创建文件夹 " + (m_dir / "plain-file").string() + ": 路径中的一项不是文件夹");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(slurp(project()), before);
     fs::remove(m_dir / "plain-file");
