@@ -1,7 +1,12 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/korimo_doc.h"
+#include "gui/dialogs/display_dlg.h"
+#include "gui/dialogs/project_properties_dlg.h"
 #include "gui/shell/command_ids.h"
 #include "gui/view/korimo_view.h"
+
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QMouseEvent>
 #include <QScreen>
@@ -275,6 +280,40 @@ private slots:
         CKorimoView changed(doc);
         shownAt(changed, {12 * 37, 12 * 23 + 5});
         QCOMPARE(onScreen(scrolled), onScreen(changed));
+    }
+
+    void dialogCommandsEditTheViewAndTheDocument()
+    {
+        CKorimoDoc doc;
+        fillNetwork(doc);
+        CKorimoView view(doc);
+        QSignalSpy modified(&view, &CKorimoView::documentModified);
+
+        // "显示设置" shows the left margin 600 larger than the view keeps it.
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<CDisplayDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *left = dialog->findChild<QLineEdit *>(QStringLiteral("left"));
+            QCOMPARE(left->text(), QStringLiteral("800"));
+            left->setText(QStringLiteral("1600"));
+            dialog->accept();
+        });
+        QVERIFY(view.OnCommand(cmd::ID_DISPLAY_SETTINGS));
+        QCOMPARE(view.settings().m_nLeftMargin, std::int16_t{1000});
+        QCOMPARE(modified.count(), 1);
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<CProjectDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>(QStringLiteral("工程名称"))
+                ->setText(QStringLiteral("新名"));
+            dialog->accept();
+        });
+        doc.SetModifiedFlag(false);
+        QVERIFY(view.OnCommand(cmd::ID_PROJECT_PROPERTIES));
+        QCOMPARE(doc.m_strProject, std::string("新名"));
+        QVERIFY(doc.IsModified());
+        QCOMPARE(modified.count(), 2);
     }
 
     void paintsThePageThroughTheDrawings()
