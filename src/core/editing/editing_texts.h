@@ -3,7 +3,6 @@
 // The program's own texts of the work editing commands and dialogs.
 namespace editing_texts {
 
-inline constexpr const char *kCaption = "提示";
 inline constexpr const char *kNewWorkName = "新工作";
 inline constexpr const char *kSelectWorkFirst = "请先选择工作!";
 inline constexpr const char *kConfirmDelete = "是否真的要删除此工作?";

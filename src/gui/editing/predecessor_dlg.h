@@ -11,7 +11,7 @@ namespace korimo {
 
 // "选择紧前工作": every work of the document in a checkable row, ticked when the
 // incoming predecessor text names it; "确定" builds the text from the ticks in
-// document order (CPredecessorDlg rules in core/editing/predecessor_pick.h).
+// document order (the rules are in core/editing/predecessor_pick.h).
 class CPredecessorDlg : public QDialog
 {
     Q_OBJECT

@@ -28,7 +28,7 @@ QLineEdit *makeBox(QWidget *parent, const char *objectName, const QString &text)
 
 } // namespace
 
-CWorkDlg::CWorkDlg(CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
+CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
     : QDialog(parent),
       m_edit(initial),
       m_doc(doc),

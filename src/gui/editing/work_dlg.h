@@ -18,7 +18,7 @@ class CWorkDlg : public QDialog
     Q_OBJECT
 
 public:
-    CWorkDlg(CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent = nullptr);
+    CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent = nullptr);
 
     // What the user confirmed; the initial values until "确定" succeeded.
     const WorkEdit &edit() const { return m_edit; }
@@ -40,7 +40,7 @@ private:
     bool refuseNumber(QLineEdit *box, std::int32_t &number);
 
     WorkEdit m_edit;
-    CKorimoDoc &m_doc;
+    const CKorimoDoc &m_doc; // works for the predecessor picker, the resource library
     std::string m_strPickedPredecessors; // the predecessor text as last loaded or picked
     QString m_strShownName;
     QString m_strShownPredecessors;
