@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 
@@ -101,8 +102,12 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (const auto problem = SavePicture(path, PictureFormatOf(path), doc, settings, paper,
-                                         resolutionX, resolutionY)) {
+    // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto problem =
+        SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY);
+    QGuiApplication::restoreOverrideCursor();
+    if (problem) {
         korimo::showMessage(
             parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
         return;
