@@ -36,18 +36,18 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     for (CGongZuo &work : works)
         work.m_bDone = 0;
 
-    const std::vector<std::uint32_t> finalPred =
-        computeEarliestTimes(works, names, graph, loops.m_order, calendar);
-    doc.m_nTotalDuration = std::max_element(works.begin(), works.end(), [](const CGongZuo &a, const CGongZuo &b) {
-                               return a.m_nEarlyFinish < b.m_nEarlyFinish;
-                           })->m_nEarlyFinish;
+    WorkTimes times(works);
+    computeEarliestTimes(times, names, graph, loops.m_order, calendar);
+    doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
 
-    CNodeLayout layout(works, names, finalPred, loops.m_order);
+    CNodeLayout layout(works, names, times, loops.m_order);
     layout.numberEndNodes();
-    computeLatestTimes(works, names, graph, loops.m_order, calendar, doc.m_nTotalDuration);
+    computeLatestTimes(times, names, graph, loops.m_order, calendar, doc.m_nTotalDuration);
     layout.computeRowSpans();
     layout.computeRows();
-    layout.computeStartNodes();
+
+    times.store(works);
+    layout.store(works);
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -23,22 +24,47 @@ std::uint64_t biased(std::int32_t value)
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
-std::uint64_t finishKey(const CGongZuo &work)
+std::uint64_t finishKey(std::int32_t earlyFinish, std::int32_t duration)
 {
-    return biased(work.m_nEarlyFinish) << 32 | biased(work.m_nDuration);
+    return biased(earlyFinish) << 32 | biased(duration);
+}
+
+// Least significant digit first, 16 bits a pass: stable, so works listed in position
+// order stay in position order among equal keys. A digit that all keys share costs
+// no pass, which is the usual case for the high half of the finish and duration.
+void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
+{
+    std::vector<CNodeLayout::FinishKey> spare(items.size());
+    std::vector<std::size_t> starts(std::size_t{1} << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        auto digit = [shift](const CNodeLayout::FinishKey &item) {
+            return static_cast<std::size_t>((item.m_nKey >> shift) & 0xFFFF);
+        };
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const auto &item : items)
+            ++starts[digit(item)];
+        if (!items.empty() && starts[digit(items.front())] == items.size())
+            continue;
+        std::size_t sum = 0;
+        for (std::size_t &start : starts)
+            sum += std::exchange(start, sum);
+        for (const auto &item : items)
+            spare[starts[digit(item)]++] = item;
+        items.swap(spare);
+    }
 }
 
 } // namespace
 
-CNodeLayout::CNodeLayout(WorkList &works, const CWorkNameIndex &names, std::span<const std::uint32_t> finalPred,
+CNodeLayout::CNodeLayout(const WorkList &works, const CWorkNameIndex &names, const WorkTimes &times,
                          std::span<const std::uint32_t> order)
-    : m_works(works)
-    , m_names(names)
+    : m_names(names)
+    , m_times(times)
     , m_order(order)
     , m_parent(names.size(), kNone)
 {
     for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
-        const std::uint32_t pred = finalPred[pos];
+        const std::uint32_t pred = times.m_finalPred[pos];
         if (pred != kNone && !works[pred].m_strName.empty())
             m_parent[pos] = names.nameId(pred);
     }
@@ -46,33 +72,26 @@ CNodeLayout::CNodeLayout(WorkList &works, const CWorkNameIndex &names, std::span
 
 void CNodeLayout::numberEndNodes()
 {
-    struct Keyed
-    {
-        std::uint64_t m_nKey;
-        std::uint32_t m_nPos;
-    };
     const auto count = static_cast<std::uint32_t>(m_parent.size());
-    std::vector<Keyed> keyed(count);
-    for (std::uint32_t pos = 0; pos < count; ++pos)
-        keyed[pos] = {finishKey(m_works[pos]), pos};
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return a.m_nKey != b.m_nKey ? a.m_nKey < b.m_nKey : a.m_nPos < b.m_nPos;
-    });
     m_byFinish.resize(count);
-    for (std::uint32_t k = 0; k < count; ++k) {
-        m_byFinish[k] = keyed[k].m_nPos;
-        m_works[keyed[k].m_nPos].m_nEndNode = saturateDay(std::int64_t{k} + 2);
-    }
+    for (std::uint32_t pos = 0; pos < count; ++pos)
+        m_byFinish[pos] = {finishKey(m_times.m_earlyFinish[pos], m_times.m_duration[pos]), pos};
+    sortStableByKey(m_byFinish);
+    m_endNode.resize(count);
+    for (std::uint32_t k = 0; k < count; ++k)
+        m_endNode[m_byFinish[k].m_nPos] = saturateDay(std::int64_t{k} + 2);
 }
 
 void CNodeLayout::computeRowSpans()
 {
     // Every child names its parent, so the reverse order meets all children of a name
-    // before any work bearing it.
+    // before any work bearing it. Spans belong to names: all works of a name have the
+    // children that hang from that name.
     std::vector<std::int64_t> childRows(m_parent.size(), 0);
+    m_rowSpan.resize(m_parent.size());
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
         const std::int64_t rows = std::max<std::int64_t>(childRows[m_names.nameId(*it)], 1);
-        m_works[*it].m_nRowSpan = static_cast<std::int32_t>(rows);
+        m_rowSpan[*it] = static_cast<std::int32_t>(rows);
         if (const std::uint32_t parent = parentOf(*it); parent != kNone)
             childRows[parent] = addRows(childRows[parent], rows);
     }
@@ -92,9 +111,9 @@ void CNodeLayout::computeRows()
         ++bucketBegin[std::size_t{bucketOf(pos)} + 1];
     for (std::size_t b = 1; b < bucketBegin.size(); ++b)
         bucketBegin[b] += bucketBegin[b - 1];
-    std::vector<std::uint32_t> siblings(count);
-    for (std::uint32_t pos : m_byFinish)
-        siblings[bucketBegin[bucketOf(pos)]++] = pos;
+    std::vector<FinishKey> siblings(count);
+    for (const FinishKey &item : m_byFinish)
+        siblings[bucketBegin[bucketOf(item.m_nPos)]++] = item;
     bucketBegin = {};
 
     // A block is a run of siblings with equal earliest finish and duration. Each block
@@ -105,20 +124,21 @@ void CNodeLayout::computeRows()
     std::vector<std::int64_t> rowsPlaced;
     std::int64_t rowsSoFar = 0;
     for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t pos = siblings[k];
-        const bool newGroup = k == 0 || bucketOf(siblings[k - 1]) != bucketOf(pos);
+        const std::uint32_t pos = siblings[k].m_nPos;
+        const bool newGroup = k == 0 || bucketOf(siblings[k - 1].m_nPos) != bucketOf(pos);
         if (newGroup)
             rowsSoFar = 0;
-        if (newGroup || finishKey(m_works[siblings[k - 1]]) != finishKey(m_works[pos])) {
+        if (newGroup || siblings[k - 1].m_nKey != siblings[k].m_nKey) {
             rowsBefore.push_back(rowsSoFar);
             rowsPlaced.push_back(0);
         }
         blockOf[pos] = static_cast<std::uint32_t>(rowsBefore.size() - 1);
-        rowsSoFar = addRows(rowsSoFar, m_works[pos].m_nRowSpan);
+        rowsSoFar = addRows(rowsSoFar, m_rowSpan[pos]);
     }
     siblings = {};
 
     // Works are placed in the list's visiting order, each after its parent chain.
+    m_row.resize(count);
     std::vector<bool> placed(count, false);
     std::vector<std::uint32_t> chain;
     for (std::uint32_t first = 0; first < count; ++first) {
@@ -127,27 +147,24 @@ void CNodeLayout::computeRows()
         for (; !chain.empty(); chain.pop_back()) {
             const std::uint32_t pos = chain.back();
             const std::uint32_t parent = parentOf(pos);
-            const std::int64_t base = parent == kNone ? 0 : m_works[parent].m_nRow;
+            const std::int64_t base = parent == kNone ? 0 : m_row[parent];
             const std::uint32_t block = blockOf[pos];
-            CGongZuo &work = m_works[pos];
-            work.m_nRow = static_cast<std::int32_t>(addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
-            rowsPlaced[block] = addRows(rowsPlaced[block], work.m_nRowSpan);
+            m_row[pos] = static_cast<std::int32_t>(addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
+            rowsPlaced[block] = addRows(rowsPlaced[block], m_rowSpan[pos]);
             placed[pos] = true;
         }
     }
 }
 
-void CNodeLayout::computeStartNodes()
+void CNodeLayout::store(WorkList &works) const
 {
     for (std::uint32_t pos = 0; pos < m_parent.size(); ++pos) {
-        CGongZuo &work = m_works[pos];
+        CGongZuo &work = works[pos];
+        work.m_nEndNode = m_endNode[pos];
+        work.m_nRowSpan = m_rowSpan[pos];
+        work.m_nRow = m_row[pos];
         const std::uint32_t parent = parentOf(pos);
-        if (parent == kNone) {
-            work.m_nStartNode = 1;
-            work.m_nStartRow = 0;
-        } else {
-            work.m_nStartNode = m_works[parent].m_nEndNode;
-            work.m_nStartRow = m_works[parent].m_nRow;
-        }
+        work.m_nStartNode = parent == kNone ? 1 : m_endNode[parent];
+        work.m_nStartRow = parent == kNone ? 0 : m_row[parent];
     }
 }

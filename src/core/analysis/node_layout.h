@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
 #include "core/model/work_list.h"
 
@@ -15,9 +16,9 @@
 class CNodeLayout
 {
 public:
-    // finalPred: per work, the work that fixed its earliest start, or kNone.
+    // times: earliest finishes, durations and final predecessors of the works.
     // order: every work after all of its predecessors.
-    CNodeLayout(WorkList &works, const CWorkNameIndex &names, std::span<const std::uint32_t> finalPred,
+    CNodeLayout(const WorkList &works, const CWorkNameIndex &names, const WorkTimes &times,
                 std::span<const std::uint32_t> order);
 
     // End nodes 2 .. n + 1 by earliest finish, then duration, then list position.
@@ -28,15 +29,26 @@ public:
     // stack below; siblings tie on earliest finish and duration by which was placed
     // first, so the visiting order of the list is kept exactly.
     void computeRows();
-    // Start node and start row: the parent's end node and row, or node 1 and row 0.
-    void computeStartNodes();
+    // Writes end node, row span, display position, start node and start row: the
+    // start is the parent's end node and row, or node 1 and row 0.
+    void store(WorkList &works) const;
+
+    // A work with its earliest finish and duration packed into one ordered key.
+    struct FinishKey
+    {
+        std::uint64_t m_nKey;
+        std::uint32_t m_nPos;
+    };
 
 private:
     std::uint32_t parentOf(std::uint32_t pos) const { return m_parent[pos]; }
 
-    WorkList &m_works;
     const CWorkNameIndex &m_names;
+    const WorkTimes &m_times;
     std::span<const std::uint32_t> m_order;
     std::vector<std::uint32_t> m_parent;
-    std::vector<std::uint32_t> m_byFinish; // works by earliest finish, duration, position
+    std::vector<FinishKey> m_byFinish; // works by earliest finish, duration, position
+    std::vector<std::int32_t> m_endNode;
+    std::vector<std::int32_t> m_rowSpan;
+    std::vector<std::int32_t> m_row;
 };

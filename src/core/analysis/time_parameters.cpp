@@ -2,6 +2,7 @@
 
 #include "core/analysis/day_arithmetic.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -17,12 +18,43 @@ std::int64_t spanOf(const CWorkingCalendar &calendar, std::int64_t from, std::in
 
 } // namespace
 
-std::vector<std::uint32_t> computeEarliestTimes(WorkList &works, const CWorkNameIndex &names,
-                                                const CPredecessorGraph &graph,
-                                                std::span<const std::uint32_t> order,
-                                                const CWorkingCalendar &calendar)
+WorkTimes::WorkTimes(const WorkList &works)
 {
-    std::vector<std::uint32_t> finalPred(names.size(), kNone);
+    const std::size_t count = works.size();
+    m_duration.reserve(count);
+    m_delay.reserve(count);
+    for (const CGongZuo &work : works) {
+        m_duration.push_back(work.m_nDuration);
+        m_delay.push_back(work.m_nDelay);
+    }
+    m_earlyStart.resize(count);
+    m_earlyFinish.resize(count);
+    m_lateStart.resize(count);
+    m_lateFinish.resize(count);
+    m_critical.resize(count);
+    m_finalPred.assign(count, kNone);
+}
+
+void WorkTimes::store(WorkList &works) const
+{
+    for (std::size_t pos = 0; pos < works.size(); ++pos) {
+        CGongZuo &work = works[pos];
+        work.m_nEarlyStart = m_earlyStart[pos];
+        work.m_nEarlyFinish = m_earlyFinish[pos];
+        work.m_nLateStart = m_lateStart[pos];
+        work.m_nLateFinish = m_lateFinish[pos];
+        work.m_bCritical = m_critical[pos];
+        if (m_finalPred[pos] == kNone)
+            work.m_strFinalPred.clear();
+        else
+            work.m_strFinalPred = works[m_finalPred[pos]].m_strName;
+    }
+}
+
+void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
+                          std::span<const std::uint32_t> order, const CWorkingCalendar &calendar)
+{
+    const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
     // all works of a name precede every work that names it.
     std::vector<std::uint32_t> bestOfName(names.size(), kNone);
@@ -31,7 +63,7 @@ std::vector<std::uint32_t> computeEarliestTimes(WorkList &works, const CWorkName
         if (found == kNone) {
             found = id;
             for (std::uint32_t pos = names.nextSameName(id); pos != kNone; pos = names.nextSameName(pos)) {
-                if (works[pos].m_nEarlyFinish > works[found].m_nEarlyFinish)
+                if (finish[pos] > finish[found])
                     found = pos;
             }
         }
@@ -39,29 +71,22 @@ std::vector<std::uint32_t> computeEarliestTimes(WorkList &works, const CWorkName
     };
 
     for (std::uint32_t pos : order) {
-        CGongZuo &work = works[pos];
         std::uint32_t chosen = kNone;
         for (std::uint32_t id : graph.predecessorNames(pos)) {
             const std::uint32_t candidate = best(id);
-            if (chosen == kNone || works[candidate].m_nEarlyFinish > works[chosen].m_nEarlyFinish)
+            if (chosen == kNone || finish[candidate] > finish[chosen])
                 chosen = candidate;
         }
-        finalPred[pos] = chosen;
-        if (chosen == kNone) {
-            work.m_nEarlyStart = 0;
-            work.m_strFinalPred.clear();
-        } else {
-            work.m_nEarlyStart = works[chosen].m_nEarlyFinish;
-            work.m_strFinalPred = works[chosen].m_strName;
-        }
-        const std::int64_t start = work.m_nEarlyStart;
-        work.m_nEarlyFinish = saturateDay(
-            start + work.m_nDelay + spanOf(calendar, start, work.m_nDuration, CWorkingCalendar::Direction::Forward));
+        times.m_finalPred[pos] = chosen;
+        const std::int32_t start = chosen == kNone ? 0 : finish[chosen];
+        times.m_earlyStart[pos] = start;
+        times.m_earlyFinish[pos] = saturateDay(
+            std::int64_t{start} + times.m_delay[pos]
+            + spanOf(calendar, start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
     }
-    return finalPred;
 }
 
-void computeLatestTimes(WorkList &works, const CWorkNameIndex &names, const CPredecessorGraph &graph,
+void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
                         std::span<const std::uint32_t> order, const CWorkingCalendar &calendar,
                         std::int32_t totalDuration)
 {
@@ -70,31 +95,31 @@ void computeLatestTimes(WorkList &works, const CWorkNameIndex &names, const CPre
     std::vector<std::int64_t> earliestLateStartOfName(names.size(), kUnknown);
 
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        CGongZuo &work = works[*it];
-        const std::uint32_t id = names.nameId(*it);
+        const std::uint32_t pos = *it;
+        const std::uint32_t id = names.nameId(pos);
         const auto successors = graph.successors(id);
-        const std::int64_t delay = work.m_nDelay;
+        const std::int64_t delay = times.m_delay[pos];
+        const std::int32_t duration = times.m_duration[pos];
         if (!successors.empty()) {
             std::int64_t &lateFinish = earliestLateStartOfName[id];
             if (lateFinish == kUnknown) {
                 for (std::uint32_t successor : successors)
-                    lateFinish = std::min<std::int64_t>(lateFinish, works[successor].m_nLateStart);
+                    lateFinish = std::min<std::int64_t>(lateFinish, times.m_lateStart[successor]);
             }
-            work.m_nLateFinish = saturateDay(lateFinish);
-            work.m_nLateStart = saturateDay(
-                work.m_nLateFinish - delay
-                - spanOf(calendar, work.m_nLateFinish, work.m_nDuration, CWorkingCalendar::Direction::Backward));
-            work.m_bCritical = work.m_nLateStart == work.m_nEarlyStart ? 1 : 0;
-        } else if (work.m_nEarlyFinish == totalDuration) {
-            work.m_bCritical = 1;
-            work.m_nLateStart = work.m_nEarlyStart;
-            work.m_nLateFinish = work.m_nEarlyFinish;
+            times.m_lateFinish[pos] = saturateDay(lateFinish);
+            times.m_lateStart[pos] = saturateDay(
+                lateFinish - delay - spanOf(calendar, lateFinish, duration, CWorkingCalendar::Direction::Backward));
+            times.m_critical[pos] = times.m_lateStart[pos] == times.m_earlyStart[pos] ? 1 : 0;
+        } else if (times.m_earlyFinish[pos] == totalDuration) {
+            times.m_critical[pos] = 1;
+            times.m_lateStart[pos] = times.m_earlyStart[pos];
+            times.m_lateFinish[pos] = times.m_earlyFinish[pos];
         } else {
-            work.m_bCritical = 0;
-            work.m_nLateFinish = totalDuration;
-            work.m_nLateStart = saturateDay(
-                totalDuration
-                - spanOf(calendar, totalDuration, work.m_nDuration, CWorkingCalendar::Direction::Backward) - delay);
+            times.m_critical[pos] = 0;
+            times.m_lateFinish[pos] = totalDuration;
+            times.m_lateStart[pos] = saturateDay(
+                totalDuration - spanOf(calendar, totalDuration, duration, CWorkingCalendar::Direction::Backward)
+                - delay);
         }
     }
 }

@@ -8,17 +8,33 @@
 #include <span>
 #include <vector>
 
-// Earliest times of every work, visiting works in order (predecessors first): earliest
-// start and finish and final predecessor. Returns, per work, the position of the work
-// that fixed its earliest start (the final predecessor), or CWorkNameIndex::kNone.
-// The calendar must have a working day.
-std::vector<std::uint32_t> computeEarliestTimes(WorkList &works, const CWorkNameIndex &names,
-                                                const CPredecessorGraph &graph,
-                                                std::span<const std::uint32_t> order,
-                                                const CWorkingCalendar &calendar);
+// The inputs and times of every work by list position, kept apart from the works
+// while the passes run: they visit works in dependency order, and small arrays serve
+// such jumps far better than the work records do.
+struct WorkTimes
+{
+    explicit WorkTimes(const WorkList &works);
+    // Writes the earliest and latest times, final predecessors and critical flags.
+    void store(WorkList &works) const;
+
+    std::vector<std::int32_t> m_duration;
+    std::vector<std::int32_t> m_delay;
+    std::vector<std::int32_t> m_earlyStart;
+    std::vector<std::int32_t> m_earlyFinish;
+    std::vector<std::int32_t> m_lateStart;
+    std::vector<std::int32_t> m_lateFinish;
+    std::vector<std::uint8_t> m_critical;
+    // The work that fixed the earliest start (the final predecessor), or kNone.
+    std::vector<std::uint32_t> m_finalPred;
+};
+
+// Earliest start and finish and final predecessor of every work, visiting works in
+// order (predecessors first). The calendar must have a working day.
+void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
+                          std::span<const std::uint32_t> order, const CWorkingCalendar &calendar);
 
 // Latest start and finish and the critical flag of every work, visiting works in
 // reverse order (successors first), against the project's total duration.
-void computeLatestTimes(WorkList &works, const CWorkNameIndex &names, const CPredecessorGraph &graph,
+void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
                         std::span<const std::uint32_t> order, const CWorkingCalendar &calendar,
                         std::int32_t totalDuration);

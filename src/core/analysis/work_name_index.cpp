@@ -1,50 +1,68 @@
 #include "core/analysis/work_name_index.h"
 
+#include <array>
 #include <bit>
 #include <functional>
 
 namespace {
 
-std::size_t slotOf(std::string_view name, std::size_t mask)
+std::uint32_t tagOf(std::size_t hash)
 {
-    return std::hash<std::string_view>{}(name) & mask;
+    return static_cast<std::uint32_t>(hash >> 32) | 1u;
 }
 
 } // namespace
 
 CWorkNameIndex::CWorkNameIndex(const WorkList &works)
-    : m_works(works)
 {
     const auto count = static_cast<std::uint32_t>(works.size());
-    // At most half full, so a probe sequence stays short.
-    m_slots.assign(std::bit_ceil(std::size_t{2} * count + 2), kNone);
+    m_names.reserve(count);
+    for (const CGongZuo &work : works)
+        m_names.emplace_back(work.m_strName);
+    m_slots.resize(std::bit_ceil(std::size_t{2} * count + 2));
     m_first.resize(count);
     m_next.assign(count, kNone);
     std::vector<std::uint32_t> last(count, kNone);
-    const std::size_t mask = m_slots.size() - 1;
+    // Hashes a batch ahead, so that the slot loads of a batch overlap.
+    constexpr std::uint32_t kBatch = 64;
+    std::array<std::size_t, kBatch> hashes{};
     for (std::uint32_t pos = 0; pos < count; ++pos) {
-        const std::string_view name = nameAt(pos);
-        std::size_t slot = slotOf(name, mask);
-        while (m_slots[slot] != kNone && nameAt(m_slots[slot]) != name)
-            slot = (slot + 1) & mask;
-        if (m_slots[slot] == kNone) {
-            m_slots[slot] = pos;
+        if (pos % kBatch == 0) {
+            for (std::uint32_t k = 0; k < kBatch && pos + k < count; ++k) {
+                hashes[k] = hashOf(m_names[pos + k]);
+                prefetch(hashes[k]);
+            }
+        }
+        const std::size_t hash = hashes[pos % kBatch];
+        Slot &slot = m_slots[probe(m_names[pos], hash)];
+        if (slot.m_nId == kNone) {
+            slot = {pos, tagOf(hash)};
             m_first[pos] = pos;
         } else {
-            const std::uint32_t id = m_slots[slot];
-            m_first[pos] = id;
-            m_next[last[id]] = pos;
+            m_first[pos] = slot.m_nId;
+            m_next[last[slot.m_nId]] = pos;
         }
         last[m_first[pos]] = pos;
     }
 }
 
-std::uint32_t CWorkNameIndex::find(std::string_view name) const
+std::size_t CWorkNameIndex::probe(std::string_view name, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = slotOf(name, mask);; slot = (slot + 1) & mask) {
-        const std::uint32_t id = m_slots[slot];
-        if (id == kNone || nameAt(id) == name)
-            return id;
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.m_nId == kNone || (slot.m_nTag == tag && m_names[slot.m_nId] == name))
+            return at;
     }
+}
+
+std::size_t CWorkNameIndex::hashOf(std::string_view name)
+{
+    return std::hash<std::string_view>{}(name);
+}
+
+void CWorkNameIndex::prefetch(std::size_t hash) const
+{
+    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
 }

@@ -8,7 +8,8 @@
 
 // Works by name, for resolving predecessor names in constant time. A name is known by
 // the position of its first work (its name id); the works sharing it are chained in
-// list order. The index reads the list it was built from, which must not change.
+// list order. The index views the names of the list it was built from, which must
+// not change while the index is used.
 class CWorkNameIndex
 {
 public:
@@ -18,17 +19,33 @@ public:
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_first.size()); }
     // Position of the first work named name, or kNone.
-    std::uint32_t find(std::string_view name) const;
+    std::uint32_t find(std::string_view name) const { return find(name, hashOf(name)); }
+    // The same in two steps, for callers that look up many names at once: prefetch
+    // the slots of a batch first, then find each, so the memory loads overlap.
+    static std::size_t hashOf(std::string_view name);
+    void prefetch(std::size_t hash) const;
+    std::uint32_t find(std::string_view name, std::size_t hash) const
+    {
+        return m_slots[probe(name, hash)].m_nId;
+    }
     // Name id of the work at pos: the first work bearing the same name.
     std::uint32_t nameId(std::uint32_t pos) const { return m_first[pos]; }
     // The next work after pos, in list order, with the same name, or kNone.
     std::uint32_t nextSameName(std::uint32_t pos) const { return m_next[pos]; }
 
 private:
-    std::string_view nameAt(std::uint32_t pos) const { return m_works[pos].m_strName; }
+    // A slot holds a name id and a few bits of its hash, so that most probes that
+    // miss never touch the name itself.
+    struct Slot
+    {
+        std::uint32_t m_nId = kNone;
+        std::uint32_t m_nTag = 0;
+    };
 
-    const WorkList &m_works;
-    std::vector<std::uint32_t> m_slots; // open addressing; name ids, kNone = empty
+    std::size_t probe(std::string_view name, std::size_t hash) const;
+
+    std::vector<std::string_view> m_names; // views of the works' names, by position
+    std::vector<Slot> m_slots;              // open addressing, at most half full
     std::vector<std::uint32_t> m_first;
     std::vector<std::uint32_t> m_next;
 };

@@ -36,6 +36,15 @@ CWorkingCalendar::CWorkingCalendar(double start, const std::array<std::int32_t, 
     std::sort(m_restOnWorkdays.begin(), m_restOnWorkdays.end());
     m_restOnWorkdays.erase(std::unique(m_restOnWorkdays.begin(), m_restOnWorkdays.end()),
                            m_restOnWorkdays.end());
+    constexpr std::int64_t kMaxTableDays = 1 << 20;
+    if (!m_restOnWorkdays.empty() && m_restOnWorkdays.back() - m_restOnWorkdays.front() < kMaxTableDays) {
+        const std::int64_t first = m_restOnWorkdays.front();
+        m_restThrough.assign(static_cast<std::size_t>(m_restOnWorkdays.back() - first + 1), 0);
+        for (std::int64_t date : m_restOnWorkdays)
+            ++m_restThrough[static_cast<std::size_t>(date - first)];
+        for (std::size_t i = 1; i < m_restThrough.size(); ++i)
+            m_restThrough[i] += m_restThrough[i - 1];
+    }
 }
 
 CWorkingCalendar::CWorkingCalendar(const CKorimoDoc &doc)
@@ -68,6 +77,12 @@ double CWorkingCalendar::addDays(double date, std::int64_t days)
 
 std::size_t CWorkingCalendar::restDatesThrough(std::int64_t x) const
 {
+    if (m_restOnWorkdays.empty() || x < m_restOnWorkdays.front())
+        return 0;
+    if (x >= m_restOnWorkdays.back())
+        return m_restOnWorkdays.size();
+    if (!m_restThrough.empty())
+        return m_restThrough[static_cast<std::size_t>(x - m_restOnWorkdays.front())];
     return static_cast<std::size_t>(
         std::upper_bound(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), x) - m_restOnWorkdays.begin());
 }

@@ -59,4 +59,7 @@ private:
     // Rest dates that fall on weekly working days, sorted and unique: only they
     // change a count.
     std::vector<std::int64_t> m_restOnWorkdays;
+    // How many of them lie up to each date from the first to the last of them, so a
+    // count is one look-up; a list spread over too many years falls back to searching.
+    std::vector<std::uint32_t> m_restThrough;
 };
