@@ -138,7 +138,8 @@ void TestRecoveryKeeper::copiesOnceAfterIdleWhileModified()
     QCOMPARE(QFile::decodeName(QByteArray::fromStdString(path)), m_strProjectPath);
     QCOMPARE(back.m_resourceLib, m_doc.m_resourceLib);
 
-    // Without another change nothing is written again.
+    // Without another change nothing is written again, announced or not.
+    keeper->documentChanged();
     QTest::qWait(300);
     QCOMPARE(written.count(), 1);
 }
@@ -176,12 +177,20 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     QVERIFY(!keeper->copy()->exists());
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("slot-0.lock")});
 
-    // A change nobody announced is found by the poll, and so is a project that
-    // became unmodified (discarded at "新建").
+    // Changes nobody announced are found by the poll, the first one and later
+    // ones, and so is a project that became unmodified (discarded at "新建").
     m_doc.SetModifiedFlag(false);
     QTest::qWait(100);
+    m_doc.m_strProject = "悄悄改过";
     m_doc.SetModifiedFlag(true);
+    QTRY_COMPARE(copiedProject(*keeper), std::string("悄悄改过"));
+    m_doc.m_works[0].m_strName = "又改过";
     QTRY_VERIFY(keeper->copy()->exists());
+    QTRY_COMPARE_WITH_TIMEOUT([&] {
+        CKorimoDoc back;
+        std::string path;
+        return keeper->copy()->restore(back, path) ? back.m_works[0].m_strName : std::string();
+    }(), std::string("又改过"), 5000);
     m_doc.SetModifiedFlag(false);
     QTRY_VERIFY(!keeper->copy()->exists());
 }

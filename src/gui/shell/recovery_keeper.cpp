@@ -18,7 +18,6 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
         return;
     }
     m_bLeftCopyUnsettled = m_pCopy->exists();
-    m_bWasModified = m_doc.IsModified();
 
     m_idleTimer.setSingleShot(true);
     m_longestWaitTimer.setSingleShot(true);
@@ -44,7 +43,6 @@ void CRecoveryKeeper::documentChanged()
     if (!m_pCopy)
         return;
     m_bChangePending = true;
-    m_bWasModified = m_doc.IsModified();
     m_idleTimer.start();
     // The longest wait counts from the first change not yet in a copy, so a
     // steady stream of edits cannot put the copy off for ever.
@@ -57,8 +55,17 @@ void CRecoveryKeeper::savedOrClosedNormally()
     m_bChangePending = false;
     m_idleTimer.stop();
     m_longestWaitTimer.stop();
-    m_bWasModified = m_doc.IsModified();
     removeCopy();
+}
+
+QString CRecoveryKeeper::projectPath() const
+{
+    return m_fnProjectPath ? m_fnProjectPath() : QString();
+}
+
+std::optional<std::uint64_t> CRecoveryKeeper::fingerprint() const
+{
+    return CRecoveryCopy::fingerprint(m_doc, QFile::encodeName(projectPath()).toStdString());
 }
 
 void CRecoveryKeeper::writeCopy()
@@ -73,8 +80,10 @@ void CRecoveryKeeper::writeCopy()
         removeCopy();
         return;
     }
-    const QString path = m_fnProjectPath ? m_fnProjectPath() : QString();
-    const FileResult written = m_pCopy->write(m_doc, QFile::encodeName(path).toStdString());
+    const std::optional<std::uint64_t> current = fingerprint();
+    if (current && current == m_copiedFingerprint && m_pCopy->exists())
+        return; // a command that changed nothing
+    const FileResult written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
@@ -83,6 +92,8 @@ void CRecoveryKeeper::writeCopy()
         emit copyFailed(QString::fromStdString(written.reason()));
         return;
     }
+    m_copiedFingerprint = current;
+    m_polledFingerprint = current;
     emit copyWritten();
 }
 
@@ -90,18 +101,29 @@ void CRecoveryKeeper::pollDocument()
 {
     if (!m_pCopy || m_bLeftCopyUnsettled)
         return;
-    const bool modified = m_doc.IsModified();
-    if (modified && !m_bWasModified && !m_bChangePending)
-        documentChanged();
-    else if (!modified && !m_bChangePending)
-        removeCopy();
-    m_bWasModified = modified;
+    if (!m_doc.IsModified()) {
+        if (!m_bChangePending)
+            removeCopy();
+        m_polledFingerprint.reset();
+        return;
+    }
+    // A document that differs from the last poll is still being edited: the
+    // idle wait starts again, as for an announced change.
+    const std::optional<std::uint64_t> current = fingerprint();
+    if (current != m_polledFingerprint || !current) {
+        m_polledFingerprint = current;
+        if (!current || current != m_copiedFingerprint || !m_pCopy->exists())
+            documentChanged();
+    }
 }
 
 void CRecoveryKeeper::removeCopy()
 {
-    if (m_pCopy && !m_bLeftCopyUnsettled && m_pCopy->exists())
+    if (!m_pCopy || m_bLeftCopyUnsettled)
+        return;
+    if (m_pCopy->exists())
         m_pCopy->remove();
+    m_copiedFingerprint.reset();
 }
 
 CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
@@ -120,6 +142,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored, QFile::decodeName(QByteArray::fromStdString(originalPath))};
+            m_copiedFingerprint = CRecoveryCopy::fingerprint(m_doc, originalPath);
         } else {
             showMessage(parent, {applicationTitle(),
                                  QStringLiteral("恢复副本已损坏,不能恢复:\n%1")
@@ -133,7 +156,6 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
     if (outcome.kind != CRecoveryOutcome::Kind::Restored)
         m_pCopy->remove();
     m_bLeftCopyUnsettled = false;
-    m_bWasModified = m_doc.IsModified();
     // Changes made while the question was open are copied as usual.
     if (m_bChangePending)
         m_idleTimer.start();

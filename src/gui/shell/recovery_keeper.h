@@ -7,9 +7,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CKorimoDoc;
 class QWidget;
@@ -27,8 +29,10 @@ struct CRecoveryOutcome
 // Keeps a recovery copy of the project while it has unsaved changes: once the
 // document has been left alone for the idle interval (30 s), or at the latest
 // ten intervals after the first change not yet copied, however busy the user is.
-// The copy is written in the user interface thread; it is removed after a save
-// and on a normal exit, so a copy found at start-up means a crash.
+// Changes are announced by documentChanged; a poll once per interval compares
+// the document with the copy and finds those that were not. The copy is written
+// in the user interface thread; it is removed after a save and on a normal exit,
+// so a copy found at start-up means a crash.
 class CRecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -50,8 +54,8 @@ public:
     // Tests shorten the wait; the change poll runs at the same interval.
     void setIdleInterval(std::chrono::milliseconds interval);
 
-    // Called after every command that changed the document. A change that comes
-    // some other way is noticed by a poll of the modified flag.
+    // Called after every command that changed the document; a change that comes
+    // some other way is found by the poll, up to an interval later.
     void documentChanged();
     // After a successful save, and on a normal exit whether saved or not.
     void savedOrClosedNormally();
@@ -76,6 +80,8 @@ private:
     void writeCopy();
     void pollDocument();
     void removeCopy();
+    QString projectPath() const;
+    std::optional<std::uint64_t> fingerprint() const;
 
     CKorimoDoc &m_doc;
     PathSource m_fnProjectPath;
@@ -85,7 +91,9 @@ private:
     QTimer m_longestWaitTimer;
     QTimer m_pollTimer;
     bool m_bChangePending = false;
-    bool m_bWasModified = false;
+    // What the slot's copy holds, and what the document held at the last poll.
+    std::optional<std::uint64_t> m_copiedFingerprint;
+    std::optional<std::uint64_t> m_polledFingerprint;
     // A copy left by an earlier session that offerRecovery has not settled yet:
     // until then nothing writes over it or removes it.
     bool m_bLeftCopyUnsettled = false;
