@@ -21,3 +21,5 @@ std::span<const CliCommand> cliCommands();
 int runShow(CliArgs args);
 int runCopy(CliArgs args);
 int runRender(CliArgs args);
+int runAnalyse(CliArgs args);
+int runGenerate(CliArgs args);

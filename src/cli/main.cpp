@@ -16,6 +16,10 @@ constexpr std::array kCommands{
                "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
                "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]",
                "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
+    CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat]",
+               "analyse a project and print its schedule; a loop exits with 2", runAnalyse},
+    CliCommand{"generate", "--works N [--seed S] -o FILE",
+               "write a random realistic project (for benchmarks and tests)", runGenerate},
 };
 
 void printHelp(std::ostream &out)

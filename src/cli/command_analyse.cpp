@@ -1,0 +1,169 @@
+#include "cli/cli_commands.h"
+#include "cli/json_writer.h"
+#include "cli/text_table.h"
+
+#include "core/analysis/network_analysis.h"
+#include "core/editing/work_row_texts.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/library_location.h"
+#include "core/model/project_io.h"
+#include "core/model/text_codec.h"
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::array<const char *, kWorkRowColumns> kColumnTitles{
+    "工作名称",     "持续时间",     "紧前工作", "最终紧前工作", "开始时间", "结束时间",
+    "最迟开始时间", "最迟结束时间", "关键工作", "节点编号",     "显示位置"};
+
+void printJson(const CKorimoDoc &doc, std::ostream &out)
+{
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("total_duration").number(std::int64_t{doc.m_nTotalDuration});
+    json.key("works").beginArray();
+    for (const CGongZuo &work : doc.m_works) {
+        json.beginObject();
+        json.key("name").text(work.m_strName);
+        json.key("duration").number(std::int64_t{work.m_nDuration});
+        json.key("predecessors").text(work.m_strPredecessors);
+        json.key("final_pred").text(work.m_strFinalPred);
+        json.key("early_start").number(std::int64_t{work.m_nEarlyStart});
+        json.key("early_finish").number(std::int64_t{work.m_nEarlyFinish});
+        json.key("late_start").number(std::int64_t{work.m_nLateStart});
+        json.key("late_finish").number(std::int64_t{work.m_nLateFinish});
+        json.key("critical").number(std::int64_t{work.m_bCritical != 0 ? 1 : 0});
+        json.key("end_node").number(std::int64_t{work.m_nEndNode});
+        json.key("row").number(std::int64_t{work.m_nRow});
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    out << '\n';
+}
+
+// RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
+void appendCsvCell(std::string &line, std::string_view cell)
+{
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line += cell;
+        return;
+    }
+    line += '"';
+    for (char c : cell) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+void printCsv(const CKorimoDoc &doc, std::ostream &out)
+{
+    std::string line;
+    for (std::size_t i = 0; i < kColumnTitles.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += kColumnTitles[i];
+    }
+    out << line << '\n';
+    for (const CGongZuo &work : doc.m_works) {
+        line.clear();
+        const auto cells = WorkRowTexts(work);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                line += ',';
+            appendCsvCell(line, TextCodec::displayText(cells[i]));
+        }
+        out << line << '\n';
+    }
+    out << "总工期," << doc.m_nTotalDuration << '\n';
+}
+
+void printTable(const CKorimoDoc &doc, std::ostream &out)
+{
+    TextTable table;
+    for (std::size_t i = 0; i < kColumnTitles.size(); ++i)
+        table.addColumn(kColumnTitles[i], i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
+    for (const CGongZuo &work : doc.m_works) {
+        const auto cells = WorkRowTexts(work);
+        std::vector<std::string> row;
+        row.reserve(cells.size());
+        for (const std::string &cell : cells)
+            row.push_back(TextCodec::displayText(cell));
+        table.addRow(std::move(row));
+    }
+    table.print(out);
+    out << "总工期: " << doc.m_nTotalDuration << '\n';
+}
+
+constexpr const char *kUsage = "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat]\n";
+
+} // namespace
+
+// Runs "分析工作" on a project and prints the work list's columns and the total
+// duration; with -o the analysed project is saved (with the resource library). A
+// refused analysis prints its message and exits with 2.
+int runAnalyse(CliArgs args)
+{
+    std::optional<std::string_view> file;
+    std::optional<std::string_view> output;
+    std::string_view format = "table";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--format" && i + 1 < args.size()) {
+            format = args[++i];
+        } else if (args[i].starts_with("--format=")) {
+            format = args[i].substr(9);
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
+            output = args[++i];
+        } else if (!file && !args[i].starts_with("-")) {
+            file = args[i];
+        } else {
+            std::cerr << "korimo-cli analyse: unexpected argument '" << args[i] << "'\n";
+            return 2;
+        }
+    }
+    if (!file || (format != "table" && format != "csv" && format != "json")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    CKorimoDoc doc;
+    const std::filesystem::path library = LibraryLocation::libraryPath();
+    // Saving rewrites the library, so it is read only when there is a save to make.
+    const FileResult read = output ? ProjectIo::open(doc, std::string(*file), library)
+                                   : ProjectIo::readProject(doc, std::string(*file));
+    if (!read) {
+        std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
+        return 1;
+    }
+
+    const AnalysisOutcome outcome = analyseNetwork(doc);
+    if (outcome.m_status == AnalysisOutcome::Status::Loop) {
+        std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork)) << '\n';
+        return 2;
+    }
+    if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {
+        std::cerr << AnalysisText::kNoWorkingDayMessage << '\n';
+        return 2;
+    }
+
+    if (output) {
+        if (const FileResult saved = ProjectIo::save(doc, std::string(*output), library); !saved) {
+            std::cerr << "korimo-cli analyse: " << saved.reason() << '\n';
+            return 1;
+        }
+    }
+    if (format == "json")
+        printJson(doc, std::cout);
+    else if (format == "csv")
+        printCsv(doc, std::cout);
+    else
+        printTable(doc, std::cout);
+    return std::cout.flush() ? 0 : 1;
+}

@@ -1,0 +1,75 @@
+#include "cli/cli_commands.h"
+
+#include "core/model/korimo_doc.h"
+#include "core/model/library_location.h"
+#include "core/model/project_generator.h"
+#include "core/model/project_io.h"
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+template<typename Number>
+std::optional<Number> parseNumber(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+constexpr const char *kUsage = "Usage: korimo-cli generate --works N [--seed S] -o FILE\n";
+
+} // namespace
+
+// Writes a random realistic project for benchmarks and tests. The save also writes
+// the resource library, so the library's current entries are read first and kept.
+int runGenerate(CliArgs args)
+{
+    std::optional<std::size_t> works;
+    std::uint64_t seed = 1;
+    std::optional<std::string_view> output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--works" && hasValue) {
+            works = parseNumber<std::size_t>(args[++i]);
+            if (!works) {
+                std::cerr << "korimo-cli generate: --works needs a whole number\n";
+                return 2;
+            }
+        } else if (args[i] == "--seed" && hasValue) {
+            const auto parsed = parseNumber<std::uint64_t>(args[++i]);
+            if (!parsed) {
+                std::cerr << "korimo-cli generate: --seed needs a whole number\n";
+                return 2;
+            }
+            seed = *parsed;
+        } else if (args[i] == "-o" && hasValue) {
+            output = args[++i];
+        } else {
+            std::cerr << "korimo-cli generate: unexpected argument '" << args[i] << "'\n";
+            return 2;
+        }
+    }
+    if (!works || !output) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    CKorimoDoc doc;
+    generateProject(doc, *works, seed);
+    const std::filesystem::path library = LibraryLocation::libraryPath();
+    if (const FileResult read = ProjectIo::readLibrary(library, doc.m_resourceLib); !read) {
+        std::cerr << "korimo-cli generate: " << read.reason() << '\n';
+        return 1;
+    }
+    if (const FileResult saved = ProjectIo::save(doc, std::string(*output), library); !saved) {
+        std::cerr << "korimo-cli generate: " << saved.reason() << '\n';
+        return 1;
+    }
+    return 0;
+}
