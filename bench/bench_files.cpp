@@ -1,0 +1,78 @@
+// Writing and reading generated projects as ".dat" files.
+#include "core/model/korimo_doc.h"
+#include "core/model/project_file.h"
+#include "core/model/project_generator.h"
+#include "core/model/project_io.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The generated project of that size, made once.
+const CKorimoDoc &project(std::size_t works)
+{
+    static std::map<std::size_t, std::unique_ptr<CKorimoDoc>> cache;
+    auto &doc = cache[works];
+    if (!doc) {
+        doc = std::make_unique<CKorimoDoc>();
+        generateProject(*doc, works, 2025);
+    }
+    return *doc;
+}
+
+std::filesystem::path projectFile(std::size_t works)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path()
+                                       / ("korimo-bench-" + std::to_string(::getpid()) + "-"
+                                          + std::to_string(works) + ".dat");
+    if (!std::filesystem::exists(path)) {
+        std::string bytes;
+        if (!ProjectFile::write(project(works), bytes))
+            return {};
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    return path;
+}
+
+void writeProject(benchmark::State &state)
+{
+    const CKorimoDoc &doc = project(static_cast<std::size_t>(state.range(0)));
+    std::string bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        if (!ProjectFile::write(doc, bytes))
+            state.SkipWithError("the generated project could not be written");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void readProjectFile(benchmark::State &state)
+{
+    const std::filesystem::path path = projectFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        CKorimoDoc doc;
+        if (!ProjectIo::readProject(doc, path))
+            state.SkipWithError("the generated project could not be read");
+        benchmark::DoNotOptimize(doc.m_works.size());
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    std::filesystem::remove(path);
+}
+
+} // namespace
+
+BENCHMARK(writeProject)->Name("write_project")->RangeMultiplier(10)->Range(1'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readProjectFile)
+    ->Name("read_project_file")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
