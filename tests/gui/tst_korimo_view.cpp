@@ -70,15 +70,17 @@ void fillNetwork(CKorimoDoc &doc)
 }
 
 // The client pixel of a network point (units right of and below the ruler origin)
-// with the view unscrolled at zoom 1.
+// at the view's zoom and scroll position.
 QPoint clientPixelOf(const CKorimoView &view, int x, int y)
 {
     const ViewSettings &s = view.settings();
-    const auto toPixel = [](int logical, int resolution) {
-        return static_cast<int>((static_cast<long long>(logical) * resolution + 1000) / 2000);
+    const auto toPixel = [&s](int logical, int resolution) {
+        const long long perInch = static_cast<long long>(s.m_nZoom) * resolution;
+        return static_cast<int>((logical * perInch + 1000) / 2000);
     };
-    return {toPixel(x + s.m_nLeftMargin + 2000, view.resolutionX()),
-            toPixel(y + s.m_nTopMargin + 2000, view.resolutionY())};
+    return QPoint(toPixel(x + s.m_nLeftMargin + 2000, view.resolutionX()),
+                  toPixel(y + s.m_nTopMargin + 2000, view.resolutionY())) -
+           QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
 }
 
 void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
@@ -174,14 +176,29 @@ private slots:
         QVERIFY(!view.OnCommand(cmd::ID_WORK_ANALYSE)); // not the view's
     }
 
+    void dragMovesEndNodeToTruncatedRow_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::newRow("zoom 1") << 1 << QPoint();
+        QTest::newRow("zoom 3, scrolled") << 3 << QPoint(150, 60);
+    }
+
     void dragMovesEndNodeToTruncatedRow()
     {
+        QFETCH(int, zoom);
+        QFETCH(QPoint, scroll);
         CKorimoDoc doc;
         fillNetwork(doc);
         CKorimoView view(doc);
+        for (int i = 1; i < zoom; ++i)
+            view.OnZoomIn();
         view.resize(1200, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.horizontalScrollBar()->setValue(scroll.x());
+        view.verticalScrollBar()->setValue(scroll.y());
+        QCOMPARE(view.horizontalScrollBar()->value(), scroll.x());
         QSignalSpy modified(&view, &CKorimoView::documentModified);
         QWidget *area = view.viewport();
         const int scale = ScreenScale(doc.m_nDateInterval); // 200 units a day
