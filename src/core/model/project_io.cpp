@@ -94,11 +94,20 @@ FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &l
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath)
 {
+    bool emptied = false;
+    return open(doc, projectPath, libraryPath, emptied);
+}
+
+FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath, bool &emptied)
+{
+    emptied = false;
     std::string bytes;
     std::string reason;
     if (readFileBytes(projectPath, bytes, reason) != ReadStatus::Read)
         return FileResult::failure(reason);
 
+    emptied = true;
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
     if (!bytes.empty()) {

@@ -18,7 +18,10 @@ namespace ProjectIo {
 // be read doc is left as it was; when its contents or the library are unreadable,
 // doc is emptied again (a new project holding the library file's entries, if
 // those could be read) and the reason is returned. On success doc is not modified.
-// The caller then asks for the password when needsPassword says so.
+// The caller then asks for the password when needsPassword says so; emptied tells
+// a failure that left doc alone from one that replaced its project.
+FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath, bool &emptied);
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath);
 

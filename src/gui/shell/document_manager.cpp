@@ -156,14 +156,13 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                          .arg(QDir::toNativeSeparators(path), reason),
                      QMessageBox::Warning, QMessageBox::Ok});
     };
-    // A file that cannot even be opened leaves the current project as it is.
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        reportOpenFailure(probe.errorString());
-        return false;
-    }
-    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath);
+    bool emptied = false;
+    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
     if (!result) {
         reportOpenFailure(reasonText(result));
+        // A file that cannot even be read leaves the current project as it is.
+        if (!emptied)
+            return false;
         // The project was emptied: it must not keep the old name, or a save would
         // overwrite that file with a project it never held.
         becomeUntitled();
