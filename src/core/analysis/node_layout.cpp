@@ -3,6 +3,7 @@
 #include "core/analysis/day_arithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -29,21 +30,21 @@ std::uint64_t finishKey(std::int32_t earlyFinish, std::int32_t duration)
     return biased(earlyFinish) << 32 | biased(duration);
 }
 
-// Least significant digit first, 16 bits a pass: stable, so works listed in position
-// order stay in position order among equal keys. A digit that all keys share costs
-// no pass, which is the usual case for the high half of the finish and duration.
+// Least significant digit first, a byte a pass: stable, so works listed in position
+// order stay in position order among equal keys. A byte that all keys share costs no
+// pass, which is the usual case for most bytes of the finish and the duration.
 void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
 {
     std::vector<CNodeLayout::FinishKey> spare(items.size());
-    std::vector<std::size_t> starts(std::size_t{1} << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
+    std::array<std::size_t, 256> starts{};
+    for (int shift = 0; shift < 64; shift += 8) {
         auto digit = [shift](const CNodeLayout::FinishKey &item) {
-            return static_cast<std::size_t>((item.m_nKey >> shift) & 0xFFFF);
+            return static_cast<std::size_t>((item.m_nKey >> shift) & 0xFF);
         };
-        std::fill(starts.begin(), starts.end(), 0);
+        starts.fill(0);
         for (const auto &item : items)
             ++starts[digit(item)];
-        if (!items.empty() && starts[digit(items.front())] == items.size())
+        if (items.empty() || starts[digit(items.front())] == items.size())
             continue;
         std::size_t sum = 0;
         for (std::size_t &start : starts)

@@ -10,32 +10,27 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
     m_predBegin.reserve(std::size_t{count} + 1);
     m_predBegin.push_back(0);
     std::vector<std::uint32_t> namedBy(std::size_t{count} + 1, 0);
-    // Names are resolved a batch of works at a time: split and hash the batch, prefetch
-    // its slots, then look each name up, so the random loads of the table overlap.
-    struct Pending
-    {
-        std::string_view m_name;
-        std::size_t m_nHash;
-    };
-    constexpr std::uint32_t kBatch = 32;
-    std::vector<Pending> pending;
+    // Names are resolved a batch of works at a time, so that the index can overlap
+    // the memory loads of many look-ups.
+    constexpr std::uint32_t kBatch = 64;
+    std::vector<std::string_view> pending;
+    std::vector<std::uint32_t> found;
     std::vector<std::uint32_t> namesPerWork(kBatch);
     for (std::uint32_t first = 0; first < count; first += kBatch) {
         const std::uint32_t end = std::min(count, first + kBatch);
         pending.clear();
         for (std::uint32_t pos = first; pos < end; ++pos) {
             const std::size_t before = pending.size();
-            PredecessorText::forEachName(works[pos].m_strPredecessors, [&](std::string_view name) {
-                pending.push_back({name, CWorkNameIndex::hashOf(name)});
-                names.prefetch(pending.back().m_nHash);
-            });
+            PredecessorText::forEachName(works[pos].m_strPredecessors,
+                                         [&pending](std::string_view name) { pending.push_back(name); });
             namesPerWork[pos - first] = static_cast<std::uint32_t>(pending.size() - before);
         }
+        found.resize(pending.size());
+        names.findAll(pending, found);
         std::size_t next = 0;
         for (std::uint32_t pos = first; pos < end; ++pos) {
             for (std::uint32_t k = 0; k < namesPerWork[pos - first]; ++k, ++next) {
-                const std::uint32_t id = names.find(pending[next].m_name, pending[next].m_nHash);
-                if (id != CWorkNameIndex::kNone) {
+                if (const std::uint32_t id = found[next]; id != CWorkNameIndex::kNone) {
                     m_predNames.push_back(id);
                     ++namedBy[id + 1];
                 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,7 +31,7 @@ CWorkNameIndex::CWorkNameIndex(const WorkList &works)
         if (pos % kBatch == 0) {
             for (std::uint32_t k = 0; k < kBatch && pos + k < count; ++k) {
                 hashes[k] = hashOf(m_names[pos + k]);
-                prefetch(hashes[k]);
+                __builtin_prefetch(&m_slots[home(hashes[k])]);
             }
         }
         const std::size_t hash = hashes[pos % kBatch];
@@ -62,7 +63,27 @@ std::size_t CWorkNameIndex::hashOf(std::string_view name)
     return std::hash<std::string_view>{}(name);
 }
 
-void CWorkNameIndex::prefetch(std::size_t hash) const
+void CWorkNameIndex::findAll(std::span<const std::string_view> names, std::span<std::uint32_t> ids) const
 {
-    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    constexpr std::size_t kBatch = 64;
+    std::array<std::size_t, kBatch> hashes{};
+    for (std::size_t first = 0; first < names.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, names.size() - first);
+        // Three rounds of prefetching follow the chain slot -> name view -> name bytes;
+        // a load that is still on its way only costs the rest of its wait.
+        for (std::size_t k = 0; k < count; ++k) {
+            hashes[k] = hashOf(names[first + k]);
+            __builtin_prefetch(&m_slots[home(hashes[k])]);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            if (const std::uint32_t id = m_slots[home(hashes[k])].m_nId; id != kNone)
+                __builtin_prefetch(&m_names[id]);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            if (const std::uint32_t id = m_slots[home(hashes[k])].m_nId; id != kNone)
+                __builtin_prefetch(m_names[id].data());
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            ids[first + k] = find(names[first + k], hashes[k]);
+    }
 }

@@ -3,6 +3,7 @@
 #include "core/model/work_list.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,14 +21,9 @@ public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_first.size()); }
     // Position of the first work named name, or kNone.
     std::uint32_t find(std::string_view name) const { return find(name, hashOf(name)); }
-    // The same in two steps, for callers that look up many names at once: prefetch
-    // the slots of a batch first, then find each, so the memory loads overlap.
-    static std::size_t hashOf(std::string_view name);
-    void prefetch(std::size_t hash) const;
-    std::uint32_t find(std::string_view name, std::size_t hash) const
-    {
-        return m_slots[probe(name, hash)].m_nId;
-    }
+    // find for many names at once: ids[k] = find(names[k]). The table and the names
+    // are far larger than a cache, so the loads of a batch are started together first.
+    void findAll(std::span<const std::string_view> names, std::span<std::uint32_t> ids) const;
     // Name id of the work at pos: the first work bearing the same name.
     std::uint32_t nameId(std::uint32_t pos) const { return m_first[pos]; }
     // The next work after pos, in list order, with the same name, or kNone.
@@ -42,7 +38,10 @@ private:
         std::uint32_t m_nTag = 0;
     };
 
+    static std::size_t hashOf(std::string_view name);
+    std::size_t home(std::size_t hash) const { return hash & (m_slots.size() - 1); }
     std::size_t probe(std::string_view name, std::size_t hash) const;
+    std::uint32_t find(std::string_view name, std::size_t hash) const { return m_slots[probe(name, hash)].m_nId; }
 
     std::vector<std::string_view> m_names; // views of the works' names, by position
     std::vector<Slot> m_slots;              // open addressing, at most half full
