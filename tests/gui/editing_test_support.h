@@ -49,7 +49,8 @@ private:
 };
 
 // Runs action on the next modal dialog as soon as its event loop runs. A dialog of
-// another type is closed, so a failing test cannot hang in a modal loop.
+// another type, or one a failed check left open, is closed, so a failing test cannot
+// hang in a modal loop.
 template<typename Dialog>
 void onModal(std::function<void(Dialog &)> action)
 {
@@ -62,6 +63,8 @@ void onModal(std::function<void(Dialog &)> action)
             QFAIL("the expected dialog did not open");
         }
         action(*dialog);
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->reject();
     });
 }
 

@@ -1,3 +1,4 @@
+#include "gui/editing/resource_pick_dlg.h"
 #include "gui/editing/work_commands.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -8,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -161,14 +163,21 @@ private slots:
     {
         CMessageRecorder messages;
         CWorkListFixture f({{"A", ""}, {"B", "A"}, {"C", "B"}});
-        f.doc.m_works[1].m_resources = {{"R1", "钢筋", "吨", 3.14159f, "材料", 1.0f}};
+        f.doc.m_works[2].m_resources = {{"R1", "钢筋", "吨", 3.14159f, "材料", 1.0f}};
         f.doc.m_resourceLib = {{"R2", "木工", "工日", 80.0f, "人工", 1.0f}};
         f.click(1);
-        f.click(2, Qt::ControlModifier);
-        const CGongZuo before = f.doc.m_works[1];
+        f.click(2, Qt::ControlModifier); // row 2 is the current row
+        const CGongZuo before = f.doc.m_works[2];
 
         onModal<CWorkDlg>([](CWorkDlg &dialog) {
             dialog.findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("Y"));
+            onModal<CResourcePickDlg>([](CResourcePickDlg &picker) {
+                picker.libraryList()->setCurrentItem(picker.libraryList()->topLevelItem(0));
+                press(picker, QStringLiteral("《 "));
+                press(picker, QStringLiteral("确定"));
+            });
+            press(dialog, QStringLiteral("设定资源"));
+            QCOMPARE(dialog.edit().m_resources.size(), 2u);
             press(dialog, QStringLiteral("取消"));
         });
         f.command(cmd::ID_WORK_MODIFY);
@@ -180,7 +189,7 @@ private slots:
         f.command(cmd::ID_WORK_MODIFY);
 
         QCOMPARE(messages.texts(), strings({"有重名情况,不能修改!"}));
-        QVERIFY(f.doc.m_works[1] == before);
+        QVERIFY(f.doc.m_works[2] == before);
         QCOMPARE(predecessorsOf(f.doc), strings({"", "A", "B"}));
         QVERIFY(!f.doc.IsModified());
         QCOMPARE(f.list->currentRow(), 2);
