@@ -9,6 +9,7 @@
 #include "core/model/project_io.h"
 #include "core/model/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -47,10 +48,21 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
     out << '\n';
 }
 
+// A cell as the terminal shows it. Texts read from a file are valid UTF-8, and the
+// escape code points that stand for undecodable bytes (U+DC80..U+DCFF) all begin with
+// the byte 0xED, so a cell without that byte is shown as it is; this keeps a table of
+// a hundred thousand works quick to print.
+std::string displayCell(const std::string &cell)
+{
+    return cell.find('\xED') == std::string::npos ? cell : TextCodec::displayText(cell);
+}
+
 // RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
 void appendCsvCell(std::string &line, std::string_view cell)
 {
-    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool plain = std::none_of(cell.begin(), cell.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
         line += cell;
         return;
     }
@@ -78,7 +90,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 line += ',';
-            appendCsvCell(line, TextCodec::displayText(cells[i]));
+            appendCsvCell(line, displayCell(cells[i]));
         }
         out << line << '\n';
     }
@@ -95,7 +107,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
         std::vector<std::string> row;
         row.reserve(cells.size());
         for (const std::string &cell : cells)
-            row.push_back(TextCodec::displayText(cell));
+            row.push_back(displayCell(cell));
         table.addRow(std::move(row));
     }
     table.print(out);

@@ -82,6 +82,21 @@ TEST_F(CliAnalyseTest, SavesTheAnalysedProject)
     EXPECT_NE(shown.out.find("\"late_start\":4"), std::string::npos) << shown.out;
 }
 
+TEST_F(CliAnalyseTest, ShowsUndecodableBytesAsReplacementCharacters)
+{
+    const std::filesystem::path path = writeProject();
+    std::string bytes = readWholeFile(path);
+    const std::size_t at = bytes.find("D\n");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(at, bytes.rfind("D\n"));
+    bytes.replace(at, 2, "D\xFF\n");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const CliRun run = runCli({"analyse", path.string(), "--format", "csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\nD\xEF\xBF\xBD,1,A,A,"), std::string::npos) << run.out;
+}
+
 TEST_F(CliAnalyseTest, RefusesBadArgumentsAndUnreadableFiles)
 {
     EXPECT_EQ(runCli({"analyse"}).exitCode, 2);
