@@ -185,7 +185,7 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     m_doc.SetModifiedFlag(true);
     QTRY_COMPARE(copiedProject(*keeper), std::string("悄悄改过"));
     m_doc.m_works[0].m_strName = "又改过";
-    QTRY_VERIFY(keeper->copy()->exists());
+    m_doc.SetModifiedFlag();
     QTRY_COMPARE_WITH_TIMEOUT([&] {
         CKorimoDoc back;
         std::string path;
@@ -276,6 +276,7 @@ void TestRecoveryKeeper::leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled
 
     // From here on the copy is this session's own.
     m_doc.m_strProject = "恢复后又改过";
+    m_doc.SetModifiedFlag();
     keeper->documentChanged();
     QTRY_COMPARE(copiedProject(*keeper), std::string("恢复后又改过"));
 }

@@ -27,7 +27,15 @@ public:
     void DeleteContents(double now);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true)
+    {
+        m_bModified = modified;
+        if (modified)
+            ++m_nChangeCount;
+    }
+    // Counts the times the document was marked modified, so that a watcher (the
+    // recovery copy) sees every change, not only the first one that sets the flag.
+    std::uint64_t ChangeCount() const { return m_nChangeCount; }
 
     std::string m_strProducer;
     std::string m_strProject;
@@ -50,4 +58,5 @@ public:
 
 private:
     bool m_bModified = false;
+    std::uint64_t m_nChangeCount = 0;
 };

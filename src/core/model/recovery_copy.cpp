@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -270,19 +269,6 @@ FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view original
 {
     CPosixFileOutput output;
     return write(doc, originalPath, output);
-}
-
-std::optional<std::uint64_t> CRecoveryCopy::fingerprint(const CKorimoDoc &doc, std::string_view originalPath)
-{
-    std::string bytes;
-    std::string library;
-    if (!ProjectFile::write(doc, bytes) || !LibraryFile::write(doc.m_resourceLib, library))
-        return std::nullopt;
-    // The lengths keep the parts apart, so bytes moving from one to the next count.
-    bytes += library;
-    bytes += originalPath;
-    bytes += std::to_string(library.size()) + ':' + std::to_string(originalPath.size());
-    return std::hash<std::string>{}(bytes);
 }
 
 FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const

@@ -3,7 +3,6 @@
 #include "core/model/file_output.h"
 #include "core/model/file_result.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,10 +62,6 @@ public:
     // copy as it was and no temporary file behind.
     FileResult write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
     FileResult write(const CKorimoDoc &doc, std::string_view originalPath);
-
-    // A digest of what a copy of doc would hold, to tell whether the document has
-    // changed since it was copied; none when doc cannot be stored.
-    static std::optional<std::uint64_t> fingerprint(const CKorimoDoc &doc, std::string_view originalPath);
 
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and

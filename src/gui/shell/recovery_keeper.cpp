@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <string>
 
 namespace korimo {
@@ -18,6 +20,7 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
         return;
     }
     m_bLeftCopyUnsettled = m_pCopy->exists();
+    m_nPolledChange = m_doc.ChangeCount();
 
     m_idleTimer.setSingleShot(true);
     m_longestWaitTimer.setSingleShot(true);
@@ -35,7 +38,7 @@ void CRecoveryKeeper::setIdleInterval(std::chrono::milliseconds interval)
 {
     m_idleTimer.setInterval(interval);
     m_longestWaitTimer.setInterval(interval * kLongestWaitInIntervals);
-    m_pollTimer.setInterval(interval);
+    m_pollTimer.setInterval(std::max(interval / 10, std::chrono::milliseconds(1)));
 }
 
 void CRecoveryKeeper::documentChanged()
@@ -63,11 +66,6 @@ QString CRecoveryKeeper::projectPath() const
     return m_fnProjectPath ? m_fnProjectPath() : QString();
 }
 
-std::optional<std::uint64_t> CRecoveryKeeper::fingerprint() const
-{
-    return CRecoveryCopy::fingerprint(m_doc, QFile::encodeName(projectPath()).toStdString());
-}
-
 void CRecoveryKeeper::writeCopy()
 {
     if (!m_pCopy || m_bLeftCopyUnsettled)
@@ -80,9 +78,9 @@ void CRecoveryKeeper::writeCopy()
         removeCopy();
         return;
     }
-    const std::optional<std::uint64_t> current = fingerprint();
-    if (current && current == m_copiedFingerprint && m_pCopy->exists())
-        return; // a command that changed nothing
+    const std::uint64_t change = m_doc.ChangeCount();
+    if (change == m_nCopiedChange && m_pCopy->exists())
+        return; // announced, but nothing changed
     const FileResult written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
@@ -92,8 +90,7 @@ void CRecoveryKeeper::writeCopy()
         emit copyFailed(QString::fromStdString(written.reason()));
         return;
     }
-    m_copiedFingerprint = current;
-    m_polledFingerprint = current;
+    m_nCopiedChange = change;
     emit copyWritten();
 }
 
@@ -104,15 +101,13 @@ void CRecoveryKeeper::pollDocument()
     if (!m_doc.IsModified()) {
         if (!m_bChangePending)
             removeCopy();
-        m_polledFingerprint.reset();
         return;
     }
-    // A document that differs from the last poll is still being edited: the
-    // idle wait starts again, as for an announced change.
-    const std::optional<std::uint64_t> current = fingerprint();
-    if (current != m_polledFingerprint || !current) {
-        m_polledFingerprint = current;
-        if (!current || current != m_copiedFingerprint || !m_pCopy->exists())
+    // A change since the last poll starts the idle wait again, as an announced
+    // change does.
+    if (const std::uint64_t change = m_doc.ChangeCount(); change != m_nPolledChange) {
+        m_nPolledChange = change;
+        if (change != m_nCopiedChange)
             documentChanged();
     }
 }
@@ -123,7 +118,7 @@ void CRecoveryKeeper::removeCopy()
         return;
     if (m_pCopy->exists())
         m_pCopy->remove();
-    m_copiedFingerprint.reset();
+    m_nCopiedChange.reset();
 }
 
 CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
@@ -142,7 +137,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored, QFile::decodeName(QByteArray::fromStdString(originalPath))};
-            m_copiedFingerprint = CRecoveryCopy::fingerprint(m_doc, originalPath);
+            m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),
                                  QStringLiteral("恢复副本已损坏,不能恢复:\n%1")

@@ -29,8 +29,8 @@ struct CRecoveryOutcome
 // Keeps a recovery copy of the project while it has unsaved changes: once the
 // document has been left alone for the idle interval (30 s), or at the latest
 // ten intervals after the first change not yet copied, however busy the user is.
-// Changes are announced by documentChanged; a poll once per interval compares
-// the document with the copy and finds those that were not. The copy is written
+// Changes are announced by documentChanged, and a poll of the document's change
+// count finds those that were not. The copy is written
 // in the user interface thread; it is removed after a save and on a normal exit,
 // so a copy found at start-up means a crash.
 class CRecoveryKeeper : public QObject
@@ -51,11 +51,11 @@ public:
                     QObject *parent = nullptr);
     ~CRecoveryKeeper() override;
 
-    // Tests shorten the wait; the change poll runs at the same interval.
+    // Tests shorten the wait; the change poll runs ten times per interval.
     void setIdleInterval(std::chrono::milliseconds interval);
 
     // Called after every command that changed the document; a change that comes
-    // some other way is found by the poll, up to an interval later.
+    // some other way is found by the poll, a tenth of an interval later.
     void documentChanged();
     // After a successful save, and on a normal exit whether saved or not.
     void savedOrClosedNormally();
@@ -81,7 +81,6 @@ private:
     void pollDocument();
     void removeCopy();
     QString projectPath() const;
-    std::optional<std::uint64_t> fingerprint() const;
 
     CKorimoDoc &m_doc;
     PathSource m_fnProjectPath;
@@ -91,9 +90,9 @@ private:
     QTimer m_longestWaitTimer;
     QTimer m_pollTimer;
     bool m_bChangePending = false;
-    // What the slot's copy holds, and what the document held at the last poll.
-    std::optional<std::uint64_t> m_copiedFingerprint;
-    std::optional<std::uint64_t> m_polledFingerprint;
+    // The document's change count in the slot's copy, and at the last poll.
+    std::optional<std::uint64_t> m_nCopiedChange;
+    std::uint64_t m_nPolledChange = 0;
     // A copy left by an earlier session that offerRecovery has not settled yet:
     // until then nothing writes over it or removes it.
     bool m_bLeftCopyUnsettled = false;
