@@ -34,7 +34,7 @@ std::unique_ptr<CGongZuo> FlowCopyOf(const CGongZuo &source, bool linkPredecesso
 
 } // namespace
 
-void GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
+std::size_t GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
 {
     std::vector<std::size_t> rows;
     std::copy_if(selectedRows.begin(), selectedRows.end(), std::back_inserter(rows),
@@ -53,4 +53,5 @@ void GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRow
             doc.m_works.insertBefore(insertAt++, std::move(copy));
     }
     doc.SetModifiedFlag();
+    return rows.size();
 }

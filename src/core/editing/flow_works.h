@@ -9,4 +9,5 @@ class CKorimoDoc;
 // name + "-1", each following its source and, past the first, the "-1" copies of its
 // source's predecessors. The copies go right after Sn in the order C1..Cn. Marks the
 // document modified even when nothing is selected; rows past the end are ignored.
-void GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+// Returns the number of copies added.
+std::size_t GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);

@@ -22,9 +22,9 @@ void section(CKorimoDoc &doc)
     doc.m_works[2].m_nDuration = 2;
 }
 
-void flow(CKorimoDoc &doc, std::vector<std::size_t> rows)
+std::size_t flow(CKorimoDoc &doc, std::vector<std::size_t> rows)
 {
-    GenerateFlowWorks(doc, rows);
+    return GenerateFlowWorks(doc, rows);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ TEST(FlowWorks, CopiesASectionLinkedWorkByWork)
     CKorimoDoc doc;
     section(doc);
 
-    flow(doc, {0, 1, 2});
+    EXPECT_EQ(flow(doc, {0, 1, 2}), 3u);
 
     EXPECT_EQ(namesOf(doc), (Names{"A", "B", "C", "A-1", "B-1", "C-1"}));
     EXPECT_EQ(predecessorsOf(doc), (Names{"", "A", "B", "A", "B,A-1", "C,B-1"}));
@@ -64,7 +64,7 @@ TEST(FlowWorks, PredecessorCopiesFollowTheSelection)
     for (const auto &c : cases) {
         CKorimoDoc doc;
         section(doc);
-        flow(doc, c.rows);
+        EXPECT_EQ(flow(doc, c.rows), c.names.size() - 3) << c.label;
         EXPECT_EQ(namesOf(doc), c.names) << c.label;
         EXPECT_EQ(predecessorsOf(doc), c.predecessors) << c.label;
     }
@@ -102,8 +102,8 @@ TEST(FlowWorks, EmptySelectionAddsNothingButMarksModified)
     section(doc);
     doc.SetModifiedFlag(false);
 
-    flow(doc, {});
-    flow(doc, {7});
+    EXPECT_EQ(flow(doc, {}), 0u);
+    EXPECT_EQ(flow(doc, {7}), 0u);
 
     EXPECT_EQ(namesOf(doc), (Names{"A", "B", "C"}));
     EXPECT_TRUE(doc.IsModified());
