@@ -1,5 +1,6 @@
 #include "core/model/recovery_copy.h"
 
+#include "core/model/file_messages.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/library_file.h"
 #include "core/model/library_location.h"
@@ -12,10 +13,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -25,7 +24,7 @@ namespace {
 
 constexpr std::string_view kSideHeader = "Korimo recovery copy 1\n";
 // The side file holds a path and two short lines; anything much bigger is not one.
-constexpr std::uintmax_t kSideFileLimit = 64 * 1024;
+constexpr std::size_t kSideFileLimit = 64 * 1024;
 
 struct SideRecord
 {
@@ -57,22 +56,38 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
-FileResult readWholeFile(const fs::path &path, std::string &bytes, std::uintmax_t limit = UINTMAX_MAX)
+// The whole file, which must be a regular one; no more than limit bytes are
+// accepted, whatever size the file claims.
+FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
 {
     bytes.clear();
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return FileResult::failure(path.string() + " is missing or not a regular file");
-    if (fs::file_size(path, error) > limit || error)
-        return FileResult::failure(path.string() + " is too large");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileResult::failure("cannot open " + path.string());
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad())
-        return FileResult::failure("cannot read " + path.string());
-    bytes = std::move(contents).str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failure(FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno)));
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FileResult::failure(FileMessages::notRegularFile(path));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return FileResult::failure(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > limit) {
+            ::close(fd);
+            return FileMessages::damaged(path, FileResult::failure("文件太长"));
+        }
+    }
+    ::close(fd);
     return FileResult::success();
 }
 
@@ -82,12 +97,13 @@ FileResult makePrivateFolder(const fs::path &folder)
     if (const fs::path parent = folder.parent_path(); !parent.empty()) {
         fs::create_directories(parent, error);
         if (error)
-            return FileResult::failure("cannot create " + parent.string() + ": " + error.message());
+            return FileResult::failure(
+                FileMessages::cannotCreateFolder(parent, FileMessages::systemErrorText(error.value())));
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return FileResult::failure("cannot create " + folder.string() + ": " + std::strerror(errno));
+        return FileResult::failure(FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
     if (!fs::is_directory(folder, error))
-        return FileResult::failure(folder.string() + " is not a folder");
+        return FileResult::failure(FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
     return FileResult::success();
 }
 
@@ -154,7 +170,7 @@ FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecover
 {
     copy.reset();
     if (folder.empty())
-        return FileResult::failure("no folder for recovery copies (HOME is not set)");
+        return FileResult::failure("没有存放恢复副本的文件夹: 未设置 HOME");
     if (FileResult made = makePrivateFolder(folder); !made)
         return made;
 
@@ -179,9 +195,9 @@ FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecover
             return FileResult::success();
     }
     if (lastError == EWOULDBLOCK)
-        return FileResult::failure("every recovery slot in " + folder.string() + " is in use");
-    return FileResult::failure("cannot lock a recovery slot in " + folder.string() + ": "
-                               + std::strerror(lastError));
+        return FileResult::failure("文件夹 " + folder.string() + " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
+    return FileResult::failure(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
+                                                        FileMessages::systemErrorText(lastError)));
 }
 
 CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
@@ -278,13 +294,13 @@ FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) co
         return read;
     const std::optional<SideRecord> side = parseSide(sideBytes);
     if (!side)
-        return FileResult::failure(sideFile().string() + " is damaged");
+        return FileMessages::damaged(sideFile(), FileResult::failure("恢复记录不完整"));
 
     std::string projectBytes;
     if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
         return read;
     if (projectBytes.empty())
-        return FileResult::failure(projectFile(side->generation).string() + " is empty");
+        return FileMessages::damaged(projectFile(side->generation), FileResult::failure("文件是空的"));
     std::string libraryBytes;
     if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
         return read;
@@ -294,10 +310,10 @@ FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) co
     CKorimoDoc scratch;
     scratch.DeleteContents();
     if (FileResult read = ProjectFile::read(projectBytes, scratch); !read)
-        return FileResult::failure(projectFile(side->generation).string() + ": " + read.reason());
+        return FileMessages::damaged(projectFile(side->generation), read);
     ResourceList library;
     if (FileResult read = LibraryFile::read(libraryBytes, library); !read)
-        return FileResult::failure(libraryFile(side->generation).string() + ": " + read.reason());
+        return FileMessages::damaged(libraryFile(side->generation), read);
 
     doc.DeleteContents();
     if (FileResult read = ProjectFile::read(projectBytes, doc); !read)

@@ -197,7 +197,7 @@ TEST_F(RecoveryCopyTest, EverySlotTakenIsAFailure)
     const FileResult claimed = CRecoveryCopy::claim(m_folder, extra);
     EXPECT_FALSE(claimed.ok());
     EXPECT_FALSE(extra);
-    EXPECT_NE(claimed.reason().find("in use"), std::string::npos) << claimed.reason();
+    EXPECT_NE(claimed.reason().find("占用"), std::string::npos) << claimed.reason();
 }
 
 TEST_F(RecoveryCopyTest, FolderThatCannotBeMadeIsAFailure)
@@ -217,18 +217,23 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
     struct Case
     {
         const char *name;
-        std::string file; // under the slot's folder; empty = remove every data file
+        std::string file; // under the slot's folder
         std::optional<std::string> contents; // nullopt = remove the file
+        const char *reason;                  // part of the reason given
     };
     const std::vector<Case> cases = {
-        {"side file garbage", "slot-0.copy", "not a copy"},
-        {"side file cut short", "slot-0.copy", "Korimo recovery copy 1\na\n/p.dat"},
-        {"side file names no generation", "slot-0.copy", "Korimo recovery copy 1\nc\n/p.dat\n"},
-        {"project cut short", "slot-0.project-a.dat", std::string("\x01\x00", 2)},
-        {"project empty", "slot-0.project-a.dat", ""},
-        {"project missing", "slot-0.project-a.dat", std::nullopt},
-        {"library cut short", "slot-0.library-a.dat", std::string("\x05\x00\x00\x00", 4)},
-        {"library missing", "slot-0.library-a.dat", std::nullopt},
+        {"side file garbage", "slot-0.copy", "not a copy", "slot-0.copy 已损坏"},
+        {"side file cut short", "slot-0.copy", "Korimo recovery copy 1\na\n/p.dat", "slot-0.copy 已损坏"},
+        {"side file names no generation", "slot-0.copy", "Korimo recovery copy 1\nc\n/p.dat\n",
+         "slot-0.copy 已损坏"},
+        {"side file too long", "slot-0.copy", std::string(70000, 'x'), "slot-0.copy 已损坏"},
+        {"project cut short", "slot-0.project-a.dat", std::string("\x01\x00", 2),
+         "slot-0.project-a.dat 在第"},
+        {"project empty", "slot-0.project-a.dat", "", "slot-0.project-a.dat 已损坏"},
+        {"project missing", "slot-0.project-a.dat", std::nullopt, "无法打开文件 slot-0.project-a.dat"},
+        {"library cut short", "slot-0.library-a.dat", std::string("\x05\x00\x00\x00", 4),
+         "slot-0.library-a.dat 在第 4 字节处损坏"},
+        {"library missing", "slot-0.library-a.dat", std::nullopt, "无法打开文件 slot-0.library-a.dat"},
     };
     for (const Case &c : cases) {
         auto copy = claim();
@@ -248,7 +253,7 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
         std::string path = "untouched";
         const FileResult restored = copy->restore(open, path);
         EXPECT_FALSE(restored.ok()) << c.name;
-        EXPECT_FALSE(restored.reason().empty()) << c.name;
+        EXPECT_NE(restored.reason().find(c.reason), std::string::npos) << c.name << ": " << restored.reason();
         EXPECT_EQ(storedForm(open), before) << c.name;
         EXPECT_FALSE(open.IsModified()) << c.name;
         EXPECT_EQ(path, "untouched") << c.name;
