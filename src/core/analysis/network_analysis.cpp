@@ -40,13 +40,13 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     computeEarliestTimes(times, names, graph, loops.m_order, calendar);
     doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
 
-    CNodeLayout layout(works, names, times, loops.m_order);
+    CNodeLayout layout(names, times, loops.m_order);
     layout.numberEndNodes();
     computeLatestTimes(times, names, graph, loops.m_order, calendar, doc.m_nTotalDuration);
     layout.computeRowSpans();
     layout.computeRows();
 
-    times.store(works);
+    times.store(works, names);
     layout.store(works);
     return outcome;
 }

@@ -57,7 +57,7 @@ void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
 
 } // namespace
 
-CNodeLayout::CNodeLayout(const WorkList &works, const CWorkNameIndex &names, const WorkTimes &times,
+CNodeLayout::CNodeLayout(const CWorkNameIndex &names, const WorkTimes &times,
                          std::span<const std::uint32_t> order)
     : m_names(names)
     , m_times(times)
@@ -66,7 +66,7 @@ CNodeLayout::CNodeLayout(const WorkList &works, const CWorkNameIndex &names, con
 {
     for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
         const std::uint32_t pred = times.m_finalPred[pos];
-        if (pred != kNone && !works[pred].m_strName.empty())
+        if (pred != kNone && !names.nameOf(pred).empty())
             m_parent[pos] = names.nameId(pred);
     }
 }

@@ -18,7 +18,7 @@ class CNodeLayout
 public:
     // times: earliest finishes, durations and final predecessors of the works.
     // order: every work after all of its predecessors.
-    CNodeLayout(const WorkList &works, const CWorkNameIndex &names, const WorkTimes &times,
+    CNodeLayout(const CWorkNameIndex &names, const WorkTimes &times,
                 std::span<const std::uint32_t> order);
 
     // End nodes 2 .. n + 1 by earliest finish, then duration, then list position.

@@ -35,7 +35,7 @@ WorkTimes::WorkTimes(const WorkList &works)
     m_finalPred.assign(count, kNone);
 }
 
-void WorkTimes::store(WorkList &works) const
+void WorkTimes::store(WorkList &works, const CWorkNameIndex &names) const
 {
     for (std::size_t pos = 0; pos < works.size(); ++pos) {
         CGongZuo &work = works[pos];
@@ -47,7 +47,7 @@ void WorkTimes::store(WorkList &works) const
         if (m_finalPred[pos] == kNone)
             work.m_strFinalPred.clear();
         else
-            work.m_strFinalPred = works[m_finalPred[pos]].m_strName;
+            work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
     }
 }
 

@@ -15,7 +15,7 @@ struct WorkTimes
 {
     explicit WorkTimes(const WorkList &works);
     // Writes the earliest and latest times, final predecessors and critical flags.
-    void store(WorkList &works) const;
+    void store(WorkList &works, const CWorkNameIndex &names) const;
 
     std::vector<std::int32_t> m_duration;
     std::vector<std::int32_t> m_delay;

@@ -24,6 +24,7 @@ public:
     // find for many names at once: ids[k] = find(names[k]). The table and the names
     // are far larger than a cache, so the loads of a batch are started together first.
     void findAll(std::span<const std::string_view> names, std::span<std::uint32_t> ids) const;
+    std::string_view nameOf(std::uint32_t pos) const { return m_names[pos]; }
     // Name id of the work at pos: the first work bearing the same name.
     std::uint32_t nameId(std::uint32_t pos) const { return m_first[pos]; }
     // The next work after pos, in list order, with the same name, or kNone.
