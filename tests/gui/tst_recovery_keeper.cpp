@@ -48,7 +48,10 @@ private slots:
     void withoutASlotNothingIsKept();
 
 private:
-    std::filesystem::path folder() const { return (m_dir->path() + QStringLiteral("/recovery")).toStdString(); }
+    std::filesystem::path folder() const
+    {
+        return (m_dir->path() + QStringLiteral("/recovery")).toStdString();
+    }
     std::unique_ptr<CRecoveryKeeper> makeKeeper();
     // A copy of projectName left by an editor that did not end normally.
     void leaveCopy(const char *projectName, const std::string &path);
@@ -90,7 +93,8 @@ void TestRecoveryKeeper::cleanup()
 
 std::unique_ptr<CRecoveryKeeper> TestRecoveryKeeper::makeKeeper()
 {
-    auto keeper = std::make_unique<CRecoveryKeeper>(m_doc, [this] { return m_strProjectPath; }, folder());
+    auto keeper = std::make_unique<CRecoveryKeeper>(
+        m_doc, [this] { return m_strProjectPath; }, folder());
     keeper->setIdleInterval(40ms);
     return keeper;
 }
@@ -186,11 +190,13 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     QTRY_COMPARE(copiedProject(*keeper), std::string("悄悄改过"));
     m_doc.m_works[0].m_strName = "又改过";
     m_doc.SetModifiedFlag();
-    QTRY_COMPARE_WITH_TIMEOUT([&] {
-        CKorimoDoc back;
-        std::string path;
-        return keeper->copy()->restore(back, path) ? back.m_works[0].m_strName : std::string();
-    }(), std::string("又改过"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            CKorimoDoc back;
+            std::string path;
+            return keeper->copy()->restore(back, path) ? back.m_works[0].m_strName : std::string();
+        }(),
+        std::string("又改过"), 5000);
     m_doc.SetModifiedFlag(false);
     QTRY_VERIFY(!keeper->copy()->exists());
 }
@@ -208,7 +214,8 @@ void TestRecoveryKeeper::offerRecovery_data()
     QTest::newRow("restored") << true << false << QMessageBox::Yes << Kind::Restored << true;
     QTest::newRow("declined") << true << false << QMessageBox::No << Kind::Declined << false;
     QTest::newRow("damaged") << true << true << QMessageBox::Yes << Kind::Damaged << false;
-    QTest::newRow("damaged, declined") << true << true << QMessageBox::No << Kind::Declined << false;
+    QTest::newRow("damaged, declined")
+        << true << true << QMessageBox::No << Kind::Declined << false;
 }
 
 void TestRecoveryKeeper::offerRecovery()
@@ -243,7 +250,8 @@ void TestRecoveryKeeper::offerRecovery()
     const bool restored = kind == CRecoveryOutcome::Kind::Restored;
     QCOMPARE(m_doc.m_strProject, std::string(restored ? "崩溃前的工程" : "当前工程"));
     QCOMPARE(m_doc.IsModified(), restored);
-    QCOMPARE(outcome.originalPath, restored ? QFile::decodeName(QByteArray::fromStdString(leftPath)) : QString());
+    QCOMPARE(outcome.originalPath,
+             restored ? QFile::decodeName(QByteArray::fromStdString(leftPath)) : QString());
     if (kind == CRecoveryOutcome::Kind::Damaged) {
         QCOMPARE(m_messages.size(), std::size_t{2});
         QCOMPARE(m_messages.back().caption, QStringLiteral("Korimo"));

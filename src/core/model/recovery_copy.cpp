@@ -48,7 +48,8 @@ std::optional<SideRecord> parseSide(std::string_view text)
     if (!text.starts_with(kSideHeader))
         return std::nullopt;
     text.remove_prefix(kSideHeader.size());
-    if (text.size() < 3 || (text[0] != 'a' && text[0] != 'b') || text[1] != '\n' || text.back() != '\n')
+    if (text.size() < 3 || (text[0] != 'a' && text[0] != 'b') || text[1] != '\n' ||
+        text.back() != '\n')
         return std::nullopt;
     SideRecord record;
     record.generation = text[0];
@@ -63,8 +64,11 @@ FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t l
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return FileResult::failure(FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno)));
-    struct stat info{};
+        return FileResult::failure(
+            FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno)));
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return FileResult::failure(FileMessages::notRegularFile(path));
@@ -79,7 +83,8 @@ FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t l
                 continue;
             const int error = errno;
             ::close(fd);
-            return FileResult::failure(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
+            return FileResult::failure(
+                FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > limit) {
@@ -97,13 +102,15 @@ FileResult makePrivateFolder(const fs::path &folder)
     if (const fs::path parent = folder.parent_path(); !parent.empty()) {
         fs::create_directories(parent, error);
         if (error)
-            return FileResult::failure(
-                FileMessages::cannotCreateFolder(parent, FileMessages::systemErrorText(error.value())));
+            return FileResult::failure(FileMessages::cannotCreateFolder(
+                parent, FileMessages::systemErrorText(error.value())));
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return FileResult::failure(FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
+        return FileResult::failure(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
     if (!fs::is_directory(folder, error))
-        return FileResult::failure(FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
+        return FileResult::failure(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
     return FileResult::success();
 }
 
@@ -195,7 +202,8 @@ FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecover
             return FileResult::success();
     }
     if (lastError == EWOULDBLOCK)
-        return FileResult::failure("文件夹 " + folder.string() + " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
+        return FileResult::failure("文件夹 " + folder.string() +
+                                   " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
     return FileResult::failure(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
                                                         FileMessages::systemErrorText(lastError)));
 }
@@ -233,7 +241,8 @@ bool CRecoveryCopy::exists() const
     return fs::exists(sideFile(), error);
 }
 
-FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output)
+FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                                CFileOutput &output)
 {
     std::string libraryBytes;
     if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
@@ -300,7 +309,8 @@ FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) co
     if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
         return read;
     if (projectBytes.empty())
-        return FileMessages::damaged(projectFile(side->generation), FileResult::failure("文件是空的"));
+        return FileMessages::damaged(projectFile(side->generation),
+                                     FileResult::failure("文件是空的"));
     std::string libraryBytes;
     if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
         return read;

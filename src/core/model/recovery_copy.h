@@ -47,7 +47,8 @@ public:
     // Creates folder when needed (readable by its owner only: a copy may hold a
     // password) and claims a free slot, one holding a left-behind copy first.
     // Fails when the folder cannot be made or every slot is taken.
-    static FileResult claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
+    static FileResult claim(const std::filesystem::path &folder,
+                            std::unique_ptr<CRecoveryCopy> &copy);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;

@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <algorithm>
-
 #include <string>
 
 namespace korimo {
@@ -81,7 +80,8 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const FileResult written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
+    const FileResult written =
+        m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
@@ -136,7 +136,8 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
         if (FileResult restored = m_pCopy->restore(m_doc, originalPath); restored) {
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
-            outcome = {CRecoveryOutcome::Kind::Restored, QFile::decodeName(QByteArray::fromStdString(originalPath))};
+            outcome = {CRecoveryOutcome::Kind::Restored,
+                       QFile::decodeName(QByteArray::fromStdString(originalPath))};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),

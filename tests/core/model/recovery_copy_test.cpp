@@ -26,7 +26,8 @@ std::string storedForm(const CKorimoDoc &doc)
     std::string bytes;
     EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
     for (const ResourceUse &entry : doc.m_resourceLib)
-        bytes += '|' + entry.m_strCode + '|' + entry.m_strName + '|' + std::to_string(entry.m_fAmount);
+        bytes +=
+            '|' + entry.m_strCode + '|' + entry.m_strName + '|' + std::to_string(entry.m_fAmount);
     return bytes;
 }
 
@@ -50,8 +51,8 @@ protected:
     void SetUp() override
     {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        m_root = fs::temp_directory_path()
-                 / ("korimo-recovery-" + std::to_string(::getpid()) + "-" + info->name());
+        m_root = fs::temp_directory_path() /
+                 ("korimo-recovery-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_root);
         m_folder = m_root / "data" / "recovery";
     }
@@ -88,7 +89,9 @@ TEST(RecoveryFolder, FollowsTheOverrideThenTheDataHome)
     const std::vector<Case> cases = {
         {"override wins", {"/tmp/r", "/x", "/home/u"}, "/tmp/r"},
         {"data home", {std::nullopt, "/x", "/home/u"}, "/x/korimo/recovery"},
-        {"relative data home ignored", {std::nullopt, "rel", "/home/u"}, "/home/u/.local/share/korimo/recovery"},
+        {"relative data home ignored",
+         {std::nullopt, "rel", "/home/u"},
+         "/home/u/.local/share/korimo/recovery"},
         {"home", {std::nullopt, std::nullopt, "/home/u"}, "/home/u/.local/share/korimo/recovery"},
         {"nowhere", {std::nullopt, std::nullopt, std::nullopt}, ""},
     };
@@ -152,7 +155,9 @@ TEST_F(RecoveryCopyTest, FolderIsPrivateToItsOwner)
 {
     auto copy = claim();
     ASSERT_TRUE(copy);
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(m_folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
@@ -217,23 +222,26 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
     struct Case
     {
         const char *name;
-        std::string file; // under the slot's folder
+        std::string file;                    // under the slot's folder
         std::optional<std::string> contents; // nullopt = remove the file
         const char *reason;                  // part of the reason given
     };
     const std::vector<Case> cases = {
         {"side file garbage", "slot-0.copy", "not a copy", "slot-0.copy 已损坏"},
-        {"side file cut short", "slot-0.copy", "Korimo recovery copy 1\na\n/p.dat", "slot-0.copy 已损坏"},
+        {"side file cut short", "slot-0.copy", "Korimo recovery copy 1\na\n/p.dat",
+         "slot-0.copy 已损坏"},
         {"side file names no generation", "slot-0.copy", "Korimo recovery copy 1\nc\n/p.dat\n",
          "slot-0.copy 已损坏"},
         {"side file too long", "slot-0.copy", std::string(70000, 'x'), "slot-0.copy 已损坏"},
         {"project cut short", "slot-0.project-a.dat", std::string("\x01\x00", 2),
          "slot-0.project-a.dat 在第"},
         {"project empty", "slot-0.project-a.dat", "", "slot-0.project-a.dat 已损坏"},
-        {"project missing", "slot-0.project-a.dat", std::nullopt, "无法打开文件 slot-0.project-a.dat"},
+        {"project missing", "slot-0.project-a.dat", std::nullopt,
+         "无法打开文件 slot-0.project-a.dat"},
         {"library cut short", "slot-0.library-a.dat", std::string("\x05\x00\x00\x00", 4),
          "slot-0.library-a.dat 在第 4 字节处损坏"},
-        {"library missing", "slot-0.library-a.dat", std::nullopt, "无法打开文件 slot-0.library-a.dat"},
+        {"library missing", "slot-0.library-a.dat", std::nullopt,
+         "无法打开文件 slot-0.library-a.dat"},
     };
     for (const Case &c : cases) {
         auto copy = claim();
@@ -253,7 +261,8 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
         std::string path = "untouched";
         const FileResult restored = copy->restore(open, path);
         EXPECT_FALSE(restored.ok()) << c.name;
-        EXPECT_NE(restored.reason().find(c.reason), std::string::npos) << c.name << ": " << restored.reason();
+        EXPECT_NE(restored.reason().find(c.reason), std::string::npos)
+            << c.name << ": " << restored.reason();
         EXPECT_EQ(storedForm(open), before) << c.name;
         EXPECT_FALSE(open.IsModified()) << c.name;
         EXPECT_EQ(path, "untouched") << c.name;
@@ -281,8 +290,9 @@ TEST_F(RecoveryCopyTest, FailureAtAnyStepKeepsThePreviousCopy)
             for (const std::size_t afterBytes : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
                 if (step != Step::Write && afterBytes > 0)
                     continue;
-                const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call "
-                                          + std::to_string(call) + " after " + std::to_string(afterBytes);
+                const std::string where = "step " + std::to_string(static_cast<int>(step)) +
+                                          " call " + std::to_string(call) + " after " +
+                                          std::to_string(afterBytes);
                 // Both generations in turn hold the copy being replaced.
                 for (int generation = 0; generation < 2; ++generation) {
                     ASSERT_TRUE(copy->write(previous, "/previous.dat").ok()) << where;
