@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <fstream>
@@ -191,6 +194,55 @@ TEST_F(RecoveryCopyTest, RunningEditorsHoldSeparateSlotsAndALeftCopyIsClaimedFir
     ASSERT_TRUE(next->restore(back, path).ok());
     EXPECT_EQ(path, "/second.dat");
     EXPECT_EQ(back.m_strProject, "second");
+}
+
+TEST_F(RecoveryCopyTest, EditorKilledWhileHoldingACopyLeavesItForTheNextStart)
+{
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<CRecoveryCopy> copy;
+        CKorimoDoc doc;
+        fillSampleProject(doc);
+        const bool written =
+            CRecoveryCopy::claim(m_folder, copy).ok() && copy->write(doc, "/killed.dat").ok();
+        const char report = written ? '1' : '0';
+        (void)!::write(ready[1], &report, 1);
+        char go = 0;
+        (void)!::read(release[0], &go, 1);
+        ::raise(SIGKILL); // no destructor, no clean-up: as in a crash
+    }
+    char report = 0;
+    ASSERT_EQ(::read(ready[0], &report, 1), 1);
+    ASSERT_EQ(report, '1');
+    {
+        // While the editor runs its copy is not another editor's to take.
+        auto other = claim();
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->slot(), 0);
+        EXPECT_FALSE(other->exists());
+    }
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+
+    auto next = claim();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->slot(), 0);
+    CKorimoDoc back;
+    std::string path;
+    ASSERT_TRUE(next->restore(back, path).ok());
+    EXPECT_EQ(path, "/killed.dat");
+    CKorimoDoc expected;
+    fillSampleProject(expected);
+    EXPECT_EQ(storedForm(back), storedForm(expected));
 }
 
 TEST_F(RecoveryCopyTest, EverySlotTakenIsAFailure)
