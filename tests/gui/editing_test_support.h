@@ -51,8 +51,7 @@ private:
 // Runs action on the next modal dialog as soon as its event loop runs. A dialog of
 // another type, or one a failed check left open, is closed, so a failing test cannot
 // hang in a modal loop.
-template<typename Dialog>
-void onModal(std::function<void(Dialog &)> action)
+template <typename Dialog> void onModal(std::function<void(Dialog &)> action)
 {
     QTimer::singleShot(0, [action] {
         QWidget *modal = QApplication::activeModalWidget();

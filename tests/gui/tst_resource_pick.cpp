@@ -49,8 +49,7 @@ private slots:
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选择资源"));
         QCOMPARE(dialog.libraryList()->topLevelItemCount(), 3);
-        QCOMPARE(rowTexts(dialog.libraryList(), 0),
-                 strings({"R1", "钢筋", "吨", "3.14", "材料"}));
+        QCOMPARE(rowTexts(dialog.libraryList(), 0), strings({"R1", "钢筋", "吨", "3.14", "材料"}));
         QCOMPARE(dialog.chosenList()->headerItem()->text(3), QStringLiteral("用量"));
         QCOMPARE(rowTexts(dialog.chosenList(), 0),
                  strings({"R9", "水泥", "袋", "1.24", "25.46", "材料"}));

@@ -20,7 +20,8 @@ using namespace korimo;
 namespace {
 
 // A window holding the list with its commands, as the main window holds them.
-struct CWorkListFixture {
+struct CWorkListFixture
+{
     CKorimoDoc doc;
     QWidget window;
     CWorkListCtrl *list = new CWorkListCtrl(&window);
@@ -183,7 +184,8 @@ private slots:
         f.command(cmd::ID_WORK_MODIFY);
         onModal<CWorkDlg>([](CWorkDlg &dialog) {
             dialog.findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("A"));
-            dialog.findChild<QLineEdit *>(QStringLiteral("duration"))->setText(QStringLiteral("-1"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("duration"))
+                ->setText(QStringLiteral("-1"));
             press(dialog, QStringLiteral("确定"));
         });
         f.command(cmd::ID_WORK_MODIFY);

@@ -71,13 +71,23 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fraction") << "duration" << "1.5" << "请输入一个整数。";
-        QTest::newRow("letters") << "delay" << "abc" << "请输入一个整数。";
-        QTest::newRow("empty") << "duration" << "" << "请输入一个整数。";
-        QTest::newRow("too large") << "delay" << "99999999999" << "请输入一个整数。";
-        QTest::newRow("outside GBK")
-            << "name" << QString::fromUtf8("A\xF0\x9F\x98\x80") << "工作名称中的字符“😀”不在GBK字符集中,不能保存!";
-        QTest::newRow("line break") << "predecessors" << "A\nB" << "紧前工作不能含有换行符!";
+        QTest::newRow("fraction") << "duration"
+                                  << "1.5"
+                                  << "请输入一个整数。";
+        QTest::newRow("letters") << "delay"
+                                 << "abc"
+                                 << "请输入一个整数。";
+        QTest::newRow("empty") << "duration"
+                               << ""
+                               << "请输入一个整数。";
+        QTest::newRow("too large") << "delay"
+                                   << "99999999999"
+                                   << "请输入一个整数。";
+        QTest::newRow("outside GBK") << "name" << QString::fromUtf8("A\xF0\x9F\x98\x80")
+                                     << "工作名称中的字符“😀”不在GBK字符集中,不能保存!";
+        QTest::newRow("line break") << "predecessors"
+                                    << "A\nB"
+                                    << "紧前工作不能含有换行符!";
     }
 
     void refusesEntriesInsideTheDialog()

@@ -41,8 +41,9 @@ private slots:
             commands << action->data().toInt();
             QCOMPARE(menu.actionGeometry(action).size(), QSize(130, 22));
         }
-        QCOMPARE(texts, (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
-                                     QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
+                              QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)")}));
         const QList<int> work{korimo::cmd::ID_WORK_NEW, korimo::cmd::ID_WORK_INSERT,
                               korimo::cmd::ID_WORK_DELETE, korimo::cmd::ID_WORK_MODIFY};
         QCOMPARE(commands, work);

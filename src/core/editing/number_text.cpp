@@ -29,12 +29,12 @@ std::string_view withoutPlus(std::string_view text)
 }
 
 // The number only when it spans the whole text.
-template<typename Number, typename... Format>
+template <typename Number, typename... Format>
 std::optional<Number> fromWholeText(std::string_view text, Format... format)
 {
     Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              format...);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, format...);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
@@ -63,8 +63,8 @@ std::optional<float> readDecimal(std::string_view text)
     text = withoutPlus(trimmed(text));
     const std::optional<double> value = fromWholeText<double>(text, std::chars_format::general);
     // NaN, infinities and values beyond float's range would reach the file and the curve.
-    if (!value || !std::isfinite(*value)
-        || std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (!value || !std::isfinite(*value) ||
+        std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
         return std::nullopt;
     return static_cast<float>(*value);
 }

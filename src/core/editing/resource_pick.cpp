@@ -18,8 +18,12 @@ CResourcePick::CResourcePick(const ResourceList &library, const ResourceList &ch
 {
     m_libraryRows.reserve(library.size());
     for (const ResourceUse &entry : library)
-        m_libraryRows.push_back({entry.m_strCode, entry.m_strName, entry.m_strUnit, {},
-                                 NumberText::twoDecimals(entry.m_fPrice), entry.m_strCategory});
+        m_libraryRows.push_back({entry.m_strCode,
+                                 entry.m_strName,
+                                 entry.m_strUnit,
+                                 {},
+                                 NumberText::twoDecimals(entry.m_fPrice),
+                                 entry.m_strCategory});
     m_chosenRows.reserve(chosen.size());
     for (const ResourceUse &use : chosen)
         m_chosenRows.push_back({use.m_strCode, use.m_strName, use.m_strUnit,
@@ -32,10 +36,9 @@ EditOutcome CResourcePick::add(std::optional<std::size_t> libraryRow)
     if (!libraryRow || *libraryRow >= m_libraryRows.size())
         return EditOutcome::Refused(editing_texts::kSelectResourceFirst);
     const ResourcePickRow &entry = m_libraryRows[*libraryRow];
-    const bool codeTaken = std::any_of(m_chosenRows.begin(), m_chosenRows.end(),
-                                       [&](const ResourcePickRow &row) {
-                                           return row.m_strCode == entry.m_strCode;
-                                       });
+    const bool codeTaken =
+        std::any_of(m_chosenRows.begin(), m_chosenRows.end(),
+                    [&](const ResourcePickRow &row) { return row.m_strCode == entry.m_strCode; });
     if (codeTaken)
         return EditOutcome::Refused(editing_texts::kDuplicateResourceCode);
     // A new row's amount is the plain "0", not "0.00".

@@ -13,7 +13,8 @@ class QWidget;
 namespace korimo {
 
 // One column of a report list in the editing dialogs.
-struct CListColumn {
+struct CListColumn
+{
     const char16_t *title;
     Qt::Alignment align;
     int width; // pixels

@@ -16,20 +16,18 @@ namespace {
 
 // The work list's columns but "显示位置", with room for long predecessor texts.
 const CListColumn kColumns[] = {
-    {u"工作名称", Qt::AlignLeft, 100},     {u"持续时间", Qt::AlignRight, 60},
-    {u"紧前工作", Qt::AlignLeft, 300},     {u"最终紧前工作", Qt::AlignLeft, 60},
-    {u"开始时间", Qt::AlignLeft, 60},      {u"结束时间", Qt::AlignLeft, 60},
-    {u"最迟开始时间", Qt::AlignLeft, 60},  {u"最迟结束时间", Qt::AlignLeft, 60},
-    {u"关键工作", Qt::AlignLeft, 60},      {u"节点编号", Qt::AlignLeft, 60},
+    {u"工作名称", Qt::AlignLeft, 100},    {u"持续时间", Qt::AlignRight, 60},
+    {u"紧前工作", Qt::AlignLeft, 300},    {u"最终紧前工作", Qt::AlignLeft, 60},
+    {u"开始时间", Qt::AlignLeft, 60},     {u"结束时间", Qt::AlignLeft, 60},
+    {u"最迟开始时间", Qt::AlignLeft, 60}, {u"最迟结束时间", Qt::AlignLeft, 60},
+    {u"关键工作", Qt::AlignLeft, 60},     {u"节点编号", Qt::AlignLeft, 60},
 };
 
 } // namespace
 
 CPredecessorDlg::CPredecessorDlg(const CKorimoDoc &doc, const std::string &predecessorText,
                                  QWidget *parent)
-    : QDialog(parent),
-      m_strPredecessors(predecessorText),
-      m_doc(doc),
+    : QDialog(parent), m_strPredecessors(predecessorText), m_doc(doc),
       m_pList(makeReportList(this, kColumns))
 {
     setWindowTitle(QStringLiteral("选择紧前工作"));

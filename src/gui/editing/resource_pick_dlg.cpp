@@ -24,7 +24,7 @@ const CListColumn kChosenColumns[] = {
 };
 
 const CListColumn kLibraryColumns[] = {
-    {u"编码", Qt::AlignLeft, 60}, {u"名称", Qt::AlignLeft, 100}, {u"单位", Qt::AlignLeft, 60},
+    {u"编码", Qt::AlignLeft, 60},  {u"名称", Qt::AlignLeft, 100}, {u"单位", Qt::AlignLeft, 60},
     {u"单价", Qt::AlignRight, 80}, {u"类别", Qt::AlignLeft, 60},
 };
 
@@ -37,9 +37,7 @@ QString qText(const std::string &utf8)
 
 CResourcePickDlg::CResourcePickDlg(const ResourceList &library, const ResourceList &chosen,
                                    QWidget *parent)
-    : QDialog(parent),
-      m_pick(library, chosen),
-      m_pChosenList(makeReportList(this, kChosenColumns)),
+    : QDialog(parent), m_pick(library, chosen), m_pChosenList(makeReportList(this, kChosenColumns)),
       m_pLibraryList(makeReportList(this, kLibraryColumns))
 {
     setWindowTitle(QStringLiteral("选择资源"));
@@ -155,8 +153,8 @@ void CResourcePickDlg::OnSetAmount()
 
 bool CResourcePickDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_pLibraryList->viewport()) {
             OnAdd();
             return true;

@@ -12,8 +12,7 @@
 namespace korimo {
 
 CUsageDlg::CUsageDlg(QWidget *parent)
-    : QDialog(parent),
-      m_pPrompt(new QLabel(QStringLiteral("名称"), this)),
+    : QDialog(parent), m_pPrompt(new QLabel(QStringLiteral("名称"), this)),
       m_pAmountEdit(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Dialog"));
@@ -60,7 +59,8 @@ void CUsageDlg::accept()
         QDialog::accept();
         return;
     }
-    const std::optional<float> amount = NumberText::readDecimal(m_pAmountEdit->text().toStdString());
+    const std::optional<float> amount =
+        NumberText::readDecimal(m_pAmountEdit->text().toStdString());
     if (!amount) {
         showNotice(this, QString::fromUtf8(editing_texts::kEnterNumber));
         m_pAmountEdit->setFocus();

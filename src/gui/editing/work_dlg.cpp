@@ -29,9 +29,7 @@ QLineEdit *makeBox(QWidget *parent, const char *objectName, const QString &text)
 } // namespace
 
 CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
-    : QDialog(parent),
-      m_edit(initial),
-      m_doc(doc),
+    : QDialog(parent), m_edit(initial), m_doc(doc),
       m_strPickedPredecessors(initial.m_strPredecessors),
       m_strShownName(QString::fromStdString(initial.m_strName)),
       m_strShownPredecessors(QString::fromStdString(initial.m_strPredecessors))
@@ -85,8 +83,14 @@ CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *pare
     layout->addLayout(buttons);
 
     // Typing starts in the name; the rest follows the boxes from top to bottom.
-    QWidget *const order[] = {m_pNameEdit, m_pDurationEdit, m_pPredecessorsEdit,
-                              pickPredecessors, m_pDelayEdit, setResources, cancel, ok};
+    QWidget *const order[] = {m_pNameEdit,
+                              m_pDurationEdit,
+                              m_pPredecessorsEdit,
+                              pickPredecessors,
+                              m_pDelayEdit,
+                              setResources,
+                              cancel,
+                              ok};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_pNameEdit->setFocus();
@@ -130,7 +134,8 @@ bool CWorkDlg::refuseText(QLineEdit *box, const std::string &text, const char *l
 
 bool CWorkDlg::refuseNumber(QLineEdit *box, std::int32_t &number)
 {
-    const std::optional<std::int32_t> value = NumberText::readWholeNumber(box->text().toStdString());
+    const std::optional<std::int32_t> value =
+        NumberText::readWholeNumber(box->text().toStdString());
     if (value) {
         number = *value;
         return false;
@@ -145,12 +150,12 @@ void CWorkDlg::accept()
 {
     WorkEdit edit = m_edit;
     edit.m_strName = textOf(m_pNameEdit, m_strShownName, m_edit.m_strName);
-    edit.m_strPredecessors = textOf(m_pPredecessorsEdit, m_strShownPredecessors,
-                                    m_edit.m_strPredecessors);
-    if (refuseText(m_pNameEdit, edit.m_strName, "工作名称")
-        || refuseNumber(m_pDurationEdit, edit.m_nDuration)
-        || refuseText(m_pPredecessorsEdit, edit.m_strPredecessors, "紧前工作")
-        || refuseNumber(m_pDelayEdit, edit.m_nDelay))
+    edit.m_strPredecessors =
+        textOf(m_pPredecessorsEdit, m_strShownPredecessors, m_edit.m_strPredecessors);
+    if (refuseText(m_pNameEdit, edit.m_strName, "工作名称") ||
+        refuseNumber(m_pDurationEdit, edit.m_nDuration) ||
+        refuseText(m_pPredecessorsEdit, edit.m_strPredecessors, "紧前工作") ||
+        refuseNumber(m_pDelayEdit, edit.m_nDelay))
         return;
     m_edit = std::move(edit);
     QDialog::accept();

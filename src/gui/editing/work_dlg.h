@@ -40,7 +40,7 @@ private:
     bool refuseNumber(QLineEdit *box, std::int32_t &number);
 
     WorkEdit m_edit;
-    const CKorimoDoc &m_doc; // works for the predecessor picker, the resource library
+    const CKorimoDoc &m_doc;             // works for the predecessor picker, the resource library
     std::string m_strPickedPredecessors; // the predecessor text as last loaded or picked
     QString m_strShownName;
     QString m_strShownPredecessors;

@@ -53,9 +53,9 @@ public:
             painter->fillRect(rect.adjusted(1, 1, -1, -1), QColor(CWorkPopupMenu::kHighlight));
         } else {
             const int stripRight = rect.left() + CWorkPopupMenu::kStripWidth;
-            painter->fillRect(QRect(QPoint(rect.left(), rect.top()),
-                                    QPoint(stripRight - 1, rect.bottom())),
-                              QColor(CWorkPopupMenu::kStrip));
+            painter->fillRect(
+                QRect(QPoint(rect.left(), rect.top()), QPoint(stripRight - 1, rect.bottom())),
+                QColor(CWorkPopupMenu::kStrip));
             painter->fillRect(QRect(QPoint(stripRight, rect.top()), rect.bottomRight()),
                               QColor(CWorkPopupMenu::kBackground));
         }
@@ -65,8 +65,8 @@ public:
                          Qt::AlignCenter, selected ? QIcon::Active : QIcon::Normal);
         painter->setPen(item->palette.color(QPalette::Active, QPalette::WindowText));
         painter->drawText(rect.adjusted(CWorkPopupMenu::kTextIndent, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine
-                              | Qt::TextShowMnemonic,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
+                              Qt::TextShowMnemonic,
                           item->text);
         painter->restore();
     }
@@ -81,7 +81,8 @@ CWorkPopupMenu::CWorkPopupMenu(const std::function<QIcon(int command)> &iconOf, 
     style->setParent(this);
     setStyle(style);
 
-    const struct {
+    const struct
+    {
         int command;
         const char16_t *text;
     } items[] = {

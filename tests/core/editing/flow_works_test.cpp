@@ -50,7 +50,8 @@ TEST(FlowWorks, CopiesASectionLinkedWorkByWork)
 
 TEST(FlowWorks, PredecessorCopiesFollowTheSelection)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         std::vector<std::size_t> rows;
         Names names;
@@ -90,8 +91,7 @@ TEST(FlowWorks, ASecondRunDropsTheItemThatWouldRepeatTheSource)
 
     flow(doc, {3, 4, 5});
 
-    EXPECT_EQ(namesOf(doc),
-              (Names{"A", "B", "C", "A-1", "B-1", "C-1", "A-1-1", "B-1-1", "C-1-1"}));
+    EXPECT_EQ(namesOf(doc), (Names{"A", "B", "C", "A-1", "B-1", "C-1", "A-1-1", "B-1-1", "C-1-1"}));
     EXPECT_EQ(predecessorsOf(doc),
               (Names{"", "A", "B", "A", "B,A-1", "C,B-1", "A-1", "B-1,A-1-1", "C-1,B-1-1"}));
 }

@@ -6,15 +6,27 @@
 
 TEST(NumberText, WholeNumbers)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"12", 12},        {" -3 ", -3},   {"+7", 7},         {"0", 0},
-        {"2147483647", 2147483647},        {"-2147483648", -2147483647 - 1},
-        {"2147483648", {}}, {"", {}},      {"  ", {}},        {"1.5", {}},
-        {"12a", {}},       {"a", {}},      {"1 2", {}},       {"+-1", {}},
-        {"--1", {}},       {"１２", {}},
+        {"12", 12},
+        {" -3 ", -3},
+        {"+7", 7},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", {}},
+        {"", {}},
+        {"  ", {}},
+        {"1.5", {}},
+        {"12a", {}},
+        {"a", {}},
+        {"1 2", {}},
+        {"+-1", {}},
+        {"--1", {}},
+        {"１２", {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberText::readWholeNumber(c.text), c.value) << '"' << c.text << '"';
@@ -22,7 +34,8 @@ TEST(NumberText, WholeNumbers)
 
 TEST(NumberText, Decimals)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<float> value;
     } cases[] = {

@@ -11,7 +11,8 @@ TEST(PredecessorPick, TicksTheWorksTheTextNames)
 {
     CKorimoDoc doc;
     addWorks(doc, {{"A", ""}, {"B", ""}, {"C", ""}, {"A", ""}, {"", ""}});
-    const struct {
+    const struct
+    {
         const char *text;
         Ticks ticks;
     } cases[] = {
@@ -20,7 +21,7 @@ TEST(PredecessorPick, TicksTheWorksTheTextNames)
         {"B，C", {false, true, true, false, false}},
         {" B", {false, false, false, false, false}}, // items are not trimmed
         {"", {false, false, false, false, false}},
-        {"B,,C", {false, true, true, false, true}},  // an empty item names the unnamed work
+        {"B,,C", {false, true, true, false, true}}, // an empty item names the unnamed work
         {"B,", {false, true, false, false, false}},
     };
     for (const auto &c : cases)
@@ -55,7 +56,7 @@ TEST(WorkRowTexts, ShowsStoredValuesAsTheListDoes)
 
     const auto texts = WorkRowTexts(work);
 
-    EXPECT_EQ(texts, (std::array<std::string, kWorkRowColumns>{
-                         "挖土", "5", "A，B", "B", "-1", "4", "2", "7", "是", "12", "3"}));
+    EXPECT_EQ(texts, (std::array<std::string, kWorkRowColumns>{"挖土", "5", "A，B", "B", "-1", "4",
+                                                               "2", "7", "是", "12", "3"}));
     EXPECT_EQ(WorkRowTexts(CGongZuo())[8], "否");
 }

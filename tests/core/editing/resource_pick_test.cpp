@@ -56,9 +56,9 @@ TEST(ResourcePick, AddTakesTheLibraryRowWithAmountZeroAndRefusesATakenCode)
 TEST(ResourcePick, CodesAloneDecideWhetherAnEntryIsTaken)
 {
     // The same name under another code is a different resource.
-    CResourcePick pick({{"R1", "钢筋", "吨", 1.0f, "材料", 0.0f},
-                        {"R2", "钢筋", "吨", 1.0f, "材料", 0.0f}},
-                       {{"r1", "x", "", 0.0f, "", 0.0f}});
+    CResourcePick pick(
+        {{"R1", "钢筋", "吨", 1.0f, "材料", 0.0f}, {"R2", "钢筋", "吨", 1.0f, "材料", 0.0f}},
+        {{"r1", "x", "", 0.0f, "", 0.0f}});
     EXPECT_TRUE(pick.add(0).applied());
     EXPECT_TRUE(pick.add(1).applied());
     EXPECT_EQ(codes(pick.chosenRows()), (std::vector<std::string>{"r1", "R1", "R2"}));
@@ -68,8 +68,9 @@ TEST(ResourcePick, EveryRowCommandNeedsACurrentRow)
 {
     CResourcePick pick(library(), {{"R1", "钢筋", "吨", 1.0f, "材料", 2.0f}});
 
-    for (const EditOutcome &outcome : {pick.add(std::nullopt), pick.add(3), pick.remove(std::nullopt),
-                                       pick.remove(1), pick.checkChosenRow(std::nullopt)})
+    for (const EditOutcome &outcome :
+         {pick.add(std::nullopt), pick.add(3), pick.remove(std::nullopt), pick.remove(1),
+          pick.checkChosenRow(std::nullopt)})
         EXPECT_EQ(outcome.message(), "请先选择一个资源!");
     EXPECT_EQ(pick.chosenRows().size(), 1u);
 }

@@ -57,7 +57,8 @@ TEST(WorkEdit, AnUnchangedConfirmationStillMarksModified)
 
 TEST(WorkEdit, RefusalsComeInOrderAndLeaveEverythingAsItWas)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         std::int32_t duration;
         std::int32_t delay;
@@ -103,7 +104,8 @@ TEST(WorkEdit, KeepingTheNameOfADuplicatedWorkIsAllowed)
 TEST(WorkEdit, RenameIsCarriedIntoEveryPredecessorText)
 {
     CKorimoDoc doc;
-    addWorks(doc, {{"A", ""}, {"B", "A"}, {"D", "A,B"}, {"E", "B，F"}, {"F", "X,"}, {"G", "B,,BB"}});
+    addWorks(doc,
+             {{"A", ""}, {"B", "A"}, {"D", "A,B"}, {"E", "B，F"}, {"F", "X,"}, {"G", "B,,BB"}});
     WorkEdit edit = WorkEditOf(doc.m_works[1]);
     edit.m_strName = "C";
 
@@ -129,13 +131,14 @@ TEST(WorkEdit, RenameReachesTheEditedWorksOwnText)
 
 TEST(RenameCarry, RebuildsItemByItem)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         const char *rebuilt;
     } cases[] = {
-        {"", ""},           {"B", "N"},         {"A,B", "A,N"},   {"B，F", "N,F"},
-        {"X,", "X"},        {"A,,B", "A,,N"},   {",B", ",N"},     {",", ""},
-        {"B,B，B", "N,N,N"}, {"BB,b, B", "BB,b, B"}, {"A，，", "A,"},
+        {"", ""},         {"B", "N"},   {"A,B", "A,N"}, {"B，F", "N,F"},     {"X,", "X"},
+        {"A,,B", "A,,N"}, {",B", ",N"}, {",", ""},      {"B,B，B", "N,N,N"}, {"BB,b, B", "BB,b, B"},
+        {"A，，", "A,"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RebuildPredecessorText(c.text, "B", "N"), c.rebuilt) << '"' << c.text << '"';
