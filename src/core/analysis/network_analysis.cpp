@@ -9,6 +9,8 @@
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
 {
@@ -18,36 +20,41 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         return outcome;
 
     const CWorkNameIndex names(works);
-    const CPredecessorGraph graph(works, names);
-    const LoopCheckResult loops = checkLoops(graph, names);
-    if (loops.m_loopFrom) {
-        outcome.m_status = AnalysisOutcome::Status::Loop;
-        outcome.m_nLoopWork = *loops.m_loopFrom;
-        outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
-        return outcome;
-    }
-    const CWorkingCalendar calendar(doc);
-    if (!calendar.hasWorkingDay()) {
-        outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
-        return outcome;
-    }
-
-    // A damaged or foreign file may hold set pass marks; none may survive into a run.
-    for (CGongZuo &work : works)
-        work.m_bDone = 0;
-
     WorkTimes times(works);
-    computeEarliestTimes(times, names, graph, loops.m_order, calendar);
-    doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
+    std::vector<std::uint32_t> order;
+    std::optional<CNodeLayout> layout;
+    {
+        // The graph is the largest working structure; the layout passes no longer need it.
+        const CPredecessorGraph graph(works, names);
+        LoopCheckResult loops = checkLoops(graph, names);
+        if (loops.m_loopFrom) {
+            outcome.m_status = AnalysisOutcome::Status::Loop;
+            outcome.m_nLoopWork = *loops.m_loopFrom;
+            outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
+            return outcome;
+        }
+        order = std::move(loops.m_order);
+        const CWorkingCalendar calendar(doc);
+        if (!calendar.hasWorkingDay()) {
+            outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
+            return outcome;
+        }
 
-    CNodeLayout layout(names, times, loops.m_order);
-    layout.numberEndNodes();
-    computeLatestTimes(times, names, graph, loops.m_order, calendar, doc.m_nTotalDuration);
-    layout.computeRowSpans();
-    layout.computeRows();
+        // A damaged or foreign file may hold set pass marks; none may survive into a run.
+        for (CGongZuo &work : works)
+            work.m_bDone = 0;
+
+        computeEarliestTimes(times, names, graph, order, calendar);
+        doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
+        layout.emplace(names, times, order);
+        layout->numberEndNodes();
+        computeLatestTimes(times, names, graph, order, calendar, doc.m_nTotalDuration);
+    }
+    layout->computeRowSpans();
+    layout->computeRows();
 
     times.store(works, names);
-    layout.store(works);
+    layout->store(works);
     return outcome;
 }
 

@@ -121,8 +121,8 @@ void CNodeLayout::computeRows()
     // knows the rows of the siblings before it and gathers the rows of its members as
     // they are placed.
     std::vector<std::uint32_t> blockOf(count);
-    std::vector<std::int64_t> rowsBefore;
-    std::vector<std::int64_t> rowsPlaced;
+    std::vector<std::int32_t> rowsBefore;
+    std::vector<std::int32_t> rowsPlaced;
     std::int64_t rowsSoFar = 0;
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t pos = siblings[k].m_nPos;
@@ -130,7 +130,7 @@ void CNodeLayout::computeRows()
         if (newGroup)
             rowsSoFar = 0;
         if (newGroup || siblings[k - 1].m_nKey != siblings[k].m_nKey) {
-            rowsBefore.push_back(rowsSoFar);
+            rowsBefore.push_back(static_cast<std::int32_t>(rowsSoFar));
             rowsPlaced.push_back(0);
         }
         blockOf[pos] = static_cast<std::uint32_t>(rowsBefore.size() - 1);
@@ -151,7 +151,7 @@ void CNodeLayout::computeRows()
             const std::int64_t base = parent == kNone ? 0 : m_row[parent];
             const std::uint32_t block = blockOf[pos];
             m_row[pos] = static_cast<std::int32_t>(addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
-            rowsPlaced[block] = addRows(rowsPlaced[block], m_rowSpan[pos]);
+            rowsPlaced[block] = static_cast<std::int32_t>(addRows(rowsPlaced[block], m_rowSpan[pos]));
             placed[pos] = true;
         }
     }

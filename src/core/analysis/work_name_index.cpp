@@ -20,7 +20,8 @@ CWorkNameIndex::CWorkNameIndex(const WorkList &works)
     m_names.reserve(count);
     for (const CGongZuo &work : works)
         m_names.emplace_back(work.m_strName);
-    m_slots.resize(std::bit_ceil(std::size_t{2} * count + 2));
+    // Between a third and two thirds full: probe sequences stay short.
+    m_slots.resize(std::bit_ceil(std::size_t{count} + count / 2 + 2));
     m_first.resize(count);
     m_next.assign(count, kNone);
     std::vector<std::uint32_t> last(count, kNone);

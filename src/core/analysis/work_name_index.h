@@ -45,7 +45,7 @@ private:
     std::uint32_t find(std::string_view name, std::size_t hash) const { return m_slots[probe(name, hash)].m_nId; }
 
     std::vector<std::string_view> m_names; // views of the works' names, by position
-    std::vector<Slot> m_slots;              // open addressing, at most half full
+    std::vector<Slot> m_slots;              // open addressing
     std::vector<std::uint32_t> m_first;
     std::vector<std::uint32_t> m_next;
 };
