@@ -26,6 +26,13 @@ QLineEdit *makeBox(QWidget *parent, const char *objectName, const QString &text)
     return box;
 }
 
+// The text of a box; a box left as it was shown gives back its original bytes, so texts
+// that do not survive the trip through the widget (escaped non-GBK bytes) stay intact.
+std::string textOf(const QLineEdit *box, const QString &shown, const std::string &original)
+{
+    return box->text() == shown ? original : box->text().toStdString();
+}
+
 } // namespace
 
 CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *parent)
@@ -61,7 +68,6 @@ CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *pare
         caption->setBuddy(box);
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
-        return caption;
     };
     addRow(0, QStringLiteral("工作名称"), m_pNameEdit);
     addRow(1, QStringLiteral("持续时间(天)"), m_pDurationEdit);
@@ -95,12 +101,6 @@ CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *pare
         setTabOrder(order[i - 1], order[i]);
     m_pNameEdit->setFocus();
     m_pNameEdit->selectAll();
-}
-
-std::string CWorkDlg::textOf(const QLineEdit *box, const QString &shown,
-                             const std::string &original) const
-{
-    return box->text() == shown ? original : box->text().toStdString();
 }
 
 void CWorkDlg::OnChoosePredecessors()

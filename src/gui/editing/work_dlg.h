@@ -32,10 +32,6 @@ public:
     void accept() override;
 
 private:
-    // The text of a box; a box left as it was shown gives back its original bytes, so
-    // texts that do not survive the trip through the widget are kept intact.
-    std::string textOf(const QLineEdit *box, const QString &shown,
-                       const std::string &original) const;
     bool refuseText(QLineEdit *box, const std::string &text, const char *label);
     bool refuseNumber(QLineEdit *box, std::int32_t &number);
 
