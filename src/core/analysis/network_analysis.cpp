@@ -40,10 +40,6 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
             return outcome;
         }
 
-        // A damaged or foreign file may hold set pass marks; none may survive into a run.
-        for (CGongZuo &work : works)
-            work.m_bDone = 0;
-
         computeEarliestTimes(times, names, graph, order, calendar);
         doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
         layout.emplace(names, times, order);
@@ -53,8 +49,15 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     layout->computeRowSpans();
     layout->computeRows();
 
-    times.store(works, names);
-    layout->store(works);
+    // One walk writes everything: the records lie scattered in memory. The passes keep
+    // their marks to themselves, and a pass mark read from a damaged or foreign file is
+    // cleared here, so none survives the run.
+    for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
+        CGongZuo &work = works[pos];
+        work.m_bDone = 0;
+        times.store(pos, work, names);
+        layout->store(pos, work);
+    }
     return outcome;
 }
 

@@ -157,15 +157,12 @@ void CNodeLayout::computeRows()
     }
 }
 
-void CNodeLayout::store(WorkList &works) const
+void CNodeLayout::store(std::uint32_t pos, CGongZuo &work) const
 {
-    for (std::uint32_t pos = 0; pos < m_parent.size(); ++pos) {
-        CGongZuo &work = works[pos];
-        work.m_nEndNode = m_endNode[pos];
-        work.m_nRowSpan = m_rowSpan[pos];
-        work.m_nRow = m_row[pos];
-        const std::uint32_t parent = parentOf(pos);
-        work.m_nStartNode = parent == kNone ? 1 : m_endNode[parent];
-        work.m_nStartRow = parent == kNone ? 0 : m_row[parent];
-    }
+    work.m_nEndNode = m_endNode[pos];
+    work.m_nRowSpan = m_rowSpan[pos];
+    work.m_nRow = m_row[pos];
+    const std::uint32_t parent = parentOf(pos);
+    work.m_nStartNode = parent == kNone ? 1 : m_endNode[parent];
+    work.m_nStartRow = parent == kNone ? 0 : m_row[parent];
 }

@@ -2,7 +2,7 @@
 
 #include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
-#include "core/model/work_list.h"
+#include "core/model/gong_zuo.h"
 
 #include <cstdint>
 #include <span>
@@ -29,9 +29,9 @@ public:
     // stack below; siblings tie on earliest finish and duration by which was placed
     // first, so the visiting order of the list is kept exactly.
     void computeRows();
-    // Writes end node, row span, display position, start node and start row: the
-    // start is the parent's end node and row, or node 1 and row 0.
-    void store(WorkList &works) const;
+    // Writes end node, row span, display position, start node and start row of the
+    // work at pos: the start is the parent's end node and row, or node 1 and row 0.
+    void store(std::uint32_t pos, CGongZuo &work) const;
 
     // A work with its earliest finish and duration packed into one ordered key.
     struct FinishKey

@@ -35,20 +35,17 @@ WorkTimes::WorkTimes(const WorkList &works)
     m_finalPred.assign(count, kNone);
 }
 
-void WorkTimes::store(WorkList &works, const CWorkNameIndex &names) const
+void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const
 {
-    for (std::size_t pos = 0; pos < works.size(); ++pos) {
-        CGongZuo &work = works[pos];
-        work.m_nEarlyStart = m_earlyStart[pos];
-        work.m_nEarlyFinish = m_earlyFinish[pos];
-        work.m_nLateStart = m_lateStart[pos];
-        work.m_nLateFinish = m_lateFinish[pos];
-        work.m_bCritical = m_critical[pos];
-        if (m_finalPred[pos] == kNone)
-            work.m_strFinalPred.clear();
-        else
-            work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
-    }
+    work.m_nEarlyStart = m_earlyStart[pos];
+    work.m_nEarlyFinish = m_earlyFinish[pos];
+    work.m_nLateStart = m_lateStart[pos];
+    work.m_nLateFinish = m_lateFinish[pos];
+    work.m_bCritical = m_critical[pos];
+    if (m_finalPred[pos] == kNone)
+        work.m_strFinalPred.clear();
+    else
+        work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
 }
 
 void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,

@@ -14,8 +14,9 @@
 struct WorkTimes
 {
     explicit WorkTimes(const WorkList &works);
-    // Writes the earliest and latest times, final predecessors and critical flags.
-    void store(WorkList &works, const CWorkNameIndex &names) const;
+    // Writes the earliest and latest times, final predecessor and critical flag of
+    // the work at pos.
+    void store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const;
 
     std::vector<std::int32_t> m_duration;
     std::vector<std::int32_t> m_delay;
