@@ -48,6 +48,7 @@ private slots:
     void rowsShowEveryFieldInDocumentOrder();
     void newWorkRowShowsDefaults();
     void rowsChangeOnlyOnRefill();
+    void gainingFocusMakesNoRowCurrent();
     void currentRowSurvivesControlClickDeselect();
     void controlClickSelectsRowsApart();
     void rightButtonMenuKeepsCurrentRowAndSendsCommand();
@@ -185,6 +186,23 @@ void TestWorkListCtrl::rowsChangeOnlyOnRefill()
     QCOMPARE(m_list->cellText(0, 0), QStringLiteral("renamed"));
     QCOMPARE(m_list->currentRow(), -1);
     QVERIFY(m_list->selectedRows().empty());
+}
+
+void TestWorkListCtrl::gainingFocusMakesNoRowCurrent()
+{
+    showList(3);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    m_list->activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
+    QVERIFY(QTest::qWaitFor([this] { return m_list->hasFocus(); }));
+    QCOMPARE(m_list->currentRow(), -1);
+
+    m_list->setCurrentRow(2);
+    m_list->clearFocus();
+    m_list->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(m_list->currentRow(), 2);
 }
 
 void TestWorkListCtrl::currentRowSurvivesControlClickDeselect()

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -275,6 +276,16 @@ void CWorkListCtrl::contextMenuEvent(QContextMenuEvent *event)
     CWorkPopupMenu menu(&commandIcon, this);
     if (const int chosen = menu.trackAt(event->globalPos()))
         OnCommand(chosen);
+}
+
+void CWorkListCtrl::focusInEvent(QFocusEvent *event)
+{
+    // Qt makes the first row current when a view without one gains the focus; here
+    // only the user makes a row current, or Insert and Enter would act on row 0.
+    const bool hadCurrentRow = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    if (!hadCurrentRow)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace korimo
