@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "M 0 2 0 2 crit fp= end=2 span=1 row=0 start=1/0\n"
                      "N 0 2 0 2 crit fp= end=3 span=1 row=1 start=1/0\n"
                      "total 2\n"},
+        // The tie goes to the sibling placed first: C places its parent N before M.
+        ScheduleCase{"equal roots, the later one reached first", {{"C", 1, "N"}, {"M", 2}, {"N", 2}}, false,
+                     "C 2 3 2 3 crit fp=N end=4 span=1 row=0 start=3/0\n"
+                     "M 0 2 1 3 - fp= end=2 span=1 row=1 start=1/0\n"
+                     "N 0 2 0 2 crit fp= end=3 span=1 row=0 start=1/0\n"
+                     "total 3\n"},
         // Works without predecessors have an empty final predecessor; they must not
         // become children of the work named "".
         ScheduleCase{"a work with an empty name", {{"", 2}, {"K", 1, ","}, {"E", 1}}, false,
