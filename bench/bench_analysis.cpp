@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -84,7 +84,7 @@ CKorimoDoc &project(std::size_t works, Shape shape)
     return *doc;
 }
 
-template<AnalysisOutcome (*Analyse)(CKorimoDoc &), Shape kShape>
+template <AnalysisOutcome (*Analyse)(CKorimoDoc &), Shape kShape>
 void analyse(benchmark::State &state)
 {
     const auto works = static_cast<std::size_t>(state.range(0));
@@ -103,10 +103,11 @@ void analyse(benchmark::State &state)
     state.counters["works"] = static_cast<double>(works);
     state.counters["total_days"] = doc.m_nTotalDuration;
     state.counters["peak_extra_MB"] = static_cast<double>(peakExtra) / 1e6;
-    state.counters["extra_bytes_per_work"] = static_cast<double>(peakExtra) / static_cast<double>(works);
-    state.counters["ns_per_work"] =
-        benchmark::Counter(static_cast<double>(works), benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.counters["extra_bytes_per_work"] =
+        static_cast<double>(peakExtra) / static_cast<double>(works);
+    state.counters["ns_per_work"] = benchmark::Counter(
+        static_cast<double>(works),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -30,14 +30,15 @@ const CKorimoDoc &project(std::size_t works)
 
 std::filesystem::path projectFile(std::size_t works)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path()
-                                       / ("korimo-bench-" + std::to_string(::getpid()) + "-"
-                                          + std::to_string(works) + ".dat");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("korimo-bench-" + std::to_string(::getpid()) + "-" + std::to_string(works) + ".dat");
     if (!std::filesystem::exists(path)) {
         std::string bytes;
         if (!ProjectFile::write(project(works), bytes))
             return {};
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return path;
 }
@@ -70,7 +71,11 @@ void readProjectFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(writeProject)->Name("write_project")->RangeMultiplier(10)->Range(1'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeProject)
+    ->Name("write_project")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(readProjectFile)
     ->Name("read_project_file")
     ->RangeMultiplier(10)

@@ -60,8 +60,9 @@ std::string displayCell(const std::string &cell)
 // RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
 void appendCsvCell(std::string &line, std::string_view cell)
 {
-    const bool plain = std::none_of(cell.begin(), cell.end(),
-                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    const bool plain = std::none_of(cell.begin(), cell.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
     if (plain) {
         line += cell;
         return;
@@ -101,7 +102,8 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 {
     TextTable table;
     for (std::size_t i = 0; i < kColumnTitles.size(); ++i)
-        table.addColumn(kColumnTitles[i], i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
+        table.addColumn(kColumnTitles[i],
+                        i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
     for (const CGongZuo &work : doc.m_works) {
         const auto cells = WorkRowTexts(work);
         std::vector<std::string> row;
@@ -114,7 +116,8 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
     out << "总工期: " << doc.m_nTotalDuration << '\n';
 }
 
-constexpr const char *kUsage = "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat]\n";
+constexpr const char *kUsage =
+    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat]\n";
 
 } // namespace
 
@@ -157,7 +160,8 @@ int runAnalyse(CliArgs args)
 
     const AnalysisOutcome outcome = analyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
-        std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork)) << '\n';
+        std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork))
+                  << '\n';
         return 2;
     }
     if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {

@@ -28,24 +28,28 @@ protected:
         std::string bytes;
         EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
         const std::filesystem::path path = m_dir / "plan.dat";
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-    std::vector<std::string> libraryHere() const { return {"KORIMO_LIBRARY=" + (m_dir / "ziyuan.dat").string()}; }
+    std::vector<std::string> libraryHere() const
+    {
+        return {"KORIMO_LIBRARY=" + (m_dir / "ziyuan.dat").string()};
+    }
 };
 
 TEST_F(CliAnalyseTest, PrintsTheScheduleAsCsv)
 {
     const CliRun run = runCli({"analyse", writeProject().string(), "--format", "csv"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "工作名称,持续时间,紧前工作,最终紧前工作,开始时间,结束时间,最迟开始时间,最迟结束时间,关键工作,节点编号,"
-              "显示位置\n"
-              "A,3,,,0,3,0,3,是,2,0\n"
-              "B,2,A,A,3,5,3,5,是,4,1\n"
-              "D,1,A,A,3,4,4,5,否,3,0\n"
-              "总工期,5\n");
+    EXPECT_EQ(run.out, "工作名称,持续时间,紧前工作,最终紧前工作,开始时间,结束时间,最迟开始时间,"
+                       "最迟结束时间,关键工作,节点编号,"
+                       "显示位置\n"
+                       "A,3,,,0,3,0,3,是,2,0\n"
+                       "B,2,A,A,3,5,3,5,是,4,1\n"
+                       "D,1,A,A,3,4,4,5,否,3,0\n"
+                       "总工期,5\n");
 }
 
 TEST_F(CliAnalyseTest, PrintsJsonAndATable)
@@ -53,10 +57,11 @@ TEST_F(CliAnalyseTest, PrintsJsonAndATable)
     const CliRun json = runCli({"analyse", writeProject().string(), "--format=json"});
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_NE(json.out.find("\"total_duration\":5"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"name\":\"D\",\"duration\":1,\"predecessors\":\"A\",\"final_pred\":\"A\","
-                            "\"early_start\":3,\"early_finish\":4,\"late_start\":4,\"late_finish\":5,"
-                            "\"critical\":0,\"end_node\":3,\"row\":0"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("\"name\":\"D\",\"duration\":1,\"predecessors\":\"A\",\"final_pred\":\"A\","
+                      "\"early_start\":3,\"early_finish\":4,\"late_start\":4,\"late_finish\":5,"
+                      "\"critical\":0,\"end_node\":3,\"row\":0"),
+        std::string::npos)
         << json.out;
 
     const CliRun table = runCli({"analyse", writeProject().string()});
@@ -75,7 +80,8 @@ TEST_F(CliAnalyseTest, ALoopPrintsItsMessageAndExitsWithTwo)
 TEST_F(CliAnalyseTest, SavesTheAnalysedProject)
 {
     const std::filesystem::path out = m_dir / "analysed.dat";
-    const CliRun run = runCli({"analyse", writeProject().string(), "-o", out.string()}, libraryHere());
+    const CliRun run =
+        runCli({"analyse", writeProject().string(), "-o", out.string()}, libraryHere());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const CliRun shown = runCli({"show", out.string(), "--format", "json"});
     EXPECT_NE(shown.out.find("\"total_duration\":5"), std::string::npos) << shown.out;
@@ -111,9 +117,18 @@ TEST_F(CliAnalyseTest, GeneratesTheSameProjectForTheSameSeed)
     const std::filesystem::path first = m_dir / "first.dat";
     const std::filesystem::path second = m_dir / "second.dat";
     const std::filesystem::path other = m_dir / "other.dat";
-    ASSERT_EQ(runCli({"generate", "--works", "300", "--seed", "9", "-o", first.string()}, libraryHere()).exitCode, 0);
-    ASSERT_EQ(runCli({"generate", "--works", "300", "--seed", "9", "-o", second.string()}, libraryHere()).exitCode, 0);
-    ASSERT_EQ(runCli({"generate", "--works", "300", "--seed", "10", "-o", other.string()}, libraryHere()).exitCode, 0);
+    ASSERT_EQ(
+        runCli({"generate", "--works", "300", "--seed", "9", "-o", first.string()}, libraryHere())
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        runCli({"generate", "--works", "300", "--seed", "9", "-o", second.string()}, libraryHere())
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        runCli({"generate", "--works", "300", "--seed", "10", "-o", other.string()}, libraryHere())
+            .exitCode,
+        0);
     EXPECT_EQ(readWholeFile(first), readWholeFile(second));
     EXPECT_NE(readWholeFile(first), readWholeFile(other));
 
@@ -127,7 +142,8 @@ TEST_F(CliAnalyseTest, GeneratesTheSameProjectForTheSameSeed)
 
 TEST_F(CliAnalyseTest, AnalysesTheExampleProject)
 {
-    const CliRun run = runCli({"analyse", std::string(KORIMO_EXAMPLES) + "/office_building.dat", "--format", "csv"});
+    const CliRun run = runCli(
+        {"analyse", std::string(KORIMO_EXAMPLES) + "/office_building.dat", "--format", "csv"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("竣工验收,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("总工期,"), std::string::npos) << run.out;

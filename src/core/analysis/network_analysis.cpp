@@ -41,7 +41,8 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         }
 
         computeEarliestTimes(times, names, graph, order, calendar);
-        doc.m_nTotalDuration = *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
+        doc.m_nTotalDuration =
+            *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
         layout.emplace(names, times, order);
         layout->numberEndNodes();
         computeLatestTimes(times, names, graph, order, calendar, doc.m_nTotalDuration);

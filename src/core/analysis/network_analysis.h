@@ -16,8 +16,8 @@ struct AnalysisOutcome
     };
 
     Status m_status = Status::Analysed;
-    std::size_t m_nLoopWork = 0;  // list position of the reporting work
-    std::string m_strLoopWork;    // its name
+    std::size_t m_nLoopWork = 0; // list position of the reporting work
+    std::string m_strLoopWork;   // its name
 };
 
 // The analysis run: loop check, earliest times, total duration, end nodes, latest

@@ -59,10 +59,7 @@ void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
 
 CNodeLayout::CNodeLayout(const CWorkNameIndex &names, const WorkTimes &times,
                          std::span<const std::uint32_t> order)
-    : m_names(names)
-    , m_times(times)
-    , m_order(order)
-    , m_parent(names.size(), kNone)
+    : m_names(names), m_times(times), m_order(order), m_parent(names.size(), kNone)
 {
     for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
         const std::uint32_t pred = times.m_finalPred[pos];
@@ -150,8 +147,10 @@ void CNodeLayout::computeRows()
             const std::uint32_t parent = parentOf(pos);
             const std::int64_t base = parent == kNone ? 0 : m_row[parent];
             const std::uint32_t block = blockOf[pos];
-            m_row[pos] = static_cast<std::int32_t>(addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
-            rowsPlaced[block] = static_cast<std::int32_t>(addRows(rowsPlaced[block], m_rowSpan[pos]));
+            m_row[pos] = static_cast<std::int32_t>(
+                addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
+            rowsPlaced[block] =
+                static_cast<std::int32_t>(addRows(rowsPlaced[block], m_rowSpan[pos]));
             placed[pos] = true;
         }
     }

@@ -21,8 +21,9 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
         pending.clear();
         for (std::uint32_t pos = first; pos < end; ++pos) {
             const std::size_t before = pending.size();
-            PredecessorText::forEachName(works[pos].m_strPredecessors,
-                                         [&pending](std::string_view name) { pending.push_back(name); });
+            PredecessorText::forEachName(
+                works[pos].m_strPredecessors,
+                [&pending](std::string_view name) { pending.push_back(name); });
             namesPerWork[pos - first] = static_cast<std::uint32_t>(pending.size() - before);
         }
         found.resize(pending.size());

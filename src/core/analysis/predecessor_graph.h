@@ -22,7 +22,8 @@ public:
     // Works naming the name id, in list order; a work naming it twice is listed twice.
     std::span<const std::uint32_t> successors(std::uint32_t nameId) const
     {
-        return {m_succWorks.data() + m_succBegin[nameId], m_succWorks.data() + m_succBegin[nameId + 1]};
+        return {m_succWorks.data() + m_succBegin[nameId],
+                m_succWorks.data() + m_succBegin[nameId + 1]};
     }
 
 private:

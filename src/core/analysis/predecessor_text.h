@@ -16,8 +16,7 @@ inline constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C"; // "，"
 // Calls visit(std::string_view name) for each name in order. A "，" counts as ","; the
 // text is cut at every separator, empty parts included; the part after the last
 // separator is a name only when it is not empty. Names are not trimmed.
-template<typename Visit>
-void forEachName(std::string_view text, Visit &&visit)
+template <typename Visit> void forEachName(std::string_view text, Visit &&visit)
 {
     std::size_t begin = 0;
     std::size_t pos = 0;
@@ -26,8 +25,8 @@ void forEachName(std::string_view text, Visit &&visit)
             visit(text.substr(begin, pos - begin));
             pos += 1;
             begin = pos;
-        } else if (text[pos] == kFullWidthComma[0]
-                   && text.compare(pos, kFullWidthComma.size(), kFullWidthComma) == 0) {
+        } else if (text[pos] == kFullWidthComma[0] &&
+                   text.compare(pos, kFullWidthComma.size(), kFullWidthComma) == 0) {
             visit(text.substr(begin, pos - begin));
             pos += kFullWidthComma.size();
             begin = pos;

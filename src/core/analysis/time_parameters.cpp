@@ -48,8 +48,9 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
         work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
 }
 
-void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
-                          std::span<const std::uint32_t> order, const CWorkingCalendar &calendar)
+void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
+                          const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
+                          const CWorkingCalendar &calendar)
 {
     const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
@@ -59,7 +60,8 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const C
         std::uint32_t &found = bestOfName[id];
         if (found == kNone) {
             found = id;
-            for (std::uint32_t pos = names.nextSameName(id); pos != kNone; pos = names.nextSameName(pos)) {
+            for (std::uint32_t pos = names.nextSameName(id); pos != kNone;
+                 pos = names.nextSameName(pos)) {
                 if (finish[pos] > finish[found])
                     found = pos;
             }
@@ -78,14 +80,14 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const C
         const std::int32_t start = chosen == kNone ? 0 : finish[chosen];
         times.m_earlyStart[pos] = start;
         times.m_earlyFinish[pos] = saturateDay(
-            std::int64_t{start} + times.m_delay[pos]
-            + spanOf(calendar, start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
+            std::int64_t{start} + times.m_delay[pos] +
+            spanOf(calendar, start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
     }
 }
 
-void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
-                        std::span<const std::uint32_t> order, const CWorkingCalendar &calendar,
-                        std::int32_t totalDuration)
+void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
+                        const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
+                        const CWorkingCalendar &calendar, std::int32_t totalDuration)
 {
     constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::max();
     // Works sharing a name share their successors, so the minimum is kept per name.
@@ -105,7 +107,8 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPr
             }
             times.m_lateFinish[pos] = saturateDay(lateFinish);
             times.m_lateStart[pos] = saturateDay(
-                lateFinish - delay - spanOf(calendar, lateFinish, duration, CWorkingCalendar::Direction::Backward));
+                lateFinish - delay -
+                spanOf(calendar, lateFinish, duration, CWorkingCalendar::Direction::Backward));
             times.m_critical[pos] = times.m_lateStart[pos] == times.m_earlyStart[pos] ? 1 : 0;
         } else if (times.m_earlyFinish[pos] == totalDuration) {
             times.m_critical[pos] = 1;
@@ -115,8 +118,9 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPr
             times.m_critical[pos] = 0;
             times.m_lateFinish[pos] = totalDuration;
             times.m_lateStart[pos] = saturateDay(
-                totalDuration - spanOf(calendar, totalDuration, duration, CWorkingCalendar::Direction::Backward)
-                - delay);
+                totalDuration -
+                spanOf(calendar, totalDuration, duration, CWorkingCalendar::Direction::Backward) -
+                delay);
         }
     }
 }

@@ -31,11 +31,12 @@ struct WorkTimes
 
 // Earliest start and finish and final predecessor of every work, visiting works in
 // order (predecessors first). The calendar must have a working day.
-void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
-                          std::span<const std::uint32_t> order, const CWorkingCalendar &calendar);
+void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
+                          const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
+                          const CWorkingCalendar &calendar);
 
 // Latest start and finish and the critical flag of every work, visiting works in
 // reverse order (successors first), against the project's total duration.
-void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names, const CPredecessorGraph &graph,
-                        std::span<const std::uint32_t> order, const CWorkingCalendar &calendar,
-                        std::int32_t totalDuration);
+void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
+                        const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
+                        const CWorkingCalendar &calendar, std::int32_t totalDuration);

@@ -1,8 +1,8 @@
 #include "core/analysis/work_name_index.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -64,7 +64,8 @@ std::size_t CWorkNameIndex::hashOf(std::string_view name)
     return std::hash<std::string_view>{}(name);
 }
 
-void CWorkNameIndex::findAll(std::span<const std::string_view> names, std::span<std::uint32_t> ids) const
+void CWorkNameIndex::findAll(std::span<const std::string_view> names,
+                             std::span<std::uint32_t> ids) const
 {
     constexpr std::size_t kBatch = 64;
     std::array<std::size_t, kBatch> hashes{};

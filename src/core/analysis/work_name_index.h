@@ -42,10 +42,13 @@ private:
     static std::size_t hashOf(std::string_view name);
     std::size_t home(std::size_t hash) const { return hash & (m_slots.size() - 1); }
     std::size_t probe(std::string_view name, std::size_t hash) const;
-    std::uint32_t find(std::string_view name, std::size_t hash) const { return m_slots[probe(name, hash)].m_nId; }
+    std::uint32_t find(std::string_view name, std::size_t hash) const
+    {
+        return m_slots[probe(name, hash)].m_nId;
+    }
 
     std::vector<std::string_view> m_names; // views of the works' names, by position
-    std::vector<Slot> m_slots;              // open addressing
+    std::vector<Slot> m_slots;             // open addressing
     std::vector<std::uint32_t> m_first;
     std::vector<std::uint32_t> m_next;
 };

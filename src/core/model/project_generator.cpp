@@ -32,8 +32,9 @@ private:
     std::uint64_t m_nState;
 };
 
-constexpr std::array kTrades = {"土方开挖", "垫层",     "基础",     "主体结构", "砌体工程", "屋面防水",
-                                "门窗安装", "水电安装", "内墙抹灰", "外墙装饰", "楼地面",   "竣工验收"};
+constexpr std::array kTrades = {"土方开挖", "垫层",     "基础",     "主体结构",
+                                "砌体工程", "屋面防水", "门窗安装", "水电安装",
+                                "内墙抹灰", "外墙装饰", "楼地面",   "竣工验收"};
 
 // New Year, Labour Day and National Day, for the years a long project may run.
 void addHolidays(CKorimoDoc &doc, int firstYear, int years)
@@ -53,16 +54,19 @@ void generateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed)
 {
     Random random(seed);
     doc.DeleteContents(OleDate::fromYmd({2025, 3, 3}));
-    doc.m_strProject = "生成的工程 " + std::to_string(works) + " 项工作 种子 " + std::to_string(seed);
+    doc.m_strProject =
+        "生成的工程 " + std::to_string(works) + " 项工作 种子 " + std::to_string(seed);
     addHolidays(doc, 2025, 30);
 
     // About sqrt(n) sections keep the longest chain near sqrt(n) works, as in a real
     // site where more works mean more parallel sections rather than a longer chain.
-    const std::size_t sections = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(works)));
+    const std::size_t sections =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(works)));
     std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < works; ++i) {
         CGongZuo &work = doc.m_works.append();
-        work.m_strName = std::string(kTrades[(i / sections) % kTrades.size()]) + "-" + std::to_string(i + 1);
+        work.m_strName =
+            std::string(kTrades[(i / sections) % kTrades.size()]) + "-" + std::to_string(i + 1);
         work.m_nDuration = static_cast<std::int32_t>(1 + random.below(30));
         if (random.chance(8))
             work.m_nDelay = static_cast<std::int32_t>(1 + random.below(3));

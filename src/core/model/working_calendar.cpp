@@ -37,7 +37,8 @@ CWorkingCalendar::CWorkingCalendar(double start, const std::array<std::int32_t, 
     m_restOnWorkdays.erase(std::unique(m_restOnWorkdays.begin(), m_restOnWorkdays.end()),
                            m_restOnWorkdays.end());
     constexpr std::int64_t kMaxTableDays = 1 << 20;
-    if (!m_restOnWorkdays.empty() && m_restOnWorkdays.back() - m_restOnWorkdays.front() < kMaxTableDays) {
+    if (!m_restOnWorkdays.empty() &&
+        m_restOnWorkdays.back() - m_restOnWorkdays.front() < kMaxTableDays) {
         const std::int64_t first = m_restOnWorkdays.front();
         m_restThrough.assign(static_cast<std::size_t>(m_restOnWorkdays.back() - first + 1), 0);
         for (std::int64_t date : m_restOnWorkdays)
@@ -65,8 +66,8 @@ bool CWorkingCalendar::isRestDay(double date) const
 
 bool CWorkingCalendar::isRestWholeDate(std::int64_t wholeDate) const
 {
-    return m_bRest[static_cast<std::size_t>(OleDate::weekdayMonday0(wholeDate))]
-           || std::binary_search(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), wholeDate);
+    return m_bRest[static_cast<std::size_t>(OleDate::weekdayMonday0(wholeDate))] ||
+           std::binary_search(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), wholeDate);
 }
 
 double CWorkingCalendar::addDays(double date, std::int64_t days)
@@ -84,7 +85,8 @@ std::size_t CWorkingCalendar::restDatesThrough(std::int64_t x) const
     if (!m_restThrough.empty())
         return m_restThrough[static_cast<std::size_t>(x - m_restOnWorkdays.front())];
     return static_cast<std::size_t>(
-        std::upper_bound(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), x) - m_restOnWorkdays.begin());
+        std::upper_bound(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), x) -
+        m_restOnWorkdays.begin());
 }
 
 std::int64_t CWorkingCalendar::workdaysThrough(std::int64_t x) const
@@ -92,8 +94,8 @@ std::int64_t CWorkingCalendar::workdaysThrough(std::int64_t x) const
     const std::int64_t rel = x - kOriginMonday;
     const std::int64_t weeks = floorDiv(rel, 7);
     const auto inWeek = static_cast<std::size_t>(rel - weeks * 7);
-    return weeks * m_nWorkdaysPerWeek + m_nWorkdaysBefore[inWeek + 1]
-           - static_cast<std::int64_t>(restDatesThrough(x));
+    return weeks * m_nWorkdaysPerWeek + m_nWorkdaysBefore[inWeek + 1] -
+           static_cast<std::int64_t>(restDatesThrough(x));
 }
 
 std::int64_t CWorkingCalendar::weeklyWorkday(std::int64_t k) const
@@ -119,7 +121,8 @@ std::int64_t CWorkingCalendar::firstReaching(std::int64_t target, std::size_t re
     }
 }
 
-std::optional<std::int64_t> CWorkingCalendar::span(std::int64_t a, std::int64_t n, Direction direction) const
+std::optional<std::int64_t> CWorkingCalendar::span(std::int64_t a, std::int64_t n,
+                                                   Direction direction) const
 {
     if (n <= 0)
         return 0;
@@ -127,7 +130,8 @@ std::optional<std::int64_t> CWorkingCalendar::span(std::int64_t a, std::int64_t 
         return std::nullopt;
     const std::int64_t from = wholeDateOfDay(a);
     if (direction == Direction::Forward) {
-        const std::int64_t reached = firstReaching(workdaysThrough(from) + n, restDatesThrough(from));
+        const std::int64_t reached =
+            firstReaching(workdaysThrough(from) + n, restDatesThrough(from));
         return reached - from;
     }
     const std::int64_t reached = firstReaching(workdaysThrough(from - 1) - n + 1, 0);

@@ -14,8 +14,8 @@ namespace {
 
 std::int32_t saturate(std::int64_t value)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 class Reference
@@ -145,8 +145,8 @@ private:
         } else {
             w.m_nEarlyStart = best->m_nEarlyFinish;
             w.m_strFinalPred = best->m_strName;
-            w.m_nEarlyFinish = saturate(std::int64_t{w.m_nEarlyStart} + w.m_nDelay
-                                        + span(w.m_nEarlyStart, w.m_nDuration, 1));
+            w.m_nEarlyFinish = saturate(std::int64_t{w.m_nEarlyStart} + w.m_nDelay +
+                                        span(w.m_nEarlyStart, w.m_nDuration, 1));
         }
         w.m_bDone = 1;
     }
@@ -158,8 +158,9 @@ private:
             for (CGongZuo &work : m_works) {
                 if (work.m_bDone)
                     continue;
-                if (!pick || work.m_nEarlyFinish < pick->m_nEarlyFinish
-                    || (work.m_nEarlyFinish == pick->m_nEarlyFinish && work.m_nDuration < pick->m_nDuration))
+                if (!pick || work.m_nEarlyFinish < pick->m_nEarlyFinish ||
+                    (work.m_nEarlyFinish == pick->m_nEarlyFinish &&
+                     work.m_nDuration < pick->m_nDuration))
                     pick = &work;
             }
             if (!pick)
@@ -193,8 +194,8 @@ private:
         }
         if (hasSuccessor) {
             w.m_nLateFinish = smallest;
-            w.m_nLateStart = saturate(std::int64_t{w.m_nLateFinish} - w.m_nDelay
-                                      - span(w.m_nLateFinish, w.m_nDuration, -1));
+            w.m_nLateStart = saturate(std::int64_t{w.m_nLateFinish} - w.m_nDelay -
+                                      span(w.m_nLateFinish, w.m_nDuration, -1));
             w.m_bCritical = w.m_nLateStart == w.m_nEarlyStart ? 1 : 0;
         } else if (w.m_nEarlyFinish == m_doc.m_nTotalDuration) {
             w.m_bCritical = 1;
@@ -204,7 +205,8 @@ private:
             const std::int32_t total = m_doc.m_nTotalDuration;
             w.m_bCritical = 0;
             w.m_nLateFinish = total;
-            w.m_nLateStart = saturate(std::int64_t{total} - span(total, w.m_nDuration, -1) - w.m_nDelay);
+            w.m_nLateStart =
+                saturate(std::int64_t{total} - span(total, w.m_nDuration, -1) - w.m_nDelay);
         }
         w.m_bDone = 1;
     }
@@ -224,7 +226,8 @@ private:
                 continue;
             if (!child.m_bDone)
                 rowSpan(child);
-            rows = std::min<std::int64_t>(rows + child.m_nRowSpan, std::numeric_limits<std::int32_t>::max());
+            rows = std::min<std::int64_t>(rows + child.m_nRowSpan,
+                                          std::numeric_limits<std::int32_t>::max());
             hasChild = true;
         }
         w.m_nRowSpan = hasChild ? static_cast<std::int32_t>(rows) : 1;
@@ -248,14 +251,17 @@ private:
         for (const CGongZuo &s : m_works) {
             if (&s == &w || s.m_strFinalPred != w.m_strFinalPred)
                 continue;
-            const bool before = s.m_nEarlyFinish < w.m_nEarlyFinish
-                                || (s.m_nEarlyFinish == w.m_nEarlyFinish && s.m_nDuration < w.m_nDuration)
-                                || (s.m_nEarlyFinish == w.m_nEarlyFinish && s.m_nDuration == w.m_nDuration
-                                    && s.m_bDone);
+            const bool before =
+                s.m_nEarlyFinish < w.m_nEarlyFinish ||
+                (s.m_nEarlyFinish == w.m_nEarlyFinish && s.m_nDuration < w.m_nDuration) ||
+                (s.m_nEarlyFinish == w.m_nEarlyFinish && s.m_nDuration == w.m_nDuration &&
+                 s.m_bDone);
             if (before)
-                offset = std::min<std::int64_t>(offset + s.m_nRowSpan, std::numeric_limits<std::int32_t>::max());
+                offset = std::min<std::int64_t>(offset + s.m_nRowSpan,
+                                                std::numeric_limits<std::int32_t>::max());
         }
-        w.m_nRow = saturate(std::min<std::int64_t>(base + offset, std::numeric_limits<std::int32_t>::max()));
+        w.m_nRow = saturate(
+            std::min<std::int64_t>(base + offset, std::numeric_limits<std::int32_t>::max()));
         w.m_bDone = 1;
     }
 

@@ -19,7 +19,8 @@ double date(int y, int m, int d)
 }
 
 // The day-by-day count as the calendar is defined, to check the closed form against.
-std::int64_t steppedSpan(const CWorkingCalendar &calendar, std::int64_t a, std::int64_t n, Direction direction)
+std::int64_t steppedSpan(const CWorkingCalendar &calendar, std::int64_t a, std::int64_t n,
+                         Direction direction)
 {
     std::int64_t t = calendar.wholeDateOfDay(a);
     std::int64_t count = 0;
@@ -49,10 +50,10 @@ TEST(WorkingCalendarTest, RestDaysAreWeeklyFlagsOrRestDates)
 {
     const CWorkingCalendar calendar(date(2005, 1, 1), kSundays,
                                     {date(2005, 1, 9), date(2005, 1, 12) + 0.5, date(2005, 1, 12)});
-    EXPECT_TRUE(calendar.isRestDay(date(2005, 1, 2)));         // Sunday
-    EXPECT_TRUE(calendar.isRestDay(date(2005, 1, 12) + 0.3));  // rest date, any time of day
+    EXPECT_TRUE(calendar.isRestDay(date(2005, 1, 2)));        // Sunday
+    EXPECT_TRUE(calendar.isRestDay(date(2005, 1, 12) + 0.3)); // rest date, any time of day
     EXPECT_FALSE(calendar.isRestDay(date(2005, 1, 11)));
-    EXPECT_FALSE(calendar.isRestDay(date(2005, 1, 8)));        // Saturday works
+    EXPECT_FALSE(calendar.isRestDay(date(2005, 1, 8))); // Saturday works
     // A rest date on a Sunday counts once: 8 Jan is the only working day skipped to.
     EXPECT_EQ(calendar.span(10, 1, Direction::Backward), 2);
     // Forward from Monday 10 January: 11 works, 12 rests, 13 works.
