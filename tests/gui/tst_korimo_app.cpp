@@ -1,5 +1,6 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/project_io.h"
+#include "core/model/recovery_copy.h"
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/command_ids.h"
 #include "gui/shell/document_manager.h"
@@ -32,6 +33,7 @@ private slots:
     void recentEntryOpensItsFile();
     void exitAsksToSaveAndCancelKeepsTheWindow();
     void findsTheUserGuide();
+    void startAfterACrashOffersTheRecoveryCopy();
 
 private:
     QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -50,6 +52,7 @@ void TestKorimoApp::init()
     QVERIFY(m_dir->isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
     qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
+    qputenv("KORIMO_RECOVERY_DIR", pathOf("recovery").toLocal8Bit());
     m_messages.clear();
     m_dialogTitles.clear();
     korimo::setMessageHook([this](const korimo::CShownMessage &message) {
@@ -180,6 +183,43 @@ void TestKorimoApp::findsTheUserGuide()
     const QString guide = CKorimoApp::userGuidePath();
     QVERIFY(guide.endsWith(QStringLiteral("user-guide.html")));
     QVERIFY(QFile::exists(guide));
+}
+
+
+void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
+{
+    writeProject("work.dat", {"A"});
+    setMostRecent(pathOf("work.dat"));
+    {
+        // A session that crashed: its copy holds two works the file never saw.
+        CKorimoDoc crashed;
+        crashed.DeleteContents();
+        crashed.m_works.append().m_strName = "A";
+        crashed.m_works.append().m_strName = "B";
+        crashed.SetModifiedFlag(true);
+        std::unique_ptr<CRecoveryCopy> copy;
+        QVERIFY(CRecoveryCopy::claim(pathOf("recovery").toStdString(), copy).ok());
+        QVERIFY(copy->write(crashed, pathOf("work.dat").toStdString()).ok());
+    }
+    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+        m_messages.push_back(message);
+        return QMessageBox::Yes;
+    });
+    CKorimoApp app;
+    QVERIFY(app.InitInstance({}, false));
+    QCOMPARE(m_messages.size(), std::size_t{1});
+    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    QCOMPARE(app.document().m_works.size(), std::size_t{2});
+    QVERIFY(app.document().IsModified());
+    QCOMPARE(app.documentManager().pathName(), pathOf("work.dat"));
+    QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 2);
+
+    // Saving puts the work where it belongs; the copy is gone.
+    QVERIFY(app.documentManager().OnFileSave());
+    app.documentManager().setFileChooser({});
+    std::unique_ptr<CRecoveryCopy> next;
+    QVERIFY(CRecoveryCopy::claim(pathOf("recovery").toStdString(), next).ok());
+    QVERIFY(!next->exists());
 }
 
 QTEST_MAIN(TestKorimoApp)

@@ -222,7 +222,15 @@ bool CDocumentManager::doSave(const QString &path)
     setPathName(path);
     m_recent.add(m_strPathName);
     m_frame.setRecentFiles(m_recent.paths());
+    emit documentSaved();
     return true;
+}
+
+void CDocumentManager::adoptRecoveredDocument(const QString &path)
+{
+    m_strPathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    updateTitle();
+    attachWorkList();
 }
 
 bool CDocumentManager::SaveModified()

@@ -55,12 +55,18 @@ public:
     bool SaveModified();
 
     QString pathName() const { return m_strPathName; }
+    // A project put back from a recovery copy: still modified, under its own name.
+    void adoptRecoveredDocument(const QString &path);
     // The document's title: its file name, or "新网络图".
     QString title() const;
 
     bool OnCommand(int id) override;
 
     static QString fileFilter();
+
+signals:
+    // Both files of the project are on disk as the document holds them.
+    void documentSaved();
 
 private:
     bool doSave(const QString &path);

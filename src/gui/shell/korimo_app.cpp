@@ -8,6 +8,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
+#include "gui/shell/recovery_keeper.h"
 #include "gui/view/korimo_view.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ CKorimoApp::CKorimoApp(QObject *parent) : QObject(parent) {}
 CKorimoApp::~CKorimoApp()
 {
     // The commands and the manager refer to the frame; the frame owns the view.
+    m_pRecovery.reset();
     m_pWorkCommands.reset();
     m_pDocManager.reset();
     m_pFrame.reset();
@@ -58,7 +60,17 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pWorkCommands->installShortcuts(*m_pFrame,
                                       [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
     m_pFrame->setApplicationCommands(this);
-    m_pFrame->setCloseGuard([this] { return m_pDocManager->SaveModified(); });
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(*m_pDoc,
+                                                    [this] { return m_pDocManager->pathName(); });
+    connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
+            &CRecoveryKeeper::savedOrClosedNormally);
+    m_pFrame->setCloseGuard([this] {
+        if (!m_pDocManager->SaveModified())
+            return false;
+        // A normal exit, saved or not: the copy has served its purpose.
+        m_pRecovery->savedOrClosedNormally();
+        return true;
+    });
 
     // A start without a file reopens the last project of the previous run.
     QString path;
@@ -71,8 +83,14 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     if (path.isEmpty() && !m_pRecent->paths().isEmpty())
         path = m_pRecent->paths().constFirst();
 
+    // Unsaved work of a session that crashed comes before any file.
     bool ready = false;
-    if (!path.isEmpty()) {
+    const CRecoveryOutcome recovered = m_pRecovery->offerRecovery(m_pFrame.get());
+    if (recovered.kind == CRecoveryOutcome::Kind::Restored) {
+        m_pDocManager->adoptRecoveredDocument(recovered.originalPath);
+        ready = true;
+    }
+    if (!ready && !path.isEmpty()) {
         ready = m_pDocManager->OnOpenDocument(path);
         if (!ready) {
             m_pRecent->remove(path);

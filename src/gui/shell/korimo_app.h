@@ -17,6 +17,7 @@ namespace korimo {
 class CDocumentManager;
 class CMainFrame;
 class CRecentFileList;
+class CRecoveryKeeper;
 class CWorkCommands;
 
 // The application: makes the document, the main window and the view, opens the
@@ -57,6 +58,7 @@ private:
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
+    std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };
 
 } // namespace korimo
