@@ -21,6 +21,9 @@ template <typename Number> std::optional<Number> parseNumber(std::string_view te
     return value;
 }
 
+// Far beyond any real schedule, and well inside what memory and 32-bit positions hold.
+constexpr std::size_t kMaxWorks = 10'000'000;
+
 constexpr const char *kUsage = "Usage: korimo-cli generate --works N [--seed S] -o FILE\n";
 
 } // namespace
@@ -36,8 +39,9 @@ int runGenerate(CliArgs args)
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--works" && hasValue) {
             works = parseNumber<std::size_t>(args[++i]);
-            if (!works) {
-                std::cerr << "korimo-cli generate: --works needs a whole number\n";
+            if (!works || *works > kMaxWorks) {
+                std::cerr << "korimo-cli generate: --works needs a whole number up to " << kMaxWorks
+                          << '\n';
                 return 2;
             }
         } else if (args[i] == "--seed" && hasValue) {

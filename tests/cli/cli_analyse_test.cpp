@@ -137,6 +137,7 @@ TEST_F(CliAnalyseTest, GeneratesTheSameProjectForTheSameSeed)
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 302); // title, 300 works, total
 
     EXPECT_EQ(runCli({"generate", "--works", "many", "-o", first.string()}).exitCode, 2);
+    EXPECT_EQ(runCli({"generate", "--works", "100000000000", "-o", first.string()}).exitCode, 2);
     EXPECT_EQ(runCli({"generate", "--works", "3"}).exitCode, 2);
 }
 
