@@ -2,6 +2,7 @@
 // through the same save that the editor uses.
 // Usage: korimo-make-example OUT_FOLDER  (writes office_building.dat and ziyuan.dat)
 
+#include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "core/model/project_io.h"
@@ -96,7 +97,7 @@ void fillProject(CKorimoDoc &doc)
     doc.m_strManager = "王建国";
     doc.m_strChecker = "李明";
     doc.m_strReviewer = "陈刚";
-    doc.m_nDateInterval = 5;
+    doc.m_nDateInterval = 3;
     // Sundays (the default) and the Labour Day holiday.
     for (int day = 1; day <= 5; ++day)
         doc.m_restDays.push_back(OleDate::fromYmd({2025, 5, day}));
@@ -127,6 +128,11 @@ int main(int argc, char **argv)
     const std::filesystem::path folder = argv[1];
     CKorimoDoc doc;
     fillProject(doc);
+    // Stored analysed, as a planner's file would be, so it opens drawn.
+    if (analyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed) {
+        std::cerr << "korimo-make-example: the example does not analyse\n";
+        return 1;
+    }
     const FileResult saved =
         ProjectIo::save(doc, folder / "office_building.dat", folder / "ziyuan.dat");
     if (!saved) {
