@@ -1,7 +1,7 @@
 #include "core/editing/resource_pick.h"
 
 #include "core/editing/editing_texts.h"
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 
 #include <algorithm>
 

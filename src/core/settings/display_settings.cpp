@@ -1,6 +1,6 @@
 #include "core/settings/display_settings.h"
 
-#include "core/settings/number_field.h"
+#include "core/model/number_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,9 +38,9 @@ DisplayFieldReading readField(DisplayField field, std::string_view text)
 {
     const bool shiftedMargin = field == DisplayField::Left || field == DisplayField::Top;
     const int min = shiftedMargin ? kMin16 + DisplaySettings::kShownMarginOffset : kMin16;
-    const auto value = NumberField::readWholeNumber(text, min, kMax16);
+    const auto value = NumberText::readWholeNumber(text, min, kMax16);
     if (!value)
-        return {std::nullopt, NumberField::wholeNumberRangeMessage(min, kMax16)};
+        return {std::nullopt, NumberText::wholeNumberRangeMessage(min, kMax16)};
     if (field == DisplayField::DateInterval &&
         (*value < kMinDateInterval || *value > kMaxDateInterval))
         return {std::nullopt, "日期间隔(天)必须在1到400之间!"};

@@ -1,7 +1,7 @@
 #include "core/settings/resource_library_rules.h"
 
+#include "core/model/number_text.h"
 #include "core/model/text_codec.h"
-#include "core/settings/number_field.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,7 +124,7 @@ FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> 
     editRow.m_strName = row[1];
     editRow.m_strUnit = row[2];
     // Only a NaN price (possible from a file) lists as text that does not read back.
-    editRow.m_fPrice = NumberField::readFloat(row[3]).value_or(library[*selected].m_fPrice);
+    editRow.m_fPrice = NumberText::readDecimal(row[3]).value_or(library[*selected].m_fPrice);
     editRow.m_strCategory = row[4];
     editRow.m_fAmount = showFlag(row[5] == "是");
     return {RuleOutcome::done(), editRow};

@@ -1,7 +1,7 @@
 #include "gui/dialogs/resource_dlg.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/settings/number_field.h"
+#include "core/model/number_text.h"
 #include "core/settings/resource_library_rules.h"
 #include "gui/shell/message_box.h"
 
@@ -212,10 +212,10 @@ std::optional<std::size_t> CResourceDlg::selectionMark() const
 
 std::optional<ResourceUse> CResourceDlg::readEditRow()
 {
-    const std::optional<float> price = NumberField::readFloat(m_editPrice->text().toStdString());
+    const std::optional<float> price = NumberText::readDecimal(m_editPrice->text().toStdString());
     if (!price) {
         // Stop here rather than go on with the last price that could be read.
-        korimo::showNotice(this, qText(NumberField::notANumberMessage()));
+        korimo::showNotice(this, qText(NumberText::notANumberMessage()));
         m_editPrice->setFocus();
         m_editPrice->selectAll();
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "gui/editing/usage_dlg.h"
 
 #include "core/editing/editing_texts.h"
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 #include "gui/shell/message_box.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "gui/editing/work_dlg.h"
 
 #include "core/editing/editing_texts.h"
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/text_codec.h"
 #include "gui/editing/predecessor_dlg.h"

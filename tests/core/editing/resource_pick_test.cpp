@@ -1,6 +1,6 @@
 #include "core/editing/resource_pick.h"
 
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 
 #include <gtest/gtest.h>
 

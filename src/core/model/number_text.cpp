@@ -1,4 +1,4 @@
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 
 #include <array>
 #include <charconv>
@@ -58,6 +58,16 @@ std::optional<std::int32_t> readWholeNumber(std::string_view text)
     return fromWholeText<std::int32_t>(text);
 }
 
+std::optional<std::int64_t> readWholeNumber(std::string_view text, std::int64_t min,
+                                            std::int64_t max)
+{
+    text = withoutPlus(trimmed(text));
+    const std::optional<std::int64_t> value = fromWholeText<std::int64_t>(text);
+    if (!value || *value < min || *value > max)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<float> readDecimal(std::string_view text)
 {
     text = withoutPlus(trimmed(text));
@@ -77,6 +87,16 @@ std::string twoDecimals(float value)
 std::string general(float value)
 {
     return formatted(value, std::chars_format::general, 6);
+}
+
+std::string notANumberMessage()
+{
+    return "请输入一个数字。";
+}
+
+std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max)
+{
+    return "请输入一个在" + std::to_string(min) + "和" + std::to_string(max) + "之间的整数。";
 }
 
 } // namespace NumberText

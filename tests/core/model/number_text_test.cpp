@@ -1,4 +1,4 @@
-#include "core/editing/number_text.h"
+#include "core/model/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,14 @@ TEST(NumberText, WholeNumbers)
         EXPECT_EQ(NumberText::readWholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(NumberText, WholeNumbersWithinARange)
+{
+    EXPECT_EQ(NumberText::readWholeNumber("-7", -10, 10), -7);
+    EXPECT_EQ(NumberText::readWholeNumber("11", -10, 10), std::nullopt);
+    EXPECT_EQ(NumberText::readWholeNumber("99999999999999999999", -10, 10), std::nullopt);
+    EXPECT_EQ(NumberText::readWholeNumber("+-1", -10, 10), std::nullopt);
+}
+
 TEST(NumberText, Decimals)
 {
     const struct
@@ -39,9 +47,12 @@ TEST(NumberText, Decimals)
         const char *text;
         std::optional<float> value;
     } cases[] = {
-        {"1.239", 1.239f}, {" -2.5", -2.5f}, {"+3", 3.0f}, {"1e2", 100.0f}, {".5", 0.5f},
-        {"", {}},          {"abc", {}},      {"1,5", {}},  {"nan", {}},     {"inf", {}},
-        {"1e39", {}},      {"-1e39", {}},    {"2.5x", {}},
+        {"1.239", 1.239f}, {" -2.5", -2.5f},    {"+3", 3.0f},  {"1e2", 100.0f},
+        {".5", 0.5f},      {"12.345", 12.345f}, {" 0 ", 0.0f}, {"-3.5", -3.5f},
+        {"+2", 2.0f},      {"1e3", 1000.0f},    {"", {}},      {"  ", {}},
+        {"abc", {}},       {"1,5", {}},         {"12,5", {}},  {"nan", {}},
+        {"inf", {}},       {"1e39", {}},        {"-1e39", {}}, {"2.5x", {}},
+        {"0x10", {}},      {"+-1", {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberText::readDecimal(c.text), c.value) << '"' << c.text << '"';

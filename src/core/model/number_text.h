@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Numbers as the dialogs show and read them. Locale-independent: "." is always the
+// decimal point, whatever locale the application runs under. Blanks around a number
+// are ignored; anything else that is not part of the number refuses the text.
+namespace NumberText {
+
+// A whole decimal number with an optional sign that fits 32 bits.
+std::optional<std::int32_t> readWholeNumber(std::string_view text);
+
+// A whole decimal number with an optional sign, within [min, max].
+std::optional<std::int64_t> readWholeNumber(std::string_view text, std::int64_t min,
+                                            std::int64_t max);
+
+// A finite decimal number that a 32-bit float holds.
+std::optional<float> readDecimal(std::string_view text);
+
+// "%.2f": two decimals, rounded.
+std::string twoDecimals(float value);
+
+// "%g": at most six significant digits, no trailing zeros (0 -> "0", 12.5 -> "12.5").
+std::string general(float value);
+
+// "请输入一个数字。": the field does not hold a number.
+std::string notANumberMessage();
+// "请输入一个在<min>和<max>之间的整数。": the field does not hold a whole number in range.
+std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max);
+
+} // namespace NumberText
