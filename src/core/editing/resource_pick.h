@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/editing/edit_outcome.h"
 #include "core/model/resource_use.h"
+#include "core/model/rule_outcome.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,12 +32,12 @@ public:
 
     // Appends the library's current row with amount "0"; refuses without a current row
     // or when a chosen row already has its code.
-    EditOutcome add(std::optional<std::size_t> libraryRow);
+    RuleOutcome add(std::optional<std::size_t> libraryRow);
     // Removes the chosen list's current row, without a question.
-    EditOutcome remove(std::optional<std::size_t> chosenRow);
+    RuleOutcome remove(std::optional<std::size_t> chosenRow);
 
     // What the amount dialog of a chosen row starts from; refuses without a current row.
-    EditOutcome checkChosenRow(std::optional<std::size_t> chosenRow) const;
+    RuleOutcome checkChosenRow(std::optional<std::size_t> chosenRow) const;
     // "编号:%s 名称:%s 单位:%s 类别:%s" of the row.
     std::string amountPrompt(std::size_t chosenRow) const;
     // The row's amount text read back as a number (0 when unreadable).

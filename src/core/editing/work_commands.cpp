@@ -21,25 +21,25 @@ std::size_t AppendNewWork(CKorimoDoc &doc)
     return doc.m_works.size() - 1;
 }
 
-EditOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow)
+RuleOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow)
 {
     if (!currentRow || !doc.m_works.at(*currentRow))
-        return EditOutcome::Refused(editing_texts::kSelectWorkFirst);
+        return RuleOutcome::refused(editing_texts::kSelectWorkFirst);
     doc.m_works.insertBefore(*currentRow, MakeNewWork());
     doc.SetModifiedFlag();
-    return EditOutcome::Done();
+    return RuleOutcome::done();
 }
 
-EditOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
+RuleOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
 {
     const bool anyWork = std::any_of(selectedRows.begin(), selectedRows.end(),
                                      [&](std::size_t row) { return row < doc.m_works.size(); });
-    return anyWork ? EditOutcome::Done() : EditOutcome::Refused(editing_texts::kSelectWorkFirst);
+    return anyWork ? RuleOutcome::done() : RuleOutcome::refused(editing_texts::kSelectWorkFirst);
 }
 
-EditOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
+RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
 {
-    EditOutcome check = CheckDeleteSelection(doc, selectedRows);
+    RuleOutcome check = CheckDeleteSelection(doc, selectedRows);
     if (!check.applied())
         return check;
     // Highest position first, so the positions still to remove keep their meaning.
@@ -49,5 +49,5 @@ EditOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRo
     for (std::size_t row : rows)
         doc.m_works.removeAt(row);
     doc.SetModifiedFlag();
-    return EditOutcome::Done();
+    return RuleOutcome::done();
 }

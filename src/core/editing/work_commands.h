@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editing/edit_outcome.h"
+#include "core/model/rule_outcome.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,12 +18,12 @@ std::size_t AppendNewWork(CKorimoDoc &doc);
 
 // Inserts a new work before the work at the current row. Refuses with "请先选择工作!"
 // when there is no current row or no work at that position.
-EditOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow);
+RuleOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow);
 
 // Whether DeleteWorks would act on these rows: refuses when no row names a work.
 // The list asks its question only after this passes.
-EditOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+RuleOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
 
 // Removes the works at the selected rows, adjacent or not, and marks the document modified.
 // Rows past the end are ignored; predecessor texts of other works are left as they are.
-EditOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);

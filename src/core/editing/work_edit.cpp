@@ -10,15 +10,15 @@ WorkEdit WorkEditOf(const CGongZuo &work)
             work.m_resources};
 }
 
-EditOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
+RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
 {
     const bool renamed = edit.m_strName != work.m_strName;
     if (renamed && doc.m_works.findByName(edit.m_strName))
-        return EditOutcome::Refused(editing_texts::kDuplicateName);
+        return RuleOutcome::refused(editing_texts::kDuplicateName);
     if (edit.m_nDuration < 0)
-        return EditOutcome::Refused(editing_texts::kNegativeDuration);
+        return RuleOutcome::refused(editing_texts::kNegativeDuration);
     if (edit.m_nDelay < 0)
-        return EditOutcome::Refused(editing_texts::kNegativeDelay);
+        return RuleOutcome::refused(editing_texts::kNegativeDelay);
 
     const std::string oldName = work.m_strName;
     work.m_strName = edit.m_strName;
@@ -29,5 +29,5 @@ EditOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
     work.m_resources = edit.m_resources;
     if (renamed)
         CarryRename(doc.m_works, oldName, edit.m_strName);
-    return EditOutcome::Done();
+    return RuleOutcome::done();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/editing/edit_outcome.h"
 #include "core/model/resource_use.h"
+#include "core/model/rule_outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -25,4 +25,4 @@ WorkEdit WorkEditOf(const CGongZuo &work);
 // edit: a changed name that another work bears, a negative duration, a negative delay.
 // Otherwise writes the fields and resources into the work, marks the document modified
 // (even when nothing differs) and carries a rename into every predecessor text.
-EditOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
+RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);

@@ -2,7 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/resource_use.h"
-#include "core/settings/rule_outcome.h"
+#include "core/model/rule_outcome.h"
 
 #include <array>
 #include <cstddef>

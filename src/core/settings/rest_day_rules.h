@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/korimo_doc.h"
-#include "core/settings/rule_outcome.h"
+#include "core/model/rule_outcome.h"
 
 #include <array>
 #include <cstddef>

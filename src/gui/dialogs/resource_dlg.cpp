@@ -45,7 +45,7 @@ QString qText(const std::string &utf8)
 bool reportOutcome(QWidget *owner, const RuleOutcome &outcome)
 {
     if (!outcome.applied())
-        korimo::showNotice(owner, qText(outcome.m_strMessage));
+        korimo::showNotice(owner, qText(outcome.message()));
     return outcome.applied();
 }
 

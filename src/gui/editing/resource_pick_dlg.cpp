@@ -111,7 +111,7 @@ void CResourcePickDlg::fillChosenList()
                    qText(row.m_strAmount), qText(row.m_strPrice), qText(row.m_strCategory)});
 }
 
-bool CResourcePickDlg::showRefusal(const EditOutcome &outcome)
+bool CResourcePickDlg::showRefusal(const RuleOutcome &outcome)
 {
     if (outcome.applied())
         return false;

@@ -36,7 +36,7 @@ protected:
 private:
     void fillLibraryList();
     void fillChosenList();
-    bool showRefusal(const EditOutcome &outcome);
+    bool showRefusal(const RuleOutcome &outcome);
 
     CResourcePick m_pick;
     QTreeWidget *m_pChosenList = nullptr;

@@ -99,7 +99,7 @@ void CWorkCommands::OnNewWork()
 
 void CWorkCommands::OnInsertWork()
 {
-    const EditOutcome outcome = InsertNewWork(m_doc, currentRowOf(m_list));
+    const RuleOutcome outcome = InsertNewWork(m_doc, currentRowOf(m_list));
     if (!outcome.applied()) {
         showNotice(dialogParent(), QString::fromStdString(outcome.message()));
         return;
@@ -118,7 +118,7 @@ void CWorkCommands::OnInsertKey()
 void CWorkCommands::OnDeleteWork()
 {
     const std::vector<std::size_t> rows = selectedRowsOf(m_list);
-    const EditOutcome check = CheckDeleteSelection(m_doc, rows);
+    const RuleOutcome check = CheckDeleteSelection(m_doc, rows);
     if (!check.applied()) {
         showNotice(dialogParent(), QString::fromStdString(check.message()));
         return;
@@ -142,7 +142,7 @@ void CWorkCommands::OnModifyWork()
     CWorkDlg dialog(m_doc, WorkEditOf(*work), dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const EditOutcome outcome = ApplyWorkEdit(m_doc, *work, dialog.edit());
+    const RuleOutcome outcome = ApplyWorkEdit(m_doc, *work, dialog.edit());
     if (!outcome.applied()) {
         showNotice(dialogParent(), QString::fromStdString(outcome.message()));
         return;

@@ -48,7 +48,7 @@ TEST(ResourcePick, AddTakesTheLibraryRowWithAmountZeroAndRefusesATakenCode)
     EXPECT_EQ(row.m_strAmount, "0");
     EXPECT_EQ(row.m_strPrice, "80.00");
 
-    const EditOutcome again = pick.add(1);
+    const RuleOutcome again = pick.add(1);
     EXPECT_EQ(again.message(), "已存在相同编号的资源!");
     EXPECT_EQ(pick.chosenRows().size(), 1u);
 }
@@ -68,7 +68,7 @@ TEST(ResourcePick, EveryRowCommandNeedsACurrentRow)
 {
     CResourcePick pick(library(), {{"R1", "钢筋", "吨", 1.0f, "材料", 2.0f}});
 
-    for (const EditOutcome &outcome :
+    for (const RuleOutcome &outcome :
          {pick.add(std::nullopt), pick.add(3), pick.remove(std::nullopt), pick.remove(1),
           pick.checkChosenRow(std::nullopt)})
         EXPECT_EQ(outcome.message(), "请先选择一个资源!");

@@ -42,7 +42,7 @@ TEST(WorkCommands, InsertAndDeleteWithoutAWorkRefuseAndChangeNothing)
     addWorks(doc, {{"A", ""}});
     const std::vector<std::size_t> pastEnd{1, 7};
 
-    for (const EditOutcome &outcome : {InsertNewWork(doc, std::nullopt), InsertNewWork(doc, 1),
+    for (const RuleOutcome &outcome : {InsertNewWork(doc, std::nullopt), InsertNewWork(doc, 1),
                                        DeleteWorks(doc, {}), DeleteWorks(doc, pastEnd)}) {
         EXPECT_FALSE(outcome.applied());
         EXPECT_EQ(outcome.message(), "请先选择工作!");

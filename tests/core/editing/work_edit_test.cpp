@@ -81,7 +81,7 @@ TEST(WorkEdit, RefusalsComeInOrderAndLeaveEverythingAsItWas)
         edit.m_strPredecessors = "C";
         edit.m_resources.clear();
 
-        const EditOutcome outcome = ApplyWorkEdit(doc, doc.m_works[1], edit);
+        const RuleOutcome outcome = ApplyWorkEdit(doc, doc.m_works[1], edit);
 
         EXPECT_EQ(outcome.message(), c.message) << c.name << ' ' << c.duration << ' ' << c.delay;
         EXPECT_EQ(doc.m_works[1], before);

@@ -64,7 +64,7 @@ TEST_F(ResourceLibraryTest, AddAppendsAndRefusesEmptyFieldsAndDuplicateCodes)
         {row("B"), ResourceLibrary::kDuplicateCode},
     };
     for (const Case &c : refusals) {
-        EXPECT_EQ(ResourceLibrary::add(doc, c.editRow).m_strMessage, c.message)
+        EXPECT_EQ(ResourceLibrary::add(doc, c.editRow).message(), c.message)
             << c.editRow.m_strCode;
     }
     EXPECT_EQ(codes(doc).size(), 4u);
@@ -83,7 +83,7 @@ TEST_F(ResourceLibraryTest, RefusesTextsTheLibraryFileCannotHold)
         EXPECT_FALSE(ResourceLibrary::modify(doc, editRow, 0).applied());
     }
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_NE(ResourceLibrary::add(doc, lineBreak).m_strMessage.find("名称"), std::string::npos)
+    EXPECT_NE(ResourceLibrary::add(doc, lineBreak).message().find("名称"), std::string::npos)
         << "the message names the field";
 }
 
@@ -110,13 +110,13 @@ TEST_F(ResourceLibraryTest, InsertPlacesBeforeTheSelectedRowWithChecksInOrder)
 
     doc.SetModifiedFlag(false);
     // Empty fields, then duplicates, then the selection.
-    EXPECT_EQ(ResourceLibrary::insert(doc, row(""), std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::insert(doc, row(""), std::nullopt).message(),
               ResourceLibrary::kEmptyCodeOrName);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("A"), std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("A"), std::nullopt).message(),
               ResourceLibrary::kDuplicateCode);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), std::nullopt).message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).m_strMessage, ResourceLibrary::kNoSelection)
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).message(), ResourceLibrary::kNoSelection)
         << "a row past the end is no selection";
     EXPECT_EQ(codes(doc).size(), 5u);
     EXPECT_FALSE(doc.IsModified());
@@ -124,9 +124,9 @@ TEST_F(ResourceLibraryTest, InsertPlacesBeforeTheSelectedRowWithChecksInOrder)
 
 TEST_F(ResourceLibraryTest, RemoveTakesTheSelectedEntryOnly)
 {
-    EXPECT_EQ(ResourceLibrary::remove(doc, std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::remove(doc, std::nullopt).message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::remove(doc, 3).m_strMessage, ResourceLibrary::kNoSelection);
+    EXPECT_EQ(ResourceLibrary::remove(doc, 3).message(), ResourceLibrary::kNoSelection);
     EXPECT_FALSE(doc.IsModified());
     ASSERT_TRUE(ResourceLibrary::remove(doc, 1).applied());
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "C"}));
@@ -142,12 +142,12 @@ TEST_F(ResourceLibraryTest, ModifyMayKeepItsOwnCodeButNotTakeAnother)
 
     doc.SetModifiedFlag(false);
     const ResourceList before = doc.m_resourceLib;
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("", "名"), std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("", "名"), std::nullopt).message(),
               ResourceLibrary::kEmptyCodeOrName);
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), std::nullopt).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), std::nullopt).message(),
               ResourceLibrary::kNoSelection)
         << "the selection is checked before the codes";
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), 1).m_strMessage,
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), 1).message(),
               ResourceLibrary::kCodeOfAnother);
     EXPECT_EQ(doc.m_resourceLib, before);
     EXPECT_FALSE(doc.IsModified());
@@ -174,8 +174,8 @@ TEST(ResourceLibraryRow, ListsPriceWithTwoDecimalsAndFillsBackWhatIsListed)
     ASSERT_TRUE(ResourceLibrary::modify(doc, filled.m_editRow, 0).applied());
     EXPECT_EQ(doc.m_resourceLib[0].m_fPrice, 12.35f);
 
-    EXPECT_EQ(ResourceLibrary::fillFromRow(library, std::nullopt).m_outcome.m_strMessage,
+    EXPECT_EQ(ResourceLibrary::fillFromRow(library, std::nullopt).m_outcome.message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::fillFromRow(library, 2).m_outcome.m_strMessage,
+    EXPECT_EQ(ResourceLibrary::fillFromRow(library, 2).m_outcome.message(),
               ResourceLibrary::kNoSelection);
 }

@@ -70,9 +70,9 @@ TEST_F(RestDayEditorTest, InsertGoesBeforeTheSelectedRowAndDeleteRemovesIt)
 
     for (const std::optional<std::size_t> selected :
          {std::optional<std::size_t>{}, std::optional<std::size_t>{3}}) {
-        EXPECT_EQ(editor.insert(selected, date(2005, 3, 1)).m_strMessage,
+        EXPECT_EQ(editor.insert(selected, date(2005, 3, 1)).message(),
                   CRestDayEditor::kNoSelection);
-        EXPECT_EQ(editor.remove(selected).m_strMessage, CRestDayEditor::kNoSelection);
+        EXPECT_EQ(editor.remove(selected).message(), CRestDayEditor::kNoSelection);
     }
     EXPECT_EQ(editor.dates().size(), 3u);
 }
