@@ -2,6 +2,7 @@
 
 #include "gui/editing/work_popup_menu.h"
 
+#include "core/editing/work_row_texts.h"
 #include "core/model/korimo_doc.h"
 #include "gui/shell/command_icons.h"
 #include "gui/shell/command_ids.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace korimo {
 
@@ -42,19 +44,16 @@ const std::array<ColumnSpec, CWorkListCtrl::ColumnCount> kColumns{{
 
 using RowTexts = std::array<QString, CWorkListCtrl::ColumnCount>;
 
+// The list shows every cell of the core row, in its order.
+static_assert(static_cast<std::size_t>(CWorkListCtrl::ColumnCount) == kWorkRowColumns);
+
 RowTexts rowTexts(const CGongZuo &work)
 {
-    return {QString::fromStdString(work.m_strName),
-            QString::number(work.m_nDuration),
-            QString::fromStdString(work.m_strPredecessors),
-            QString::fromStdString(work.m_strFinalPred),
-            QString::number(work.m_nEarlyStart),
-            QString::number(work.m_nEarlyFinish),
-            QString::number(work.m_nLateStart),
-            QString::number(work.m_nLateFinish),
-            work.m_bCritical != 0 ? QStringLiteral("是") : QStringLiteral("否"),
-            QString::number(work.m_nEndNode),
-            QString::number(work.m_nRow)};
+    const std::array<std::string, kWorkRowColumns> texts = WorkRowTexts(work);
+    RowTexts row;
+    std::transform(texts.begin(), texts.end(), row.begin(),
+                   [](const std::string &text) { return QString::fromStdString(text); });
+    return row;
 }
 
 QString qs(const char16_t *text)
