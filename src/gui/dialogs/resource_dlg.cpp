@@ -41,14 +41,6 @@ QString qText(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-// Shows whatever a refused rule says; true when the rule was applied.
-bool reportOutcome(QWidget *owner, const RuleOutcome &outcome)
-{
-    if (!outcome.applied())
-        korimo::showNotice(owner, qText(outcome.message()));
-    return outcome.applied();
-}
-
 } // namespace
 
 CResourceDlg::CResourceDlg(CKorimoDoc &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
@@ -147,21 +139,22 @@ void CResourceDlg::accept()
 void CResourceDlg::OnAdd()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
-    if (editRow && reportOutcome(this, ResourceLibrary::add(m_doc, *editRow)))
+    if (editRow && korimo::reportOutcome(this, ResourceLibrary::add(m_doc, *editRow)))
         FillList();
 }
 
 void CResourceDlg::OnInsert()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
-    if (editRow && reportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
+    if (editRow &&
+        korimo::reportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
         FillList();
 }
 
 void CResourceDlg::OnDelete()
 {
     // The edit row stays as it is, so a deleted entry can be added back.
-    if (reportOutcome(this, ResourceLibrary::remove(m_doc, selectionMark())))
+    if (korimo::reportOutcome(this, ResourceLibrary::remove(m_doc, selectionMark())))
         FillList();
 }
 
@@ -169,7 +162,7 @@ void CResourceDlg::OnModify()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
     const std::optional<std::size_t> row = selectionMark();
-    if (editRow && reportOutcome(this, ResourceLibrary::modify(m_doc, *editRow, row)))
+    if (editRow && korimo::reportOutcome(this, ResourceLibrary::modify(m_doc, *editRow, row)))
         showListRow(static_cast<int>(*row), m_doc.m_resourceLib[*row]);
 }
 
@@ -177,7 +170,7 @@ void CResourceDlg::OnDblclkList()
 {
     const ResourceLibrary::FillOutcome filled =
         ResourceLibrary::fillFromRow(m_doc.m_resourceLib, selectionMark());
-    if (reportOutcome(this, filled.m_outcome))
+    if (korimo::reportOutcome(this, filled.m_outcome))
         showEditRow(filled.m_editRow);
 }
 

@@ -22,13 +22,6 @@ QString qText(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-bool reportOutcome(QWidget *owner, const RuleOutcome &outcome)
-{
-    if (!outcome.applied())
-        korimo::showNotice(owner, qText(outcome.message()));
-    return outcome.applied();
-}
-
 } // namespace
 
 CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
@@ -134,7 +127,7 @@ void CRestDayDlg::OnInsert()
     if (!day)
         return;
     const std::optional<std::size_t> row = selectedRow();
-    if (reportOutcome(this, m_editor.insert(row, *day))) {
+    if (korimo::reportOutcome(this, m_editor.insert(row, *day))) {
         m_list->insertItem(static_cast<int>(*row), qText(restDayText(*day)));
         markListedDates();
     }
@@ -143,7 +136,7 @@ void CRestDayDlg::OnInsert()
 void CRestDayDlg::OnDelete()
 {
     const std::optional<std::size_t> row = selectedRow();
-    if (!reportOutcome(this, m_editor.remove(row)))
+    if (!korimo::reportOutcome(this, m_editor.remove(row)))
         return;
     delete m_list->takeItem(static_cast<int>(*row));
     markListedDates();

@@ -111,17 +111,9 @@ void CResourcePickDlg::fillChosenList()
                    qText(row.m_strAmount), qText(row.m_strPrice), qText(row.m_strCategory)});
 }
 
-bool CResourcePickDlg::showRefusal(const RuleOutcome &outcome)
-{
-    if (outcome.applied())
-        return false;
-    showNotice(this, QString::fromStdString(outcome.message()));
-    return true;
-}
-
 void CResourcePickDlg::OnAdd()
 {
-    if (showRefusal(m_pick.add(currentRowOf(m_pLibraryList))))
+    if (!reportOutcome(this, m_pick.add(currentRowOf(m_pLibraryList))))
         return;
     const std::optional<std::size_t> chosenRow = currentRowOf(m_pChosenList);
     fillChosenList();
@@ -130,7 +122,7 @@ void CResourcePickDlg::OnAdd()
 
 void CResourcePickDlg::OnRemove()
 {
-    if (showRefusal(m_pick.remove(currentRowOf(m_pChosenList))))
+    if (!reportOutcome(this, m_pick.remove(currentRowOf(m_pChosenList))))
         return;
     // The removed row was the current one; no row takes its place.
     fillChosenList();
@@ -139,7 +131,7 @@ void CResourcePickDlg::OnRemove()
 void CResourcePickDlg::OnSetAmount()
 {
     const std::optional<std::size_t> row = currentRowOf(m_pChosenList);
-    if (showRefusal(m_pick.checkChosenRow(row)))
+    if (!reportOutcome(this, m_pick.checkChosenRow(row)))
         return;
     CUsageDlg usage(this);
     usage.setPrompt(qText(m_pick.amountPrompt(*row)));

@@ -36,7 +36,6 @@ protected:
 private:
     void fillLibraryList();
     void fillChosenList();
-    bool showRefusal(const RuleOutcome &outcome);
 
     CResourcePick m_pick;
     QTreeWidget *m_pChosenList = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/shell/message_box.h"
 
+#include "core/model/rule_outcome.h"
+
 namespace korimo {
 
 namespace {
@@ -26,6 +28,13 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &me
 void showNotice(QWidget *parent, const QString &text)
 {
     showMessage(parent, {noticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+bool reportOutcome(QWidget *parent, const RuleOutcome &outcome)
+{
+    if (!outcome.applied())
+        showNotice(parent, QString::fromStdString(outcome.message()));
+    return outcome.applied();
 }
 
 void setMessageHook(CMessageHook hook)

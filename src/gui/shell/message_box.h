@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class RuleOutcome;
+
 namespace korimo {
 
 // One message the program shows the user.
@@ -23,6 +25,9 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &me
 
 // The usual "提示" box with one OK button and no icon.
 void showNotice(QWidget *parent, const QString &text);
+
+// Shows the message of a refused rule as such a notice; true when the rule applied.
+bool reportOutcome(QWidget *parent, const RuleOutcome &outcome);
 
 // While set, messages go to the hook instead of the screen; the hook's answer is
 // returned as the pressed button. Pass an empty function to restore the screen.
