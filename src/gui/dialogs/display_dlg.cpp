@@ -2,15 +2,14 @@
 
 #include "core/drawing/view_settings.h"
 #include "core/model/korimo_doc.h"
+#include "gui/dialogs/dialog_buttons.h"
 #include "gui/shell/message_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -60,20 +59,7 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     grid->addWidget(m_checkDurations, 3, 2, 1, 2);
     grid->addWidget(m_checkCurve, 4, 0, 1, 2);
 
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDisplayDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDisplayDlg::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    korimo::layOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
 
     setTabOrder(interval, left);
     setTabOrder(left, right);

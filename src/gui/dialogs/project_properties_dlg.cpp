@@ -2,15 +2,13 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
+#include "gui/dialogs/dialog_buttons.h"
 #include "gui/shell/message_box.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -79,19 +77,8 @@ CProjectDlg::CProjectDlg(const CProjectProperties &values, QWidget *parent)
     grid->setHorizontalSpacing(8);
 
     // "取消" left of "确定", as the dialog has always been laid out.
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CProjectDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CProjectDlg::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    korimo::layOutWithCancelOk(this, grid);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
     QWidget *const order[] = {m_editProject,    m_editStart,    m_editDesignUnit,
                               m_editSupervisor, m_editManager,  m_editDrafter,
                               m_editChecker,    m_editReviewer, m_editPassword};
