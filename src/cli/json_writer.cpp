@@ -62,11 +62,12 @@ JsonWriter &JsonWriter::number(std::int64_t value)
     return *this;
 }
 
-JsonWriter &JsonWriter::number(double value)
+template <typename Real> JsonWriter &JsonWriter::real(Real value)
 {
     if (!std::isfinite(value))
         return null();
     beforeValue();
+    // The shortest text that reads back as the same value: a float is not widened first.
     std::array<char, 32> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     m_out.write(buffer.data(), end - buffer.data());
@@ -74,17 +75,14 @@ JsonWriter &JsonWriter::number(double value)
     return *this;
 }
 
+JsonWriter &JsonWriter::number(double value)
+{
+    return real(value);
+}
+
 JsonWriter &JsonWriter::number(float value)
 {
-    if (!std::isfinite(value))
-        return null();
-    beforeValue();
-    // The shortest text that reads back as the same float, not its double widening.
-    std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    m_out.write(buffer.data(), end - buffer.data());
-    m_bNeedComma = true;
-    return *this;
+    return real(value);
 }
 
 JsonWriter &JsonWriter::boolean(bool value)

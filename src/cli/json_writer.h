@@ -29,6 +29,8 @@ public:
 private:
     void beforeValue();
     void quoted(std::string_view utf8);
+    // A finite number in the shortest text that reads back the same; null otherwise.
+    template <typename Real> JsonWriter &real(Real value);
 
     std::ostream &m_out;
     bool m_bNeedComma = false;
