@@ -4,8 +4,8 @@
 #include "core/model/text_codec.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace ResourceLibrary {
 
@@ -47,24 +47,37 @@ std::optional<std::string> storageProblem(const ResourceUse &editRow)
     return TextCodec::storageProblem(editRow.m_strCategory, "类别");
 }
 
+// What keeps the edit row from becoming an entry, checked in the order the user hears it.
+std::optional<std::string> entryProblem(const ResourceUse &editRow)
+{
+    if (lacksCodeOrName(editRow))
+        return kEmptyCodeOrName;
+    return storageProblem(editRow);
+}
+
+// The same for a new entry, whose code no entry may have yet.
+std::optional<std::string> newEntryProblem(const ResourceList &library, const ResourceUse &editRow)
+{
+    if (auto problem = entryProblem(editRow))
+        return problem;
+    if (hasCode(library, editRow.m_strCode))
+        return kDuplicateCode;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::array<std::string, 6> listRow(const ResourceUse &entry)
 {
-    char price[64];
-    std::snprintf(price, sizeof price, "%.2f", static_cast<double>(entry.m_fPrice));
-    return {entry.m_strCode, entry.m_strName,     entry.m_strUnit,
-            price,           entry.m_strCategory, isShown(entry) ? "是" : "否"};
+    return {entry.m_strCode,     entry.m_strName,
+            entry.m_strUnit,     NumberText::twoDecimals(entry.m_fPrice),
+            entry.m_strCategory, isShown(entry) ? "是" : "否"};
 }
 
 RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
 {
-    if (lacksCodeOrName(editRow))
-        return RuleOutcome::refused(kEmptyCodeOrName);
-    if (auto problem = storageProblem(editRow))
-        return RuleOutcome::refused(*problem);
-    if (hasCode(doc.m_resourceLib, editRow.m_strCode))
-        return RuleOutcome::refused(kDuplicateCode);
+    if (auto problem = newEntryProblem(doc.m_resourceLib, editRow))
+        return RuleOutcome::refused(std::move(*problem));
     doc.m_resourceLib.push_back(entryFrom(editRow));
     doc.SetModifiedFlag(true);
     return RuleOutcome::done();
@@ -72,12 +85,8 @@ RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
 
 RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
-    if (lacksCodeOrName(editRow))
-        return RuleOutcome::refused(kEmptyCodeOrName);
-    if (auto problem = storageProblem(editRow))
-        return RuleOutcome::refused(*problem);
-    if (hasCode(doc.m_resourceLib, editRow.m_strCode))
-        return RuleOutcome::refused(kDuplicateCode);
+    if (auto problem = newEntryProblem(doc.m_resourceLib, editRow))
+        return RuleOutcome::refused(std::move(*problem));
     if (!isValidRow(doc.m_resourceLib, selected))
         return RuleOutcome::refused(kNoSelection);
     doc.m_resourceLib.insert(
@@ -99,10 +108,8 @@ RuleOutcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected)
 
 RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
-    if (lacksCodeOrName(editRow))
-        return RuleOutcome::refused(kEmptyCodeOrName);
-    if (auto problem = storageProblem(editRow))
-        return RuleOutcome::refused(*problem);
+    if (auto problem = entryProblem(editRow))
+        return RuleOutcome::refused(std::move(*problem));
     if (!isValidRow(doc.m_resourceLib, selected))
         return RuleOutcome::refused(kNoSelection);
     for (std::size_t i = 0; i < doc.m_resourceLib.size(); ++i) {
