@@ -1,9 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/json_writer.h"
-#include "cli/text_table.h"
+#include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
-#include "core/editing/work_row_texts.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/library_location.h"
 #include "core/model/project_io.h"
@@ -17,10 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::array<const char *, kWorkRowColumns> kColumnTitles{
-    "工作名称",     "持续时间",     "紧前工作", "最终紧前工作", "开始时间", "结束时间",
-    "最迟开始时间", "最迟结束时间", "关键工作", "节点编号",     "显示位置"};
 
 void printJson(const CKorimoDoc &doc, std::ostream &out)
 {
@@ -48,15 +43,6 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
     out << '\n';
 }
 
-// A cell as the terminal shows it. Texts read from a file are valid UTF-8, and the
-// escape code points that stand for undecodable bytes (U+DC80..U+DCFF) all begin with
-// the byte 0xED, so a cell without that byte is shown as it is; this keeps a table of
-// a hundred thousand works quick to print.
-std::string displayCell(const std::string &cell)
-{
-    return cell.find('\xED') == std::string::npos ? cell : TextCodec::displayText(cell);
-}
-
 // RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
 void appendCsvCell(std::string &line, std::string_view cell)
 {
@@ -79,10 +65,10 @@ void appendCsvCell(std::string &line, std::string_view cell)
 void printCsv(const CKorimoDoc &doc, std::ostream &out)
 {
     std::string line;
-    for (std::size_t i = 0; i < kColumnTitles.size(); ++i) {
+    for (std::size_t i = 0; i < kWorkColumnTitles.size(); ++i) {
         if (i > 0)
             line += ',';
-        line += kColumnTitles[i];
+        line += kWorkColumnTitles[i];
     }
     out << line << '\n';
     for (const CGongZuo &work : doc.m_works) {
@@ -100,19 +86,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
 
 void printTable(const CKorimoDoc &doc, std::ostream &out)
 {
-    TextTable table;
-    for (std::size_t i = 0; i < kColumnTitles.size(); ++i)
-        table.addColumn(kColumnTitles[i],
-                        i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
-    for (const CGongZuo &work : doc.m_works) {
-        const auto cells = WorkRowTexts(work);
-        std::vector<std::string> row;
-        row.reserve(cells.size());
-        for (const std::string &cell : cells)
-            row.push_back(displayCell(cell));
-        table.addRow(std::move(row));
-    }
-    table.print(out);
+    workTable(doc).print(out);
     out << "总工期: " << doc.m_nTotalDuration << '\n';
 }
 

@@ -1,6 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/json_writer.h"
-#include "cli/text_table.h"
+#include "cli/work_table.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
@@ -132,28 +132,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
     line("休息日期", restDates);
     out << '\n';
 
-    TextTable table;
-    using Align = TextTable::Align;
-    table.addColumn("工作名称", Align::Left);
-    table.addColumn("持续时间", Align::Right);
-    table.addColumn("紧前工作", Align::Left);
-    table.addColumn("最终紧前工作", Align::Left);
-    table.addColumn("开始时间", Align::Left);
-    table.addColumn("结束时间", Align::Left);
-    table.addColumn("最迟开始时间", Align::Left);
-    table.addColumn("最迟结束时间", Align::Left);
-    table.addColumn("关键工作", Align::Left);
-    table.addColumn("节点编号", Align::Left);
-    table.addColumn("显示位置", Align::Left);
-    for (const CGongZuo &work : doc.m_works) {
-        table.addRow({TextCodec::displayText(work.m_strName), std::to_string(work.m_nDuration),
-                      TextCodec::displayText(work.m_strPredecessors),
-                      TextCodec::displayText(work.m_strFinalPred), std::to_string(work.m_nEarlyStart),
-                      std::to_string(work.m_nEarlyFinish), std::to_string(work.m_nLateStart),
-                      std::to_string(work.m_nLateFinish), work.m_bCritical != 0 ? "是" : "否",
-                      std::to_string(work.m_nEndNode), std::to_string(work.m_nRow)});
-    }
-    table.print(out);
+    workTable(doc).print(out);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/text_table.h"
+#include "core/editing/work_row_texts.h"
+
+#include <array>
+#include <string>
+
+class CKorimoDoc;
+
+// The titles of the work list's columns, as the editor shows them.
+inline constexpr std::array<const char *, kWorkRowColumns> kWorkColumnTitles{
+    "工作名称",     "持续时间",     "紧前工作", "最终紧前工作", "开始时间", "结束时间",
+    "最迟开始时间", "最迟结束时间", "关键工作", "节点编号",     "显示位置"};
+
+// A cell as the terminal shows it: undecodable bytes as U+FFFD.
+std::string displayCell(const std::string &cell);
+
+// The works as the editor's list shows them, one row a work, the duration right-aligned.
+TextTable workTable(const CKorimoDoc &doc);
