@@ -1,3 +1,4 @@
+#include "cli/argument_number.h"
 #include "cli/cli_commands.h"
 
 #include "core/model/korimo_doc.h"
@@ -5,21 +6,11 @@
 #include "core/model/project_generator.h"
 #include "core/model/project_io.h"
 
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
 
 namespace {
-
-template <typename Number> std::optional<Number> parseNumber(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // Far beyond any real schedule, and well inside what memory and 32-bit positions hold.
 constexpr std::size_t kMaxWorks = 10'000'000;
@@ -38,14 +29,14 @@ int runGenerate(CliArgs args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--works" && hasValue) {
-            works = parseNumber<std::size_t>(args[++i]);
+            works = parseArgumentNumber<std::size_t>(args[++i]);
             if (!works || *works > kMaxWorks) {
                 std::cerr << "korimo-cli generate: --works needs a whole number up to " << kMaxWorks
                           << '\n';
                 return 2;
             }
         } else if (args[i] == "--seed" && hasValue) {
-            const auto parsed = parseNumber<std::uint64_t>(args[++i]);
+            const auto parsed = parseArgumentNumber<std::uint64_t>(args[++i]);
             if (!parsed) {
                 std::cerr << "korimo-cli generate: --seed needs a whole number\n";
                 return 2;

@@ -1,3 +1,4 @@
+#include "cli/argument_number.h"
 #include "cli/cli_commands.h"
 
 #include "core/analysis/network_analysis.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QString>
 
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,9 +42,8 @@ struct RenderRequest
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    const std::optional<int> value = parseArgumentNumber<int>(text);
+    if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
 }
