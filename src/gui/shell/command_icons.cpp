@@ -206,12 +206,18 @@ void hammerAndWrench(QPainter &p)
     p.restore();
 }
 
-void nodesJoined(QPainter &p)
+// The short arrow from the left shape to the right one in the "join" icons.
+void joiningArrow(QPainter &p)
 {
     p.setPen(pen(kInk));
     p.drawLine(QPointF(5, 8.5), QPointF(10, 8.5));
     p.drawLine(QPointF(9, 7.5), QPointF(10, 8.5));
     p.drawLine(QPointF(9, 9.5), QPointF(10, 8.5));
+}
+
+void nodesJoined(QPainter &p)
+{
+    joiningArrow(p);
     p.setPen(pen(kRed));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(0.5, 5.5, 5, 6));
@@ -220,10 +226,7 @@ void nodesJoined(QPainter &p)
 
 void boxesJoined(QPainter &p)
 {
-    p.setPen(pen(kInk));
-    p.drawLine(QPointF(5, 8.5), QPointF(10, 8.5));
-    p.drawLine(QPointF(9, 7.5), QPointF(10, 8.5));
-    p.drawLine(QPointF(9, 9.5), QPointF(10, 8.5));
+    joiningArrow(p);
     p.setPen(pen(kBlue));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(0.5, 5.5, 5, 6));
