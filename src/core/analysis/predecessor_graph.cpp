@@ -19,6 +19,12 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
     for (std::uint32_t first = 0; first < count; first += kBatch) {
         const std::uint32_t end = std::min(count, first + kBatch);
         pending.clear();
+        // The records lie scattered: the texts of the next batch and the records of the
+        // one after it are fetched while this batch is cut.
+        for (std::uint32_t pos = end; pos < std::min(count, end + kBatch); ++pos)
+            __builtin_prefetch(works[pos].m_strPredecessors.data());
+        for (std::uint32_t pos = end + kBatch; pos < std::min(count, end + 2 * kBatch); ++pos)
+            __builtin_prefetch(&works[pos].m_strPredecessors);
         for (std::uint32_t pos = first; pos < end; ++pos) {
             const std::size_t before = pending.size();
             PredecessorText::forEachName(

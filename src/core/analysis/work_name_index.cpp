@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <functional>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +30,9 @@ CWorkNameIndex::CWorkNameIndex(const WorkList &works)
     std::array<std::size_t, kBatch> hashes{};
     for (std::uint32_t pos = 0; pos < count; ++pos) {
         if (pos % kBatch == 0) {
+            // The next batch's name bytes start on their way while this one is hashed.
+            for (std::uint32_t k = kBatch; k < 2 * kBatch && pos + k < count; ++k)
+                __builtin_prefetch(m_names[pos + k].data());
             for (std::uint32_t k = 0; k < kBatch && pos + k < count; ++k) {
                 hashes[k] = hashOf(m_names[pos + k]);
                 __builtin_prefetch(&m_slots[home(hashes[k])]);
@@ -61,7 +64,36 @@ std::size_t CWorkNameIndex::probe(std::string_view name, std::size_t hash) const
 
 std::size_t CWorkNameIndex::hashOf(std::string_view name)
 {
-    return std::hash<std::string_view>{}(name);
+    // Names are short: a word at a time, each folded through a full 64x64 -> 128-bit
+    // product, mixes every byte into both the low bits (the home slot) and the high
+    // bits (the tag) at a fraction of the cost of the library's byte hash.
+    __extension__ using Wide = unsigned __int128;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    auto fold = [](std::uint64_t x) {
+        const Wide product = Wide{x} * kMultiplier;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    };
+    const char *bytes = name.data();
+    std::size_t left = name.size();
+    std::uint64_t hash = 0x243F6A8885A308D3ull ^ left;
+    for (; left >= 8; left -= 8, bytes += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        hash = fold(hash ^ word);
+    }
+    if (left > 0) {
+        // The last eight bytes, overlapping the words already taken, save a copy of
+        // a variable length; only names under eight bytes are gathered byte by byte.
+        std::uint64_t word = 0;
+        if (name.size() >= 8) {
+            std::memcpy(&word, name.data() + name.size() - 8, 8);
+        } else {
+            for (std::size_t k = 0; k < left; ++k)
+                word |= std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+        }
+        hash = fold(hash ^ word ^ 0xA5A5A5A5A5A5A5A5ull);
+    }
+    return static_cast<std::size_t>(fold(hash ^ 0x13198A2E03707344ull));
 }
 
 void CWorkNameIndex::findAll(std::span<const std::string_view> names,
