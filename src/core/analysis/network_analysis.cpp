@@ -3,6 +3,7 @@
 #include "core/analysis/loop_check.h"
 #include "core/analysis/node_layout.h"
 #include "core/analysis/predecessor_graph.h"
+#include "core/analysis/span_table.h"
 #include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
 #include "core/model/korimo_doc.h"
@@ -40,12 +41,13 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
             return outcome;
         }
 
-        computeEarliestTimes(times, names, graph, order, calendar);
+        CSpanTable spans(calendar);
+        computeEarliestTimes(times, names, graph, order, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
         layout.emplace(names, times, order);
         layout->numberEndNodes();
-        computeLatestTimes(times, names, graph, order, calendar, doc.m_nTotalDuration);
+        computeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
     }
     layout->computeRowSpans();
     layout->computeRows();

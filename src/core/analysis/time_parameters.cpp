@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
 
-std::int64_t spanOf(const CWorkingCalendar &calendar, std::int64_t from, std::int32_t days,
-                    CWorkingCalendar::Direction direction)
-{
-    // The run refuses calendars without a working day before any pass.
-    return calendar.span(from, days, direction).value_or(0);
-}
-
 } // namespace
 
 WorkTimes::WorkTimes(const WorkList &works)
@@ -50,7 +43,7 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
 
 void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                          const CWorkingCalendar &calendar)
+                          CSpanTable &spans)
 {
     const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
@@ -81,13 +74,13 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
         times.m_earlyStart[pos] = start;
         times.m_earlyFinish[pos] = saturateDay(
             std::int64_t{start} + times.m_delay[pos] +
-            spanOf(calendar, start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
+            spans.span(start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
     }
 }
 
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                        const CWorkingCalendar &calendar, std::int32_t totalDuration)
+                        CSpanTable &spans, std::int32_t totalDuration)
 {
     constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::max();
     // Works sharing a name share their successors, so the minimum is kept per name.
@@ -108,7 +101,7 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
             times.m_lateFinish[pos] = saturateDay(lateFinish);
             times.m_lateStart[pos] = saturateDay(
                 lateFinish - delay -
-                spanOf(calendar, lateFinish, duration, CWorkingCalendar::Direction::Backward));
+                spans.span(lateFinish, duration, CWorkingCalendar::Direction::Backward));
             times.m_critical[pos] = times.m_lateStart[pos] == times.m_earlyStart[pos] ? 1 : 0;
         } else if (times.m_earlyFinish[pos] == totalDuration) {
             times.m_critical[pos] = 1;
@@ -119,7 +112,7 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
             times.m_lateFinish[pos] = totalDuration;
             times.m_lateStart[pos] = saturateDay(
                 totalDuration -
-                spanOf(calendar, totalDuration, duration, CWorkingCalendar::Direction::Backward) -
+                spans.span(totalDuration, duration, CWorkingCalendar::Direction::Backward) -
                 delay);
         }
     }

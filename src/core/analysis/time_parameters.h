@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/analysis/predecessor_graph.h"
+#include "core/analysis/span_table.h"
 #include "core/model/work_list.h"
-#include "core/model/working_calendar.h"
 
 #include <cstdint>
 #include <span>
@@ -30,13 +30,13 @@ struct WorkTimes
 };
 
 // Earliest start and finish and final predecessor of every work, visiting works in
-// order (predecessors first). The calendar must have a working day.
+// order (predecessors first).
 void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                          const CWorkingCalendar &calendar);
+                          CSpanTable &spans);
 
 // Latest start and finish and the critical flag of every work, visiting works in
 // reverse order (successors first), against the project's total duration.
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                        const CWorkingCalendar &calendar, std::int32_t totalDuration);
+                        CSpanTable &spans, std::int32_t totalDuration);

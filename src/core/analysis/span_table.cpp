@@ -1,0 +1,72 @@
+#include "core/analysis/span_table.h"
+
+#include <algorithm>
+
+namespace {
+
+// About 360 years: far beyond any real schedule, 1 MB at most.
+constexpr std::int64_t kMaxTableDays = std::int64_t{1} << 17;
+constexpr std::int64_t kMinGrowth = 256;
+
+} // namespace
+
+CSpanTable::CSpanTable(const CWorkingCalendar &calendar)
+    : m_calendar(calendar), m_nFirstWhole(calendar.wholeDateOfDay(0))
+{
+}
+
+std::int64_t CSpanTable::spanByCalendar(std::int64_t a, std::int64_t n,
+                                        CWorkingCalendar::Direction direction) const
+{
+    // The run refuses calendars without a working day before any pass.
+    return m_calendar.span(a, n, direction).value_or(0);
+}
+
+bool CSpanTable::grow()
+{
+    const auto size = static_cast<std::int64_t>(m_through.size());
+    if (size >= kMaxTableDays)
+        return false;
+    const std::int64_t newSize = std::min(kMaxTableDays, size + std::max(kMinGrowth, size / 4));
+    m_through.reserve(static_cast<std::size_t>(newSize));
+    m_workday.reserve(static_cast<std::size_t>(newSize));
+    for (std::int64_t day = size; day < newSize; ++day) {
+        if (!m_calendar.isRestWholeDate(m_nFirstWhole + day))
+            m_workday.push_back(static_cast<std::int32_t>(day));
+        m_through.push_back(static_cast<std::int32_t>(m_workday.size()));
+    }
+    return true;
+}
+
+std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n,
+                              CWorkingCalendar::Direction direction)
+{
+    if (n <= 0)
+        return 0;
+    if (a < 0 || a >= kMaxTableDays || n >= kMaxTableDays)
+        return spanByCalendar(a, n, direction);
+    if (direction == CWorkingCalendar::Direction::Forward) {
+        // The n-th working day after day a.
+        while (static_cast<std::int64_t>(m_through.size()) <= a) {
+            if (!grow())
+                return spanByCalendar(a, n, direction);
+        }
+        const std::int64_t target = m_through[static_cast<std::size_t>(a)] + n;
+        while (static_cast<std::int64_t>(m_workday.size()) < target) {
+            if (!grow())
+                return spanByCalendar(a, n, direction);
+        }
+        return m_workday[static_cast<std::size_t>(target - 1)] - a;
+    }
+    // The working day from which day a - 1 back to it holds n working days.
+    if (a == 0)
+        return spanByCalendar(a, n, direction);
+    while (static_cast<std::int64_t>(m_through.size()) < a) {
+        if (!grow())
+            return spanByCalendar(a, n, direction);
+    }
+    const std::int64_t target = m_through[static_cast<std::size_t>(a - 1)] - n + 1;
+    if (target < 1)
+        return spanByCalendar(a, n, direction);
+    return a - m_workday[static_cast<std::size_t>(target - 1)];
+}
