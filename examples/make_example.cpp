@@ -14,7 +14,7 @@
 
 namespace {
 
-struct WorkSpec
+struct WorkEntry
 {
     const char *name;
     int duration;
@@ -42,9 +42,9 @@ const ResourceList &library()
 // A three-storey frame building: site work, foundation, structure floor by floor,
 // envelope, fit-out and services, then acceptance. Predecessor texts use both
 // comma forms, as planners type them.
-const std::vector<WorkSpec> &works()
+const std::vector<WorkEntry> &works()
 {
-    static const std::vector<WorkSpec> list{
+    static const std::vector<WorkEntry> list{
         {"施工准备", 5, "", 0, {{"R01", 40}, {"Q01", 1}}},
         {"测量放线", 2, "施工准备", 0, {{"R02", 6}}},
         {"土方开挖", 6, "测量放线", 0, {{"R01", 30}, {"J01", 12}}},
@@ -102,13 +102,13 @@ void fillProject(CKorimoDoc &doc)
     for (int day = 1; day <= 5; ++day)
         doc.m_restDays.push_back(OleDate::fromYmd({2025, 5, day}));
 
-    for (const WorkSpec &spec : works()) {
+    for (const WorkEntry &entry : works()) {
         CGongZuo &work = doc.m_works.append();
-        work.m_strName = spec.name;
-        work.m_nDuration = spec.duration;
-        work.m_strPredecessors = spec.predecessors;
-        work.m_nDelay = spec.delay;
-        for (const auto &[code, amount] : spec.resources) {
+        work.m_strName = entry.name;
+        work.m_nDuration = entry.duration;
+        work.m_strPredecessors = entry.predecessors;
+        work.m_nDelay = entry.delay;
+        for (const auto &[code, amount] : entry.resources) {
             ResourceUse use = libraryEntry(code);
             use.m_fAmount = amount;
             work.m_resources.push_back(use);

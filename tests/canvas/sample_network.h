@@ -8,7 +8,7 @@
 // one shown resource used by three works.
 inline void FillSampleNetwork(CKorimoDoc &doc)
 {
-    struct Spec
+    struct SampleWork
     {
         const char *name;
         int duration;
@@ -17,7 +17,7 @@ inline void FillSampleNetwork(CKorimoDoc &doc)
         int delay, es, ef, ls, lf, startNode, endNode, startRow, row, critical;
         float amount;
     };
-    const Spec specs[] = {
+    const SampleWork sampleWorks[] = {
         {"基础工程", 5, "", "", 0, 0, 5, 0, 5, 1, 2, 0, 0, 1, 4.0f},
         {"主体结构", 10, "基础工程", "基础工程", 0, 5, 15, 5, 15, 2, 3, 0, 0, 1, 8.0f},
         {"水电预埋", 4, "基础工程", "基础工程", 2, 5, 11, 7, 15, 2, 4, 0, 1, 0, 0.0f},
@@ -31,7 +31,7 @@ inline void FillSampleNetwork(CKorimoDoc &doc)
     doc.m_nDateInterval = 1;
     doc.m_nTotalDuration = 23;
     doc.m_resourceLib.push_back({"R01", "混凝土工", "人", 120.0f, "人工", 1.0f});
-    for (const Spec &s : specs) {
+    for (const SampleWork &s : sampleWorks) {
         CGongZuo &work = doc.m_works.append();
         work.m_strName = s.name;
         work.m_nDuration = s.duration;

@@ -115,11 +115,11 @@ public:
     {
         if (orientation != Qt::Horizontal || section < 0 || section >= CWorkListCtrl::ColumnCount)
             return {};
-        const ColumnSpec &spec = kColumns[static_cast<std::size_t>(section)];
+        const ColumnSpec &column = kColumns[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole)
-            return qs(spec.title);
+            return qs(column.title);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(spec.align | Qt::AlignVCenter);
+            return QVariant::fromValue(column.align | Qt::AlignVCenter);
         return {};
     }
 

@@ -95,7 +95,7 @@ const CCommandSpec *findCommand(int id)
 {
     const auto commands = commandSpecs();
     const auto it = std::find_if(commands.begin(), commands.end(),
-                                 [id](const CCommandSpec &spec) { return spec.id == id; });
+                                 [id](const CCommandSpec &entry) { return entry.id == id; });
     return it == commands.end() ? nullptr : &*it;
 }
 

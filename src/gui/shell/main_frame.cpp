@@ -62,20 +62,20 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::createActions()
 {
-    for (const CCommandSpec &spec : commandSpecs()) {
+    for (const CCommandSpec &entry : commandSpecs()) {
         auto *act = new QAction(this);
-        act->setText(spec.menuText);
-        act->setData(spec.id);
-        if (spec.hasIcon)
-            act->setIcon(commandIcon(spec.id));
-        if (!spec.shortcut.isEmpty()) {
-            act->setShortcut(QKeySequence(spec.shortcut));
+        act->setText(entry.menuText);
+        act->setData(entry.id);
+        if (entry.hasIcon)
+            act->setIcon(commandIcon(entry.id));
+        if (!entry.shortcut.isEmpty()) {
+            act->setShortcut(QKeySequence(entry.shortcut));
             act->setShortcutContext(Qt::WindowShortcut);
         }
-        act->setStatusTip(spec.statusTip);
-        act->setToolTip(spec.toolTip.isEmpty() ? plainMenuText(spec.menuText) : spec.toolTip);
-        act->setCheckable(spec.checkable);
-        const int id = spec.id;
+        act->setStatusTip(entry.statusTip);
+        act->setToolTip(entry.toolTip.isEmpty() ? plainMenuText(entry.menuText) : entry.toolTip);
+        act->setCheckable(entry.checkable);
+        const int id = entry.id;
         connect(act, &QAction::triggered, this, [this, id] { routeCommand(id); });
         m_actions.emplace(id, act);
     }
@@ -83,18 +83,18 @@ void CMainFrame::createActions()
 
 void CMainFrame::createMenus()
 {
-    for (const CMenuSpec &spec : menuBarSpec()) {
-        QMenu *menu = menuBar()->addMenu(spec.title);
+    for (const CMenuSpec &entry : menuBarSpec()) {
+        QMenu *menu = menuBar()->addMenu(entry.title);
         menu->setStyle(m_pMenuStyle);
         menu->setToolTipsVisible(false);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
-        for (int id : spec.items) {
+        for (int id : entry.items) {
             if (id == 0)
                 menu->addSeparator();
             else
                 menu->addAction(action(id));
         }
-        if (spec.items.front() == ID_FILE_NEW)
+        if (entry.items.front() == ID_FILE_NEW)
             m_pFileMenu = menu;
     }
     m_pRecentAnchor = action(ID_FILE_MRU_FILE1);
@@ -205,8 +205,8 @@ void CMainFrame::updateCommandStates()
         if (!claimed) {
             // Like a framework without an update handler: a command is enabled
             // exactly when someone is there to handle it.
-            const CCommandSpec *spec = findCommand(id);
-            const CCommandOwner owner = spec ? spec->owner : CCommandOwner::Nobody;
+            const CCommandSpec *entry = findCommand(id);
+            const CCommandOwner owner = entry ? entry->owner : CCommandOwner::Nobody;
             const CCommandTarget *ownerTarget = owner == CCommandOwner::View ? m_pViewCommands
                 : owner == CCommandOwner::Document ? m_pDocumentCommands
                 : owner == CCommandOwner::Frame ? this
