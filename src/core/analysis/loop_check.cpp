@@ -21,7 +21,15 @@ LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
     const std::uint32_t count = names.size();
     std::vector<Visit> work(count, Visit::New);
     std::vector<Visit> name(count, Visit::New);
-    std::vector<Frame> stack;
+    // The stack only grows, by doubling, and a push is a store: pushes are the walk's
+    // most frequent step.
+    std::vector<Frame> stack(64);
+    std::size_t depth = 0;
+    auto push = [&stack, &depth](Frame frame) {
+        if (depth == stack.size())
+            stack.resize(2 * depth);
+        stack[depth++] = frame;
+    };
     LoopCheckResult result;
     result.m_order.reserve(count);
 
@@ -29,15 +37,15 @@ LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
         if (work[root] == Visit::Cleared)
             continue;
         work[root] = Visit::OnPath;
-        stack.push_back({root, 0, false});
-        while (!stack.empty()) {
-            Frame &top = stack.back();
+        push({root, 0, false});
+        while (depth > 0) {
+            Frame &top = stack[depth - 1];
             if (!top.m_bName) {
                 const auto preds = graph.predecessorNames(top.m_nNode);
                 if (top.m_nCursor == preds.size()) {
                     work[top.m_nNode] = Visit::Cleared;
                     result.m_order.push_back(top.m_nNode);
-                    stack.pop_back();
+                    --depth;
                     continue;
                 }
                 const std::uint32_t id = preds[top.m_nCursor++];
@@ -48,13 +56,13 @@ LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
                 }
                 if (name[id] == Visit::New) {
                     name[id] = Visit::OnPath;
-                    stack.push_back({id, id, true});
+                    push({id, id, true});
                 }
             } else {
                 const std::uint32_t pos = top.m_nCursor;
                 if (pos == kNone) {
                     name[top.m_nNode] = Visit::Cleared;
-                    stack.pop_back();
+                    --depth;
                     continue;
                 }
                 top.m_nCursor = names.nextSameName(pos);
@@ -65,7 +73,7 @@ LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
                 }
                 if (work[pos] == Visit::New) {
                     work[pos] = Visit::OnPath;
-                    stack.push_back({pos, 0, false});
+                    push({pos, 0, false});
                 }
             }
         }

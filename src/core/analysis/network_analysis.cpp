@@ -10,7 +10,6 @@
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
@@ -23,7 +22,6 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     const CWorkNameIndex names(works);
     WorkTimes times(works);
     std::vector<std::uint32_t> order;
-    std::optional<CNodeLayout> layout;
     {
         // The graph is the largest working structure; the layout passes no longer need it.
         const CPredecessorGraph graph(works, names);
@@ -45,12 +43,12 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         computeEarliestTimes(times, names, graph, order, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        layout.emplace(names, times, order);
-        layout->numberEndNodes();
         computeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
     }
-    layout->computeRowSpans();
-    layout->computeRows();
+    CNodeLayout layout(names, times, order);
+    layout.numberEndNodes();
+    layout.computeRowSpans();
+    layout.computeRows();
 
     // One walk writes everything: the records lie scattered in memory. The passes keep
     // their marks to themselves, and a pass mark read from a damaged or foreign file is
@@ -59,7 +57,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         CGongZuo &work = works[pos];
         work.m_bDone = 0;
         times.store(pos, work, names);
-        layout->store(pos, work);
+        layout.store(pos, work);
     }
     return outcome;
 }

@@ -112,7 +112,10 @@ void CNodeLayout::computeRows()
     std::vector<FinishKey> siblings(count);
     for (const FinishKey &item : m_byFinish)
         siblings[bucketBegin[bucketOf(item.m_nPos)]++] = item;
+    // The end-node order has served its last use; released, it makes room for the
+    // blocks below rather than adding to the peak.
     bucketBegin = {};
+    m_byFinish = {};
 
     // A block is a run of siblings with equal earliest finish and duration. Each block
     // knows the rows of the siblings before it and gathers the rows of its members as
@@ -120,6 +123,8 @@ void CNodeLayout::computeRows()
     std::vector<std::uint32_t> blockOf(count);
     std::vector<std::int32_t> rowsBefore;
     std::vector<std::int32_t> rowsPlaced;
+    rowsBefore.reserve(count);
+    rowsPlaced.reserve(count);
     std::int64_t rowsSoFar = 0;
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t pos = siblings[k].m_nPos;

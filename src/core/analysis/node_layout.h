@@ -27,7 +27,8 @@ public:
     void computeRowSpans();
     // Display positions: the first child stays on its parent's row, later siblings
     // stack below; siblings tie on earliest finish and duration by which was placed
-    // first, so the visiting order of the list is kept exactly.
+    // first, so the visiting order of the list is kept exactly. Runs once, after
+    // numberEndNodes and computeRowSpans: it uses up the end-node order.
     void computeRows();
     // Writes end node, row span, display position, start node and start row of the
     // work at pos: the start is the parent's end node and row, or node 1 and row 0.
