@@ -10,6 +10,8 @@
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
@@ -19,8 +21,17 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     if (works.empty())
         return outcome;
 
-    const CWorkNameIndex names(works);
-    WorkTimes times(works);
+    // The records lie scattered and are read in one walk: names, durations, delays.
+    WorkTimes times(works.size());
+    std::vector<std::string_view> nameViews;
+    nameViews.reserve(works.size());
+    for (std::size_t pos = 0; pos < works.size(); ++pos) {
+        const CGongZuo &work = works[pos];
+        nameViews.emplace_back(work.m_strName);
+        times.m_duration[pos] = work.m_nDuration;
+        times.m_delay[pos] = work.m_nDelay;
+    }
+    const CWorkNameIndex names(std::move(nameViews));
     std::vector<std::uint32_t> order;
     {
         // The graph is the largest working structure; the layout passes no longer need it.

@@ -11,15 +11,9 @@ constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
 
 } // namespace
 
-WorkTimes::WorkTimes(const WorkList &works)
+WorkTimes::WorkTimes(std::size_t count)
+    : m_duration(count), m_delay(count)
 {
-    const std::size_t count = works.size();
-    m_duration.reserve(count);
-    m_delay.reserve(count);
-    for (const CGongZuo &work : works) {
-        m_duration.push_back(work.m_nDuration);
-        m_delay.push_back(work.m_nDelay);
-    }
     m_earlyStart.resize(count);
     m_earlyFinish.resize(count);
     m_lateStart.resize(count);

@@ -13,7 +13,9 @@
 // such jumps far better than the work records do.
 struct WorkTimes
 {
-    explicit WorkTimes(const WorkList &works);
+    // Durations and delays start at zero: the caller fills them on its one walk over
+    // the records.
+    explicit WorkTimes(std::size_t count);
     // Writes the earliest and latest times, final predecessor and critical flag of
     // the work at pos.
     void store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,12 +15,24 @@ std::uint32_t tagOf(std::size_t hash)
 
 } // namespace
 
-CWorkNameIndex::CWorkNameIndex(const WorkList &works)
+namespace {
+
+std::vector<std::string_view> namesOf(const WorkList &works)
 {
-    const auto count = static_cast<std::uint32_t>(works.size());
-    m_names.reserve(count);
+    std::vector<std::string_view> names;
+    names.reserve(works.size());
     for (const CGongZuo &work : works)
-        m_names.emplace_back(work.m_strName);
+        names.emplace_back(work.m_strName);
+    return names;
+}
+
+} // namespace
+
+CWorkNameIndex::CWorkNameIndex(const WorkList &works) : CWorkNameIndex(namesOf(works)) {}
+
+CWorkNameIndex::CWorkNameIndex(std::vector<std::string_view> names) : m_names(std::move(names))
+{
+    const auto count = static_cast<std::uint32_t>(m_names.size());
     // Between a third and two thirds full: probe sequences stay short.
     m_slots.resize(std::bit_ceil(std::size_t{count} + count / 2 + 2));
     m_first.resize(count);

@@ -17,6 +17,9 @@ public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
     explicit CWorkNameIndex(const WorkList &works);
+    // From views of the works' names by list position, gathered by a caller that
+    // walks the records anyway.
+    explicit CWorkNameIndex(std::vector<std::string_view> names);
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_first.size()); }
     // Position of the first work named name, or kNone.
