@@ -32,25 +32,33 @@ std::uint64_t finishKey(std::int32_t earlyFinish, std::int32_t duration)
 
 // Least significant digit first, a byte a pass: stable, so works listed in position
 // order stay in position order among equal keys. A byte that all keys share costs no
-// pass, which is the usual case for most bytes of the finish and the duration.
+// pass, which is the usual case for most bytes of the finish and the duration. The
+// counts of every byte come from one read of the keys: a pass only reorders.
 void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
 {
-    std::vector<CNodeLayout::FinishKey> spare(items.size());
-    std::array<std::size_t, 256> starts{};
-    for (int shift = 0; shift < 64; shift += 8) {
+    if (items.empty())
+        return;
+    constexpr int kBytes = 8;
+    std::array<std::array<std::size_t, 256>, kBytes> starts{};
+    for (const auto &item : items) {
+        for (int b = 0; b < kBytes; ++b)
+            ++starts[static_cast<std::size_t>(b)][(item.m_nKey >> (8 * b)) & 0xFF];
+    }
+    std::vector<CNodeLayout::FinishKey> spare;
+    for (int b = 0; b < kBytes; ++b) {
+        auto &counts = starts[static_cast<std::size_t>(b)];
+        const int shift = 8 * b;
         auto digit = [shift](const CNodeLayout::FinishKey &item) {
             return static_cast<std::size_t>((item.m_nKey >> shift) & 0xFF);
         };
-        starts.fill(0);
-        for (const auto &item : items)
-            ++starts[digit(item)];
-        if (items.empty() || starts[digit(items.front())] == items.size())
+        if (counts[digit(items.front())] == items.size())
             continue;
         std::size_t sum = 0;
-        for (std::size_t &start : starts)
+        for (std::size_t &start : counts)
             sum += std::exchange(start, sum);
+        spare.resize(items.size());
         for (const auto &item : items)
-            spare[starts[digit(item)]++] = item;
+            spare[counts[digit(item)]++] = item;
         items.swap(spare);
     }
 }
