@@ -38,8 +38,7 @@ bool CSpanTable::grow()
     return true;
 }
 
-std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n,
-                              CWorkingCalendar::Direction direction)
+std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n, CWorkingCalendar::Direction direction)
 {
     if (n <= 0)
         return 0;

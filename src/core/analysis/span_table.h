@@ -26,7 +26,7 @@ private:
     bool grow();
 
     const CWorkingCalendar &m_calendar;
-    std::int64_t m_nFirstWhole;            // whole date of the table's first day (day 0)
-    std::vector<std::int32_t> m_through;   // working days among table days 0 .. i
-    std::vector<std::int32_t> m_workday;   // table day of the (k + 1)-th working day
+    std::int64_t m_nFirstWhole;          // whole date of the table's first day (day 0)
+    std::vector<std::int32_t> m_through; // working days among table days 0 .. i
+    std::vector<std::int32_t> m_workday; // table day of the (k + 1)-th working day
 };

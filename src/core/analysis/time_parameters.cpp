@@ -11,8 +11,7 @@ constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
 
 } // namespace
 
-WorkTimes::WorkTimes(std::size_t count)
-    : m_duration(count), m_delay(count)
+WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
 {
     m_earlyStart.resize(count);
     m_earlyFinish.resize(count);
@@ -106,8 +105,7 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
             times.m_lateFinish[pos] = totalDuration;
             times.m_lateStart[pos] = saturateDay(
                 totalDuration -
-                spans.span(totalDuration, duration, CWorkingCalendar::Direction::Backward) -
-                delay);
+                spans.span(totalDuration, duration, CWorkingCalendar::Direction::Backward) - delay);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -26,9 +27,8 @@ TEST(SpanTableTest, AnswersEveryQuestionAsTheCalendarDoes)
     restDates.push_back(start);     // the first day
     restDates.push_back(start - 1); // day 0
 
-    const std::array<std::int64_t, 12> edges = {0,          1,          2,          255,
-                                                256,        257,        1 << 16,    (1 << 17) - 1,
-                                                1 << 17,    (1 << 17) + 1, -1,      INT32_MAX};
+    const std::array<std::int64_t, 12> edges = {
+        0, 1, 2, 255, 256, 257, 1 << 16, (1 << 17) - 1, 1 << 17, (1 << 17) + 1, -1, INT32_MAX};
     for (const auto &week : weeks) {
         const CWorkingCalendar calendar(start, week, restDates);
         CSpanTable table(calendar);
