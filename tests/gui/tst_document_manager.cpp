@@ -4,6 +4,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/message_box.h"
+#include "scripted_messages.h"
 #include "gui/shell/recent_file_list.h"
 
 #include <QApplication>
@@ -80,14 +81,7 @@ void TestDocumentManager::init()
         return m_chosenFile;
     });
     m_manager->setPasswordAsker([this] { return m_password; });
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-        m_messages.push_back(message);
-        if (m_answers.empty())
-            return QMessageBox::Ok;
-        const auto answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    });
+    korimo::setMessageHook(scriptedMessages(m_messages, m_answers));
 }
 
 void TestDocumentManager::cleanup()

@@ -1,5 +1,6 @@
 #include "core/model/korimo_doc.h"
 #include "gui/shell/message_box.h"
+#include "scripted_messages.h"
 #include "gui/shell/recovery_keeper.h"
 
 #include <QDir>
@@ -75,14 +76,7 @@ void TestRecoveryKeeper::init()
     m_strProjectPath = QStringLiteral("/home/u/工程/办公楼.dat");
     m_messages.clear();
     m_answers.clear();
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-        m_messages.push_back(message);
-        if (m_answers.empty())
-            return QMessageBox::Ok;
-        const auto answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    });
+    korimo::setMessageHook(scriptedMessages(m_messages, m_answers));
 }
 
 void TestRecoveryKeeper::cleanup()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gui/shell/message_box.h"
+
+#include <deque>
+#include <vector>
+
+// A message hook that records every message and answers each from a script of
+// buttons, with OK once the script runs dry.
+inline korimo::CMessageHook scriptedMessages(std::vector<korimo::CShownMessage> &shown,
+                                             std::deque<QMessageBox::StandardButton> &answers)
+{
+    return [&shown, &answers](const korimo::CShownMessage &message) {
+        shown.push_back(message);
+        if (answers.empty())
+            return QMessageBox::Ok;
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+}
