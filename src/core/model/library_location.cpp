@@ -1,5 +1,7 @@
 #include "core/model/library_location.h"
 
+#include "core/model/file_input.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -7,18 +9,6 @@
 #include <system_error>
 
 namespace LibraryLocation {
-
-namespace {
-
-std::optional<std::string> environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    if (!value || !*value)
-        return std::nullopt;
-    return std::string(value);
-}
-
-} // namespace
 
 std::filesystem::path choose(const Inputs &inputs)
 {
@@ -37,15 +27,15 @@ std::filesystem::path choose(const Inputs &inputs)
 Inputs fromEnvironment()
 {
     Inputs inputs;
-    inputs.overridePath = environment("KORIMO_LIBRARY");
+    inputs.overridePath = FileInput::environment("KORIMO_LIBRARY");
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         inputs.exeFolder = exe.parent_path();
         inputs.exeFolderWritable = ::access(inputs.exeFolder.c_str(), W_OK) == 0;
     }
-    inputs.xdgDataHome = environment("XDG_DATA_HOME");
-    inputs.home = environment("HOME");
+    inputs.xdgDataHome = FileInput::environment("XDG_DATA_HOME");
+    inputs.home = FileInput::environment("HOME");
     if (!inputs.home) {
         if (const passwd *user = ::getpwuid(::getuid()); user && user->pw_dir)
             inputs.home = std::string(user->pw_dir);

@@ -1,65 +1,18 @@
 #include "core/model/project_io.h"
 
+#include "core/model/file_input.h"
 #include "core/model/file_messages.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/library_file.h"
 #include "core/model/project_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 namespace ProjectIo {
 
 namespace {
 
-enum class ReadStatus { Read, Missing, Failed };
-
-// The whole file. The buffer grows with what read() returns, so the size a file
-// claims is never trusted either.
-ReadStatus readFileBytes(const std::filesystem::path &path, std::string &bytes, std::string &reason)
-{
-    bytes.clear();
-    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
-    // not change reads of a regular file, the only kind read on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        reason = FileMessages::cannotOpen(path, FileMessages::systemErrorText(error));
-        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    }
-    // Only regular files: a device or a pipe could feed bytes without end.
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) {
-        reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        reason = FileMessages::notRegularFile(path);
-        return ReadStatus::Failed;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ReadStatus::Read;
-}
+using FileInput::ReadStatus;
 
 // Empties doc after a failed open; the library is read again so that a later save
 // of the now empty project keeps the entries of the library file.
@@ -78,9 +31,10 @@ FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &l
 {
     std::string bytes;
     std::string reason;
-    switch (readFileBytes(libraryPath, bytes, reason)) {
+    switch (FileInput::readRegularFile(libraryPath, bytes, reason)) {
     case ReadStatus::Missing:
         return FileResult::success();
+    case ReadStatus::TooLong: // no limit is asked for
     case ReadStatus::Failed:
         return FileResult::failure(reason);
     case ReadStatus::Read:
@@ -104,7 +58,7 @@ FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     emptied = false;
     std::string bytes;
     std::string reason;
-    if (readFileBytes(projectPath, bytes, reason) != ReadStatus::Read)
+    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
         return FileResult::failure(reason);
 
     emptied = true;
@@ -131,7 +85,7 @@ FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath
 {
     std::string bytes;
     std::string reason;
-    if (readFileBytes(projectPath, bytes, reason) != ReadStatus::Read)
+    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
         return FileResult::failure(reason);
     doc.DeleteContents();
     FileResult read = bytes.empty() ? FileResult::success() : ProjectFile::read(bytes, doc);

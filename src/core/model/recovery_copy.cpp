@@ -1,5 +1,6 @@
 #include "core/model/recovery_copy.h"
 
+#include "core/model/file_input.h"
 #include "core/model/file_messages.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/library_file.h"
@@ -61,39 +62,17 @@ std::optional<SideRecord> parseSide(std::string_view text)
 // accepted, whatever size the file claims.
 FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileResult::failure(
-            FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno)));
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return FileResult::failure(FileMessages::notRegularFile(path));
+    std::string reason;
+    switch (FileInput::readRegularFile(path, bytes, reason, limit)) {
+    case FileInput::ReadStatus::Read:
+        return FileResult::success();
+    case FileInput::ReadStatus::TooLong:
+        return FileMessages::damaged(path, FileResult::failure("文件太长"));
+    case FileInput::ReadStatus::Missing:
+    case FileInput::ReadStatus::Failed:
+        break;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return FileResult::failure(
-                FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > limit) {
-            ::close(fd);
-            return FileMessages::damaged(path, FileResult::failure("文件太长"));
-        }
-    }
-    ::close(fd);
-    return FileResult::success();
+    return FileResult::failure(reason);
 }
 
 FileResult makePrivateFolder(const fs::path &folder)
@@ -135,14 +114,6 @@ int tryLockSlot(const fs::path &folder, int slot)
     return fd;
 }
 
-std::optional<std::string> environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    if (!value || !*value)
-        return std::nullopt;
-    return std::string(value);
-}
-
 } // namespace
 
 fs::path CRecoveryCopy::chooseFolder(const FolderInputs &inputs)
@@ -162,7 +133,7 @@ CRecoveryCopy::FolderInputs CRecoveryCopy::folderInputsFromEnvironment()
     // The same data folder the library falls back to, found the same way.
     const LibraryLocation::Inputs library = LibraryLocation::fromEnvironment();
     FolderInputs inputs;
-    inputs.overridePath = environment("KORIMO_RECOVERY_DIR");
+    inputs.overridePath = FileInput::environment("KORIMO_RECOVERY_DIR");
     inputs.xdgDataHome = library.xdgDataHome;
     inputs.home = library.home;
     return inputs;
