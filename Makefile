@@ -38,6 +38,8 @@ asan: bootstrap
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Seeds are project and library files only (examples/*.dat, tests/data, the kept
+# corpus), so no source text drifts into the corpus.
 # Each target runs FUZZ_SECONDS on FUZZ_JOBS processes; the corpus grows in
 # $(FUZZ_BUILD)/corpus, crashes land in $(FUZZ_BUILD)/crashes (keep real ones in
 # tests/data/fuzz-regressions so every test run replays them).
@@ -46,10 +48,11 @@ fuzz:
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORIMO_FUZZ=ON -DKORIMO_BUILD_GUI=OFF -DKORIMO_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@mkdir -p $(FUZZ_BUILD)/seeds && cp examples/*.dat $(FUZZ_BUILD)/seeds/
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_BUILD)/corpus/$$t tests/data examples fuzz/corpus \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_BUILD)/corpus/$$t tests/data $(FUZZ_BUILD)/seeds fuzz/corpus/$$t \
 	    -fork=$(FUZZ_JOBS) -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=256 \
 	    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/; \

@@ -2,7 +2,7 @@
 // allocates on top of the project, and the reference implementation for comparison.
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/project_generator.h"
+#include "core/generator/project_generator.h"
 
 #include "core/analysis/reference_analysis.h" // from tests/
 

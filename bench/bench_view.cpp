@@ -3,7 +3,7 @@
 // random projects.
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/project_generator.h"
+#include "core/generator/project_generator.h"
 #include "gui/view/korimo_view.h"
 
 #include <QApplication>

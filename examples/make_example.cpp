@@ -5,7 +5,7 @@
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "core/model/project_io.h"
+#include "core/storage/project_io.h"
 
 #include <cstdlib>
 #include <filesystem>

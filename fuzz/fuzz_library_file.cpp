@@ -1,6 +1,6 @@
 // Any bytes as a resource library file: reading never crashes, and whatever
 // reads writes back to a file that reads again to the same entries.
-#include "core/model/library_file.h"
+#include "core/storage/library_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Any bytes as a project file: reading never crashes, and whatever reads writes
 // back to a file that reads again to the same bytes.
 #include "core/model/korimo_doc.h"
-#include "core/model/project_file.h"
+#include "core/storage/project_file.h"
 
 #include <cstdint>
 #include <cstdlib>

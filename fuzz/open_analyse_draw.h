@@ -4,7 +4,7 @@
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/page_geometry.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/project_file.h"
+#include "core/storage/project_file.h"
 
 #include <cstdint>
 #include <string_view>

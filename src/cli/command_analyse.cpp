@@ -4,8 +4,8 @@
 
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/library_location.h"
-#include "core/model/project_io.h"
+#include "core/storage/library_location.h"
+#include "core/storage/project_io.h"
 #include "core/model/text_codec.h"
 
 #include <algorithm>

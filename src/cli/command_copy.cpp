@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/model/library_location.h"
-#include "core/model/project_io.h"
+#include "core/storage/library_location.h"
+#include "core/storage/project_io.h"
 
 #include <iostream>
 #include <string>

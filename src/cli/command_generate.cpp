@@ -2,9 +2,9 @@
 #include "cli/cli_commands.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/model/library_location.h"
-#include "core/model/project_generator.h"
-#include "core/model/project_io.h"
+#include "core/storage/library_location.h"
+#include "core/generator/project_generator.h"
+#include "core/storage/project_io.h"
 
 #include <iostream>
 #include <optional>

@@ -4,10 +4,10 @@
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/library_location.h"
-#include "core/model/project_io.h"
+#include "core/storage/library_location.h"
+#include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "core/model/project_io.h"
+#include "core/storage/project_io.h"
 #include "core/model/text_codec.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "canvas/sample_network.h"
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/page_drawing.h"
-#include "core/model/project_io.h"
+#include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/canvas/qt_canvas.h"
 

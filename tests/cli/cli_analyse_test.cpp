@@ -2,7 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "core/model/project_file.h"
+#include "core/storage/project_file.h"
 
 #include <algorithm>
 #include <fstream>

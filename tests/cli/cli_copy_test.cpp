@@ -1,7 +1,7 @@
 #include "cli/cli_runner.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/model/library_file.h"
+#include "core/storage/library_file.h"
 
 #include <fstream>
 

@@ -2,7 +2,7 @@
 
 #include "canvas/sample_network.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/project_io.h"
+#include "core/storage/project_io.h"
 
 #include <cstdint>
 #include <string>

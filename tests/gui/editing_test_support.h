@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/korimo_doc.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <deque>
 #include <vector>

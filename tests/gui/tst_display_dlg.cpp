@@ -1,7 +1,7 @@
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
 #include "gui/dialogs/display_dlg.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "core/model/korimo_doc.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 #include "scripted_messages.h"
 #include "gui/shell/recent_file_list.h"
 

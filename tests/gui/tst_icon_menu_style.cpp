@@ -1,5 +1,5 @@
-#include "gui/shell/command_icons.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_icons.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/icon_menu_style.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "core/model/korimo_doc.h"
-#include "core/model/project_io.h"
-#include "core/model/recovery_copy.h"
+#include "core/storage/project_io.h"
+#include "core/storage/recovery_copy.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/view/korimo_view.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/control_bar.h"
 #include "gui/shell/icon_menu_style.h"
 #include "gui/shell/main_frame.h"

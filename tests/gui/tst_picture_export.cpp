@@ -1,6 +1,6 @@
 #include "core/model/korimo_doc.h"
-#include "gui/shell/command_ids.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 #include "gui/view/korimo_view.h"
 #include "gui/view/picture_export.h"
 

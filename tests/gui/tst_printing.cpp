@@ -1,5 +1,5 @@
 #include "core/model/korimo_doc.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/view/korimo_view.h"
 #include "gui/view/printing.h"
 

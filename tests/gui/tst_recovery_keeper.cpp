@@ -1,5 +1,5 @@
 #include "core/model/korimo_doc.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 #include "scripted_messages.h"
 #include "gui/shell/recovery_keeper.h"
 

@@ -1,6 +1,6 @@
 #include "core/model/korimo_doc.h"
 #include "gui/dialogs/resource_dlg.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

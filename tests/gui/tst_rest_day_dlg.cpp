@@ -1,7 +1,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/dialogs/rest_day_dlg.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -3,7 +3,7 @@
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/editing/work_popup_menu.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 
 #include "editing_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 
 #include <QApplication>
 #include <QHeaderView>

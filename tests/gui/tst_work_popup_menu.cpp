@@ -1,5 +1,5 @@
 #include "gui/editing/work_popup_menu.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 
 #include <QPixmap>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "core/drawing/canvas.h"
 #include "core/drawing/page_geometry.h"
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 
 class CKorimoDoc;
 

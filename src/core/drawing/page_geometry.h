@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 
 #include <cstdint>
 #include <optional>

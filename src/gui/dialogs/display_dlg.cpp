@@ -1,9 +1,9 @@
 #include "gui/dialogs/display_dlg.h"
 
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
 #include "gui/dialogs/dialog_buttons.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/dialogs/dialog_buttons.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

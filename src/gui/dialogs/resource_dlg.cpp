@@ -3,7 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/number_text.h"
 #include "core/settings/resource_library_rules.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "gui/editing/list_rows.h"
 #include "gui/editing/usage_dlg.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QEvent>
 #include <QGridLayout>

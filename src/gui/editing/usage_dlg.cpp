@@ -2,7 +2,7 @@
 
 #include "core/editing/editing_texts.h"
 #include "core/model/number_text.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QGridLayout>
 #include <QLabel>

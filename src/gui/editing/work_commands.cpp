@@ -2,13 +2,13 @@
 
 #include "core/editing/editing_texts.h"
 #include "core/editing/flow_works.h"
-#include "core/editing/work_commands.h"
+#include "core/editing/work_list_rules.h"
 #include "core/editing/work_edit.h"
 #include "core/model/korimo_doc.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 
 #include <QShortcut>
 

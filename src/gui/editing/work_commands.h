@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/shell/command_target.h"
+#include "gui/common/command_target.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "core/model/text_codec.h"
 #include "gui/editing/predecessor_dlg.h"
 #include "gui/editing/resource_pick_dlg.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

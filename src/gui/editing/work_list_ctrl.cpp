@@ -4,9 +4,9 @@
 
 #include "core/editing/work_row_texts.h"
 #include "core/model/korimo_doc.h"
-#include "gui/shell/command_icons.h"
-#include "gui/shell/command_ids.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/command_icons.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>

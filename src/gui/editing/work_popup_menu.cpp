@@ -1,6 +1,6 @@
 #include "gui/editing/work_popup_menu.h"
 
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 
 #include <QPainter>
 #include <QProxyStyle>

@@ -1,6 +1,6 @@
 #include "gui/shell/about_dlg.h"
 
-#include "gui/shell/command_icons.h"
+#include "gui/common/command_icons.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "gui/shell/command_table.h"
 
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 
 #include <algorithm>
 

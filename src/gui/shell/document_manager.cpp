@@ -2,14 +2,14 @@
 
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/project_io.h"
+#include "core/storage/project_io.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/main_frame.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/shell/recent_file_list.h"
 
 #include <QAbstractScrollArea>

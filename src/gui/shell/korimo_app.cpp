@@ -1,10 +1,10 @@
 #include "gui/shell/korimo_app.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/model/library_location.h"
+#include "core/storage/library_location.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"

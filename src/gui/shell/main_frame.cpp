@@ -1,8 +1,8 @@
 #include "gui/shell/main_frame.h"
 
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/command_icons.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_icons.h"
+#include "gui/common/command_ids.h"
 #include "gui/shell/command_table.h"
 #include "gui/shell/control_bar.h"
 #include "gui/shell/icon_menu_style.h"

@@ -1,7 +1,7 @@
 #include "gui/shell/recovery_keeper.h"
 
 #include "core/model/korimo_doc.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QFile>
 

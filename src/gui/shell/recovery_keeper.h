@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/recovery_copy.h"
+#include "core/storage/recovery_copy.h"
 
 #include <QObject>
 #include <QString>

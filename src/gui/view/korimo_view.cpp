@@ -7,7 +7,7 @@
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
-#include "gui/shell/command_ids.h"
+#include "gui/common/command_ids.h"
 #include "gui/view/picture_export.h"
 
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "core/drawing/node_hit_test.h"
 #include "core/drawing/page_geometry.h"
-#include "core/drawing/view_settings.h"
-#include "gui/shell/command_target.h"
+#include "core/model/view_settings.h"
+#include "gui/common/command_target.h"
 #include "gui/view/printing.h"
 
 #include <QAbstractScrollArea>

@@ -2,7 +2,7 @@
 
 #include "core/drawing/bmp_writer.h"
 #include "gui/canvas/page_renderer.h"
-#include "gui/shell/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

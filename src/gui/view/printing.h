@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/drawing/page_geometry.h"
-#include "core/drawing/view_settings.h"
+#include "core/model/view_settings.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "core/model/project_generator.h"
+#include "core/generator/project_generator.h"
 
 #include "core/analysis/predecessor_text.h"
 #include "core/model/korimo_doc.h"

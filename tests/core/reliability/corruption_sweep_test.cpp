@@ -5,9 +5,9 @@
 #include "open_analyse_draw.h"
 
 #include "counting_canvas.h"
-#include "core/model/library_file.h"
-#include "core/model/project_file.h"
-#include "core/model/sample_project.h"
+#include "core/storage/library_file.h"
+#include "core/storage/project_file.h"
+#include "support/sample_project.h"
 
 #include <gtest/gtest.h>
 

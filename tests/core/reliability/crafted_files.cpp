@@ -1,9 +1,9 @@
 #include "crafted_files.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/model/library_file.h"
+#include "core/storage/library_file.h"
 #include "core/model/ole_date.h"
-#include "core/model/project_file.h"
+#include "core/storage/project_file.h"
 
 #include <cstdint>
 #include <cstring>

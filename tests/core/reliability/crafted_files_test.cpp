@@ -4,7 +4,7 @@
 
 #include "core/drawing/recording_canvas.h"
 #include "core/drawing/resource_usage.h"
-#include "core/model/library_file.h"
+#include "core/storage/library_file.h"
 
 #include <gtest/gtest.h>
 

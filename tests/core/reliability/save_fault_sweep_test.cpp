@@ -1,11 +1,11 @@
 // A save interrupted at any point leaves the previous files as they were or the
 // new ones complete, says so truthfully, and leaves no temporary file behind.
-#include "core/model/faulty_file_output.h"
+#include "support/faulty_file_output.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/library_file.h"
-#include "core/model/project_file.h"
-#include "core/model/project_io.h"
-#include "core/model/sample_project.h"
+#include "core/storage/library_file.h"
+#include "core/storage/project_file.h"
+#include "core/storage/project_io.h"
+#include "support/sample_project.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,164 @@
+#include "core/storage/file_output.h"
+
+#include "core/storage/file_messages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+namespace {
+
+// Every step of a save fails as a write of the file being saved: the temporary
+// file it goes through is no concern of the user's.
+FileResult writeFailure(const std::filesystem::path &target, int error)
+{
+    return FileResult::failure(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
+}
+
+class CPosixOutputFile final : public COutputFile
+{
+public:
+    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, int fd)
+        : m_path(std::move(path)), m_target(std::move(target)), m_nFd(fd)
+    {
+    }
+    CPosixOutputFile(const CPosixOutputFile &) = delete;
+    CPosixOutputFile &operator=(const CPosixOutputFile &) = delete;
+    ~CPosixOutputFile() override
+    {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+    }
+
+    const std::filesystem::path &path() const override { return m_path; }
+
+    FileResult write(std::string_view bytes) override
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(m_nFd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return writeFailure(m_target, errno);
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return FileResult::success();
+    }
+
+    FileResult sync() override
+    {
+        if (::fsync(m_nFd) != 0)
+            return writeFailure(m_target, errno);
+        return FileResult::success();
+    }
+
+    FileResult close() override
+    {
+        const int fd = m_nFd;
+        m_nFd = -1;
+        // Some file systems report a failed write only here; never retry a close.
+        if (::close(fd) != 0)
+            return writeFailure(m_target, errno);
+        return FileResult::success();
+    }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_target;
+    int m_nFd = -1;
+};
+
+std::filesystem::path folderOf(const std::filesystem::path &path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+} // namespace
+
+std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+        if (!error)
+            return resolved;
+    }
+    return target;
+}
+
+FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
+                                        std::unique_ptr<COutputFile> &file)
+{
+    file.reset();
+    const std::filesystem::path folder = folderOf(target);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    int lastError = EEXIST;
+    for (int attempt = 0; attempt < 100 && lastError == EEXIST; ++attempt) {
+        const std::filesystem::path candidate =
+            folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000000) + ".tmp");
+        // 0666 lets the umask decide, as for any new file.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        struct stat existing{};
+        if (::stat(target.c_str(), &existing) == 0)
+            ::fchmod(fd, existing.st_mode & 07777);
+        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
+        return FileResult::success();
+    }
+    if (lastError == ENOENT || lastError == ENOTDIR)
+        return FileResult::failure(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+    return writeFailure(target, lastError);
+}
+
+FileResult CPosixFileOutput::replace(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return writeFailure(to, errno);
+    // Make the new name durable too. The file is complete and in place either way,
+    // so a folder that cannot be synced does not fail the save.
+    const int folder = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return FileResult::success();
+}
+
+void CPosixFileOutput::remove(const std::filesystem::path &path)
+{
+    ::unlink(path.c_str());
+}
+
+FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
+                     std::filesystem::path &staged)
+{
+    staged.clear();
+    std::unique_ptr<COutputFile> file;
+    if (FileResult created = output.createTemp(target, file); !created)
+        return created;
+    const std::filesystem::path temp = file->path();
+    FileResult result = file->write(bytes);
+    if (result)
+        result = file->sync();
+    // Closed in every case, and a failed close fails the staging as well.
+    FileResult closed = file->close();
+    if (result && !closed)
+        result = std::move(closed);
+    if (!result) {
+        file.reset();
+        output.remove(temp);
+        return result;
+    }
+    staged = temp;
+    return FileResult::success();
+}

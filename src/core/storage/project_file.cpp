@@ -1,0 +1,223 @@
+#include "core/storage/project_file.h"
+
+#include "core/storage/byte_stream.h"
+#include "core/model/korimo_doc.h"
+#include "core/storage/stored_fields.h"
+#include "core/model/text_codec.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace ProjectFile {
+
+namespace {
+
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+// 0x8000 marks a class reference; the work class is the stream's class 1.
+constexpr std::uint16_t kWorkClassReference = 0x8001;
+
+std::string workContext(const CGongZuo &work, std::size_t position)
+{
+    if (!TextCodec::storageProblem(work.m_strName, {}))
+        return "工作“" + work.m_strName + "”的";
+    return "第" + std::to_string(position + 1) + "个工作的";
+}
+
+void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
+{
+    const std::string context = workContext(work, position);
+    ByteWriter &raw = out.raw();
+    out.text(work.m_strName, context, "工作名称");
+    raw.i32(work.m_nDuration);
+    out.text(work.m_strPredecessors, context, "紧前工作");
+    raw.i32(work.m_nDelay);
+    out.text(work.m_strFinalPred, context, "最终紧前工作");
+    raw.i32(work.m_bDone);
+    raw.i32(work.m_nEarlyStart);
+    raw.i32(work.m_nLateFinish);
+    raw.i32(work.m_nLateStart);
+    raw.i32(work.m_nEarlyFinish);
+    raw.i32(work.m_nStartNode);
+    raw.i32(work.m_nEndNode);
+    raw.i32(work.m_nReserved1);
+    raw.i32(work.m_nStartRow);
+    raw.i32(work.m_nReserved2);
+    raw.i32(work.m_nRow);
+    raw.i32(work.m_nReserved3);
+    raw.i32(work.m_bCritical);
+    raw.i32(work.m_nRowSpan);
+    raw.i32(static_cast<std::int32_t>(work.m_resources.size()));
+    for (std::size_t i = 0; i < work.m_resources.size(); ++i)
+        out.resource(work.m_resources[i], context + "第" + std::to_string(i + 1) + "项资源的");
+}
+
+void readWork(ByteReader &in, CGongZuo &work)
+{
+    work.m_strName = readText(in);
+    work.m_nDuration = in.i32();
+    work.m_strPredecessors = readText(in);
+    work.m_nDelay = in.i32();
+    work.m_strFinalPred = readText(in);
+    work.m_bDone = in.i32();
+    work.m_nEarlyStart = in.i32();
+    work.m_nLateFinish = in.i32();
+    work.m_nLateStart = in.i32();
+    work.m_nEarlyFinish = in.i32();
+    work.m_nStartNode = in.i32();
+    work.m_nEndNode = in.i32();
+    work.m_nReserved1 = in.i32();
+    work.m_nStartRow = in.i32();
+    work.m_nReserved2 = in.i32();
+    work.m_nRow = in.i32();
+    work.m_nReserved3 = in.i32();
+    work.m_bCritical = in.i32();
+    work.m_nRowSpan = in.i32();
+    // A negative count means no resources. Every record takes bytes, so the loop
+    // ends at the end of the data whatever the count claims.
+    const std::int32_t resources = in.i32();
+    for (std::int32_t i = 0; i < resources && in.ok(); ++i) {
+        ResourceUse resource = readResource(in);
+        if (in.ok())
+            work.m_resources.push_back(std::move(resource));
+    }
+}
+
+std::string hex16(std::uint16_t value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%04X", value);
+    return buffer;
+}
+
+constexpr std::string_view kWorkIncomplete = "工作记录不完整";
+
+// The object tag before a work: the class declaration before the first, a
+// reference to it before every later one.
+FileResult readTag(ByteReader &in, std::size_t position)
+{
+    const std::size_t tagOffset = in.offset();
+    const std::uint16_t tag = in.u16();
+    if (!in.ok())
+        return incompleteRecord(in, kWorkIncomplete);
+    if (tag != (position > 0 ? kWorkClassReference : kNewClassTag))
+        return FileResult::failureAt(tagOffset, "未知的对象标记 " + hex16(tag));
+    if (position > 0)
+        return FileResult::success();
+    const std::uint16_t schema = in.u16();
+    const std::uint16_t nameLength = in.u16();
+    const std::size_t nameOffset = in.offset();
+    const std::string_view name = in.bytes(nameLength);
+    if (!in.ok())
+        return incompleteRecord(in, kWorkIncomplete);
+    if (name != kClassName) {
+        return FileResult::failureAt(nameOffset, "未知的类 \""
+                                                     + TextCodec::displayText(TextCodec::decode(name))
+                                                     + "\"");
+    }
+    if (schema != kSchema)
+        return FileResult::failureAt(tagOffset + 2, "不支持的版本 " + std::to_string(schema));
+    return FileResult::success();
+}
+
+} // namespace
+
+FileResult write(const CKorimoDoc &doc, std::string &out)
+{
+    if (doc.m_works.size() > std::numeric_limits<std::uint32_t>::max())
+        return FileResult::failure("工作太多,不能保存!");
+    ByteWriter bytes;
+    FieldWriter fields(bytes);
+    fields.text(doc.m_strProducer, {}, "制作者");
+    fields.text(doc.m_strProject, {}, "工程名称");
+    bytes.f64(doc.m_dtStart);
+    fields.text(doc.m_strPassword, {}, "密码");
+    fields.text(doc.m_strDrafter, {}, "制图人");
+    bytes.i32(doc.m_nReserved);
+    bytes.count(static_cast<std::uint32_t>(doc.m_works.size()));
+    std::size_t position = 0;
+    for (const CGongZuo &work : doc.m_works) {
+        if (position == 0) {
+            bytes.u16(kNewClassTag);
+            bytes.u16(kSchema);
+            bytes.u16(static_cast<std::uint16_t>(kClassName.size()));
+            bytes.bytes(kClassName);
+        } else {
+            bytes.u16(kWorkClassReference);
+        }
+        writeWork(fields, work, position);
+        if (fields.problem())
+            break;
+        ++position;
+    }
+    bytes.i32(doc.m_nTotalDuration);
+    bytes.i16(doc.m_nDateInterval);
+    for (const std::int32_t flag : doc.m_bWeekRest)
+        bytes.i32(flag);
+    if (doc.m_restDays.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return FileResult::failure("休息日太多,不能保存!");
+    bytes.i32(static_cast<std::int32_t>(doc.m_restDays.size()));
+    for (const double day : doc.m_restDays)
+        bytes.f64(day);
+    fields.text(doc.m_strDesignUnit, {}, "设计单位");
+    fields.text(doc.m_strSupervisor, {}, "监理单位");
+    fields.text(doc.m_strManager, {}, "负责人");
+    fields.text(doc.m_strSpare, {}, "备用文本");
+    fields.text(doc.m_strChecker, {}, "校核人");
+    fields.text(doc.m_strReviewer, {}, "审核人");
+    if (fields.problem())
+        return FileResult::failure(*fields.problem());
+    out = bytes.take();
+    return FileResult::success();
+}
+
+FileResult read(std::string_view bytes, CKorimoDoc &doc)
+{
+    ByteReader in(bytes);
+    doc.m_strProducer = readText(in);
+    doc.m_strProject = readText(in);
+    doc.m_dtStart = in.f64();
+    doc.m_strPassword = readText(in);
+    doc.m_strDrafter = readText(in);
+    doc.m_nReserved = in.i32();
+    const std::uint32_t works = in.count();
+    if (!in.ok())
+        return incompleteRecord(in, "项目信息不完整");
+
+    // The count is not trusted: each work is read only when its bytes are there.
+    for (std::uint32_t i = 0; i < works; ++i) {
+        if (FileResult tag = readTag(in, i); !tag)
+            return tag;
+        auto work = std::make_unique<CGongZuo>();
+        readWork(in, *work);
+        if (!in.ok())
+            return incompleteRecord(in, kWorkIncomplete);
+        doc.m_works.append(std::move(work));
+    }
+
+    doc.m_nTotalDuration = in.i32();
+    doc.m_nDateInterval = in.i16();
+    for (std::int32_t &flag : doc.m_bWeekRest)
+        flag = in.i32();
+    const std::int32_t restDays = in.i32();
+    if (!in.ok())
+        return incompleteRecord(in, "日历不完整");
+    for (std::int32_t i = 0; i < restDays; ++i) {
+        const double day = in.f64();
+        if (!in.ok())
+            return incompleteRecord(in, "休息日不完整");
+        doc.m_restDays.push_back(day);
+    }
+
+    doc.m_strDesignUnit = readText(in);
+    doc.m_strSupervisor = readText(in);
+    doc.m_strManager = readText(in);
+    doc.m_strSpare = readText(in);
+    doc.m_strChecker = readText(in);
+    doc.m_strReviewer = readText(in);
+    if (!in.ok())
+        return incompleteRecord(in, "标题栏文字不完整");
+    return FileResult::success();
+}
+
+} // namespace ProjectFile

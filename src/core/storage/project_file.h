@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/storage/file_result.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CKorimoDoc;
+
+// The network file (".dat"): the project's particulars, its works as a stored
+// object list of the class "CGongZuo" (schema 1), totals, calendar and title texts.
+// No header, no padding; little-endian numbers, GBK texts ended by 0x0A.
+namespace ProjectFile {
+
+inline constexpr std::string_view kClassName = "CGongZuo";
+inline constexpr std::uint16_t kSchema = 1;
+
+// The file's bytes. Fails, writing nothing to out, when a text cannot be stored;
+// the reason names the field and the work.
+FileResult write(const CKorimoDoc &doc, std::string &out);
+
+// Reads a non-empty file into doc, which the caller has emptied. Only the object
+// tags, class name and schema are checked; every value is taken as it comes.
+// On failure doc holds what was read so far, the reason says what is damaged
+// ("工作记录不完整") and offset() where reading stopped.
+FileResult read(std::string_view bytes, CKorimoDoc &doc);
+
+} // namespace ProjectFile

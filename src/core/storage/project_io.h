@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/storage/file_output.h"
+#include "core/storage/file_result.h"
+#include "core/model/resource_use.h"
+
+#include <filesystem>
+#include <string_view>
+
+class CKorimoDoc;
+
+// Opening, making and saving a project together with the shared resource library.
+// The editor's document manager and korimo-cli both go through here.
+namespace ProjectIo {
+
+// Open: reads the project file, empties doc, reads the project and then the
+// library. A zero-length file is an empty project. When the project file cannot
+// be read doc is left as it was; when its contents or the library are unreadable,
+// doc is emptied again (a new project holding the library file's entries, if
+// those could be read) and the reason is returned. On success doc is not modified.
+// The caller then asks for the password when needsPassword says so; emptied tells
+// a failure that left doc alone from one that replaced its project.
+FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath, bool &emptied);
+FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath);
+
+// The project file alone, for tools that only look at it: doc is emptied and
+// filled; on failure it is emptied again and the reason returned.
+FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
+
+// New project: emptied, with the library read from its file so that the next
+// save does not drop entries the user never saw. A missing file is no error.
+FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath);
+
+// Appends the library file's entries. A missing file is an empty library; one that
+// exists but cannot be read or is damaged fails with its reason.
+FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &library);
+
+bool needsPassword(const CKorimoDoc &doc);
+// Exact comparison, byte for byte; an empty entry (the question cancelled) never
+// matches a password.
+bool passwordMatches(const CKorimoDoc &doc, std::string_view entered);
+// After a refused password: nothing of the refused file stays (the title texts
+// are emptied too); the library, which is not part of that file, is kept.
+void discardRefusedProject(CKorimoDoc &doc);
+
+// Save: the library and the project are each written to a temporary file beside
+// its target, synced and closed; only when both are complete are they renamed
+// over the old files, library first. On any failure the temporary files are
+// removed, the project file on disk is what it was, doc stays modified and the
+// reason is returned (a text that cannot be stored names its field and work).
+// On success doc is marked unmodified.
+FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath, CFileOutput &output);
+FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath);
+
+} // namespace ProjectIo

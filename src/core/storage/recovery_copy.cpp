@@ -1,0 +1,317 @@
+#include "core/storage/recovery_copy.h"
+
+#include "core/storage/file_input.h"
+#include "core/storage/file_messages.h"
+#include "core/model/korimo_doc.h"
+#include "core/storage/library_file.h"
+#include "core/storage/library_location.h"
+#include "core/storage/project_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSideHeader = "Korimo recovery copy 1\n";
+// The side file holds a path and two short lines; anything much bigger is not one.
+constexpr std::size_t kSideFileLimit = 64 * 1024;
+
+struct SideRecord
+{
+    char generation = 0;
+    std::string originalPath;
+};
+
+std::string sideText(char generation, std::string_view originalPath)
+{
+    std::string text(kSideHeader);
+    text += generation;
+    text += '\n';
+    text += originalPath;
+    // The closing line feed marks the record complete; the path may hold any byte.
+    text += '\n';
+    return text;
+}
+
+std::optional<SideRecord> parseSide(std::string_view text)
+{
+    if (!text.starts_with(kSideHeader))
+        return std::nullopt;
+    text.remove_prefix(kSideHeader.size());
+    if (text.size() < 3 || (text[0] != 'a' && text[0] != 'b') || text[1] != '\n' ||
+        text.back() != '\n')
+        return std::nullopt;
+    SideRecord record;
+    record.generation = text[0];
+    record.originalPath = std::string(text.substr(2, text.size() - 3));
+    return record;
+}
+
+// The whole file, which must be a regular one; no more than limit bytes are
+// accepted, whatever size the file claims.
+FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
+{
+    std::string reason;
+    switch (FileInput::readRegularFile(path, bytes, reason, limit)) {
+    case FileInput::ReadStatus::Read:
+        return FileResult::success();
+    case FileInput::ReadStatus::TooLong:
+        return FileMessages::damaged(path, FileResult::failure("文件太长"));
+    case FileInput::ReadStatus::Missing:
+    case FileInput::ReadStatus::Failed:
+        break;
+    }
+    return FileResult::failure(reason);
+}
+
+FileResult makePrivateFolder(const fs::path &folder)
+{
+    std::error_code error;
+    if (const fs::path parent = folder.parent_path(); !parent.empty()) {
+        fs::create_directories(parent, error);
+        if (error)
+            return FileResult::failure(FileMessages::cannotCreateFolder(
+                parent, FileMessages::systemErrorText(error.value())));
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return FileResult::failure(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
+    if (!fs::is_directory(folder, error))
+        return FileResult::failure(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
+    return FileResult::success();
+}
+
+fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
+{
+    return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
+}
+
+// The open lock file of the slot when its lock could be taken, else -1 with errno.
+int tryLockSlot(const fs::path &folder, int slot)
+{
+    const fs::path lockPath = slotPath(folder, slot, ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+fs::path CRecoveryCopy::chooseFolder(const FolderInputs &inputs)
+{
+    if (inputs.overridePath)
+        return *inputs.overridePath;
+    // A relative XDG_DATA_HOME is invalid by the base directory rules and ignored.
+    if (inputs.xdgDataHome && fs::path(*inputs.xdgDataHome).is_absolute())
+        return fs::path(*inputs.xdgDataHome) / "korimo" / "recovery";
+    if (inputs.home)
+        return fs::path(*inputs.home) / ".local" / "share" / "korimo" / "recovery";
+    return {};
+}
+
+CRecoveryCopy::FolderInputs CRecoveryCopy::folderInputsFromEnvironment()
+{
+    // The same data folder the library falls back to, found the same way.
+    const LibraryLocation::Inputs library = LibraryLocation::fromEnvironment();
+    FolderInputs inputs;
+    inputs.overridePath = FileInput::environment("KORIMO_RECOVERY_DIR");
+    inputs.xdgDataHome = library.xdgDataHome;
+    inputs.home = library.home;
+    return inputs;
+}
+
+fs::path CRecoveryCopy::defaultFolder()
+{
+    return chooseFolder(folderInputsFromEnvironment());
+}
+
+FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+{
+    copy.reset();
+    if (folder.empty())
+        return FileResult::failure("没有存放恢复副本的文件夹: 未设置 HOME");
+    if (FileResult made = makePrivateFolder(folder); !made)
+        return made;
+
+    int lastError = 0;
+    const auto take = [&](int slot) {
+        const int fd = tryLockSlot(folder, slot);
+        if (fd < 0) {
+            lastError = errno;
+            return false;
+        }
+        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        return true;
+    };
+    // A copy left by an editor that ended without removing it is offered first.
+    std::error_code error;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
+            return FileResult::success();
+    }
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (take(slot))
+            return FileResult::success();
+    }
+    if (lastError == EWOULDBLOCK)
+        return FileResult::failure("文件夹 " + folder.string() +
+                                   " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
+    return FileResult::failure(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
+                                                        FileMessages::systemErrorText(lastError)));
+}
+
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+{
+}
+
+CRecoveryCopy::~CRecoveryCopy()
+{
+    // The lock file itself stays: unlinking it could let another editor lock a
+    // file that a third one has just opened by the same name.
+    ::close(m_nLockFd);
+}
+
+fs::path CRecoveryCopy::sideFile() const
+{
+    return slotPath(m_folder, m_nSlot, ".copy");
+}
+
+fs::path CRecoveryCopy::projectFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".project-") + generation + ".dat");
+}
+
+fs::path CRecoveryCopy::libraryFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
+}
+
+bool CRecoveryCopy::exists() const
+{
+    std::error_code error;
+    return fs::exists(sideFile(), error);
+}
+
+FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                                CFileOutput &output)
+{
+    std::string libraryBytes;
+    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
+        return encoded;
+    std::string projectBytes;
+    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
+        return encoded;
+
+    // The generation the side file names now is left alone until the new one is
+    // complete and named instead.
+    std::string currentSide;
+    std::optional<SideRecord> current;
+    if (readWholeFile(sideFile(), currentSide, kSideFileLimit))
+        current = parseSide(currentSide);
+    const char next = current && current->generation == 'a' ? 'b' : 'a';
+    const char previous = next == 'a' ? 'b' : 'a';
+
+    const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
+    const std::array<std::string, 3> contents = {std::move(projectBytes), std::move(libraryBytes),
+                                                 sideText(next, originalPath)};
+    std::vector<fs::path> staged;
+    const auto discardStaged = [&](std::size_t from) {
+        for (std::size_t i = from; i < staged.size(); ++i)
+            output.remove(staged[i]);
+    };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        fs::path temp;
+        if (FileResult done = stageFile(output, targets[i], contents[i], temp); !done) {
+            discardStaged(0);
+            return done;
+        }
+        staged.push_back(std::move(temp));
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (FileResult replaced = output.replace(staged[i], targets[i]); !replaced) {
+            discardStaged(i);
+            // The new generation's files in place so far are named by no side file.
+            for (std::size_t j = 0; j < i; ++j)
+                output.remove(targets[j]);
+            return replaced;
+        }
+    }
+    output.remove(projectFile(previous));
+    output.remove(libraryFile(previous));
+    return FileResult::success();
+}
+
+FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+{
+    CPosixFileOutput output;
+    return write(doc, originalPath, output);
+}
+
+FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+{
+    std::string sideBytes;
+    if (FileResult read = readWholeFile(sideFile(), sideBytes, kSideFileLimit); !read)
+        return read;
+    const std::optional<SideRecord> side = parseSide(sideBytes);
+    if (!side)
+        return FileMessages::damaged(sideFile(), FileResult::failure("恢复记录不完整"));
+
+    std::string projectBytes;
+    if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
+        return read;
+    if (projectBytes.empty())
+        return FileMessages::damaged(projectFile(side->generation),
+                                     FileResult::failure("文件是空的"));
+    std::string libraryBytes;
+    if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
+        return read;
+
+    // Read into a scratch document first, so that a damaged copy leaves the
+    // project on screen untouched.
+    CKorimoDoc scratch;
+    scratch.DeleteContents();
+    if (FileResult read = ProjectFile::read(projectBytes, scratch); !read)
+        return FileMessages::damaged(projectFile(side->generation), read);
+    ResourceList library;
+    if (FileResult read = LibraryFile::read(libraryBytes, library); !read)
+        return FileMessages::damaged(libraryFile(side->generation), read);
+
+    doc.DeleteContents();
+    if (FileResult read = ProjectFile::read(projectBytes, doc); !read)
+        return read;
+    doc.m_resourceLib = std::move(library);
+    doc.SetModifiedFlag(true);
+    originalPath = side->originalPath;
+    return FileResult::success();
+}
+
+void CRecoveryCopy::remove()
+{
+    // The side file goes first: without it the other files are no copy at all.
+    std::error_code error;
+    fs::remove(sideFile(), error);
+    for (const char generation : {'a', 'b'}) {
+        fs::remove(projectFile(generation), error);
+        fs::remove(libraryFile(generation), error);
+    }
+}

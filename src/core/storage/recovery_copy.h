@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/storage/file_output.h"
+#include "core/storage/file_result.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CKorimoDoc;
+
+// A copy of an unsaved project and its library in the per-user data folder, so
+// that the work survives a crash of the editor.
+//
+// Each running editor claims a slot of the folder by holding an flock on the
+// slot's lock file. The kernel drops the lock when the process ends however it
+// ends, so a copy in a free slot was left by an editor that died before it could
+// remove it, and a second editor running at the same time takes another slot and
+// never touches the first one's copy.
+//
+// A copy is three files: the project file and the library file of one generation
+// ("a" or "b"), and a side file naming that generation and the project's own path.
+// A write fills the other generation and then replaces the side file, so the side
+// file always names a complete pair and a crash at any moment leaves the previous
+// copy or the new one.
+class CRecoveryCopy
+{
+public:
+    static constexpr int kSlotCount = 16;
+
+    struct FolderInputs
+    {
+        std::optional<std::string> overridePath; // KORIMO_RECOVERY_DIR: the folder itself
+        std::optional<std::string> xdgDataHome;
+        std::optional<std::string> home;
+    };
+
+    // KORIMO_RECOVERY_DIR when set; else $XDG_DATA_HOME/korimo/recovery (an
+    // absolute XDG_DATA_HOME only); else ~/.local/share/korimo/recovery; empty
+    // when there is no home to put it in.
+    static std::filesystem::path chooseFolder(const FolderInputs &inputs);
+    static FolderInputs folderInputsFromEnvironment();
+    static std::filesystem::path defaultFolder();
+
+    // Creates folder when needed (readable by its owner only: a copy may hold a
+    // password) and claims a free slot, one holding a left-behind copy first.
+    // Fails when the folder cannot be made or every slot is taken.
+    static FileResult claim(const std::filesystem::path &folder,
+                            std::unique_ptr<CRecoveryCopy> &copy);
+
+    CRecoveryCopy(const CRecoveryCopy &) = delete;
+    CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
+    // Releases the slot; the copy, if any, stays for the next start.
+    ~CRecoveryCopy();
+
+    // Whether the slot holds a copy, sound or damaged.
+    bool exists() const;
+
+    // Replaces the slot's copy with doc, its library and the project's path
+    // (empty for an untitled project). A failure at any step leaves the previous
+    // copy as it was and no temporary file behind.
+    FileResult write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
+    FileResult write(const CKorimoDoc &doc, std::string_view originalPath);
+
+    // Puts the copy into doc, marked modified, library included, and gives the
+    // project's path. A damaged or incomplete copy leaves doc as it was and
+    // returns the reason.
+    FileResult restore(CKorimoDoc &doc, std::string &originalPath) const;
+
+    // Removes the copy; the slot stays claimed.
+    void remove();
+
+    const std::filesystem::path &folder() const { return m_folder; }
+    int slot() const { return m_nSlot; }
+
+private:
+    CRecoveryCopy(std::filesystem::path folder, int slot, int lockFd);
+
+    std::filesystem::path sideFile() const;
+    std::filesystem::path projectFile(char generation) const;
+    std::filesystem::path libraryFile(char generation) const;
+
+    std::filesystem::path m_folder;
+    int m_nSlot = 0;
+    int m_nLockFd = -1;
+};

@@ -1,0 +1,55 @@
+#include "gui/common/message_box.h"
+
+#include "core/model/rule_outcome.h"
+
+namespace korimo {
+
+namespace {
+
+CMessageHook &messageHook()
+{
+    static CMessageHook hook;
+    return hook;
+}
+
+} // namespace
+
+QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &message,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    if (const auto &hook = messageHook())
+        return hook(message);
+    QMessageBox box(message.icon, message.caption, message.text, message.buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void showNotice(QWidget *parent, const QString &text)
+{
+    showMessage(parent, {noticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+bool reportOutcome(QWidget *parent, const RuleOutcome &outcome)
+{
+    if (!outcome.applied())
+        showNotice(parent, QString::fromStdString(outcome.message()));
+    return outcome.applied();
+}
+
+void setMessageHook(CMessageHook hook)
+{
+    messageHook() = std::move(hook);
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Korimo");
+}
+
+QString noticeCaption()
+{
+    return QStringLiteral("提示");
+}
+
+} // namespace korimo

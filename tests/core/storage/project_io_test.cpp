@@ -1,0 +1,321 @@
+#include "core/model/korimo_doc.h"
+#include "core/storage/library_file.h"
+#include "core/storage/project_file.h"
+#include "core/storage/project_io.h"
+#include "support/faulty_file_output.h"
+#include "support/sample_project.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void spit(const fs::path &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ProjectIoTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path()
+                / ("korimo-io-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path project() const { return m_dir / "project.dat"; }
+    fs::path library() const { return m_dir / "ziyuan.dat"; }
+
+    std::vector<std::string> leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "project.dat" && name != "ziyuan.dat")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    void saveSample()
+    {
+        CKorimoDoc doc;
+        fillSampleProject(doc);
+        const FileResult saved = ProjectIo::save(doc, project(), library());
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
+{
+    CKorimoDoc doc;
+    fillSampleProject(doc);
+    doc.SetModifiedFlag(true);
+    const FileResult saved = ProjectIo::save(doc, project(), library());
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(leftovers().empty());
+
+    std::string expected;
+    ASSERT_TRUE(ProjectFile::write(doc, expected).ok());
+    EXPECT_EQ(slurp(project()), expected);
+
+    CKorimoDoc back;
+    const FileResult opened = ProjectIo::open(back, project(), library());
+    ASSERT_TRUE(opened.ok()) << opened.reason();
+    EXPECT_FALSE(back.IsModified());
+    EXPECT_EQ(back.m_strProject, doc.m_strProject);
+    ASSERT_EQ(back.m_works.size(), doc.m_works.size());
+    EXPECT_EQ(back.m_works[0], doc.m_works[0]);
+    EXPECT_EQ(back.m_resourceLib, doc.m_resourceLib);
+}
+
+TEST_F(ProjectIoTest, ZeroLengthFileIsAnEmptyProjectThatKeepsTheLibrary)
+{
+    saveSample();
+    spit(project(), "");
+    CKorimoDoc doc;
+    doc.m_strProject = "previous";
+    const FileResult opened = ProjectIo::open(doc, project(), library());
+    ASSERT_TRUE(opened.ok()) << opened.reason();
+    EXPECT_TRUE(doc.m_works.empty());
+    EXPECT_EQ(doc.m_strProject, "");
+    EXPECT_EQ(doc.m_strDrafter, "vek");
+    // Read although the file is empty, so saving this project keeps the entries.
+    EXPECT_EQ(doc.m_resourceLib.size(), 2u);
+}
+
+TEST_F(ProjectIoTest, MissingLibraryIsEmptyButDamagedLibraryFailsTheOpen)
+{
+    saveSample();
+    fs::remove(library());
+    CKorimoDoc doc;
+    ASSERT_TRUE(ProjectIo::open(doc, project(), library()).ok());
+    EXPECT_EQ(doc.m_works.size(), 2u);
+    EXPECT_TRUE(doc.m_resourceLib.empty());
+
+    spit(library(), std::string("\x05\0\0\0R01\n", 8));
+    const FileResult opened = ProjectIo::open(doc, project(), library());
+    EXPECT_FALSE(opened.ok());
+    // The name is complete; the file ends where the next text should start.
+    EXPECT_EQ(opened.reason(), "文件 ziyuan.dat 在第 8 字节处损坏: 资源记录不完整");
+    EXPECT_EQ(opened.offset(), 8u);
+    EXPECT_TRUE(doc.m_works.empty());
+    EXPECT_EQ(doc.m_strProject, "");
+}
+
+TEST_F(ProjectIoTest, DamagedProjectEmptiesTheDocumentAndSaysWhere)
+{
+    saveSample();
+    const std::string bytes = slurp(project());
+    // Cut inside the first work's duration, after its name.
+    const std::size_t firstWork = bytes.find("CGongZuo") + 8;
+    const std::size_t duration = bytes.find('\n', firstWork) + 1;
+    spit(project(), bytes.substr(0, duration + 2));
+    CKorimoDoc doc;
+    fillSampleProject(doc);
+    const FileResult opened = ProjectIo::open(doc, project(), library());
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.reason(),
+              "文件 project.dat 在第 " + std::to_string(duration) + " 字节处损坏: 工作记录不完整");
+    EXPECT_EQ(opened.offset(), duration);
+    EXPECT_TRUE(doc.m_works.empty());
+    EXPECT_EQ(doc.m_strProject, "");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_resourceLib.size(), 2u); // from the library file, for a safe next save
+}
+
+TEST_F(ProjectIoTest, UnreadableProjectLeavesTheDocumentAsItWas)
+{
+    CKorimoDoc doc;
+    fillSampleProject(doc);
+    doc.SetModifiedFlag(true);
+    ASSERT_EQ(::mkfifo((m_dir / "pipe.dat").c_str(), 0600), 0);
+    struct Case
+    {
+        fs::path path;
+        std::string reason;
+    };
+    const std::string folder = m_dir.filename().string();
+    for (const Case &c : {Case{m_dir / "missing.dat", "无法打开文件 missing.dat: 文件或文件夹不存在"},
+                          Case{m_dir, folder + " 不是普通文件"},
+                          Case{m_dir / "", folder + " 不是普通文件"},
+                          Case{"/dev/zero", "zero 不是普通文件"},
+                          // Refused at once rather than waiting for a writer.
+                          Case{m_dir / "pipe.dat", "pipe.dat 不是普通文件"}}) {
+        const FileResult opened = ProjectIo::open(doc, c.path, library());
+        EXPECT_FALSE(opened.ok());
+        EXPECT_EQ(opened.reason(), c.reason) << c.path;
+        EXPECT_EQ(doc.m_works.size(), 2u);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST_F(ProjectIoTest, PasswordIsCheckedExactlyAndARefusedFileLeavesNothing)
+{
+    saveSample();
+    CKorimoDoc doc;
+    ASSERT_TRUE(ProjectIo::open(doc, project(), library()).ok());
+    ASSERT_TRUE(ProjectIo::needsPassword(doc));
+    EXPECT_TRUE(ProjectIo::passwordMatches(doc, "mì码"));
+    for (const char *wrong : {"", "mì", "mì码 ", "MÌ码"})
+        EXPECT_FALSE(ProjectIo::passwordMatches(doc, wrong)) << wrong;
+
+    ProjectIo::discardRefusedProject(doc);
+    EXPECT_TRUE(doc.m_works.empty());
+    EXPECT_EQ(doc.m_strProject, "");
+    EXPECT_EQ(doc.m_strPassword, "");
+    for (const std::string *title : {&doc.m_strDesignUnit, &doc.m_strSupervisor, &doc.m_strManager,
+                                     &doc.m_strSpare, &doc.m_strChecker, &doc.m_strReviewer})
+        EXPECT_EQ(*title, "");
+    EXPECT_EQ(doc.m_resourceLib.size(), 2u);
+    EXPECT_FALSE(doc.IsModified());
+
+    CKorimoDoc open;
+    open.DeleteContents(0.0);
+    EXPECT_FALSE(ProjectIo::needsPassword(open));
+}
+
+TEST_F(ProjectIoTest, NewProjectReadsTheLibrarySoASaveKeepsIt)
+{
+    saveSample();
+    CKorimoDoc doc;
+    doc.m_strChecker = "kept";
+    ASSERT_TRUE(ProjectIo::newProject(doc, library()).ok());
+    EXPECT_EQ(doc.m_strChecker, "kept");
+    EXPECT_TRUE(doc.m_works.empty());
+    ASSERT_EQ(doc.m_resourceLib.size(), 2u);
+
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "new.dat", library()).ok());
+    ResourceList library;
+    ASSERT_TRUE(ProjectIo::readLibrary(this->library(), library).ok());
+    EXPECT_EQ(library.size(), 2u);
+    fs::remove(m_dir / "new.dat");
+}
+
+TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
+{
+    saveSample();
+    const std::string before = slurp(project());
+    spit(m_dir / "plain-file", "x");
+    CKorimoDoc doc;
+    doc.DeleteContents(0.0);
+    doc.m_strProject = "changed";
+    doc.SetModifiedFlag(true);
+
+    const FileResult saved = ProjectIo::save(doc, project(), m_dir / "plain-file" / "ziyuan.dat");
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.reason(), "无法创建文件夹 " + (m_dir / "plain-file").string() + ": 路径中的一项不是文件夹");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(slurp(project()), before);
+    fs::remove(m_dir / "plain-file");
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(ProjectIoTest, TextThatCannotBeStoredFailsTheSaveBeforeAnyFileIsTouched)
+{
+    saveSample();
+    const std::string project0 = slurp(project());
+    const std::string library0 = slurp(library());
+    CKorimoDoc doc;
+    fillSampleProject(doc);
+    doc.m_works[1].m_strName = "垫层😀";
+    const FileResult saved = ProjectIo::save(doc, project(), library());
+    EXPECT_EQ(saved.reason(), "第2个工作的工作名称中的字符“😀”不在GBK字符集中,不能保存!");
+    EXPECT_EQ(slurp(project()), project0);
+    EXPECT_EQ(slurp(library()), library0);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(ProjectIoTest, FailureAtAnyStepLeavesThePreviousFiles)
+{
+    using Step = CFaultyFileOutput::Step;
+    saveSample();
+    const std::string project0 = slurp(project());
+    const std::string library0 = slurp(library());
+
+    CKorimoDoc doc;
+    doc.DeleteContents(0.0);
+    doc.m_strProject = "新的";
+    doc.m_resourceLib.push_back({"N", "新资源", "个", 1.0f, "其它", 1.0f});
+
+    CFaultyFileOutput counting;
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
+    fs::remove(m_dir / "probe.dat");
+    fs::remove(m_dir / "probe-lib.dat");
+    ASSERT_EQ(counting.calls(Step::Replace), 2);
+
+    int faults = 0;
+    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Replace}) {
+        for (int call = 0; call < counting.calls(step); ++call) {
+            for (const std::size_t afterBytes : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+                if (step != Step::Write && afterBytes > 0)
+                    continue;
+                CFaultyFileOutput faulty({step, call, afterBytes});
+                doc.SetModifiedFlag(true);
+                const FileResult saved = ProjectIo::save(doc, project(), library(), faulty);
+                const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call "
+                                          + std::to_string(call) + " after " + std::to_string(afterBytes);
+                ASSERT_TRUE(faulty.triggered()) << where;
+                ++faults;
+                EXPECT_FALSE(saved.ok()) << where;
+                EXPECT_TRUE(doc.IsModified()) << where;
+                EXPECT_EQ(slurp(project()), project0) << where;
+                // Only a failed rename of the project comes after the library is in place.
+                if (!(step == Step::Replace && call == 1)) {
+                    EXPECT_EQ(slurp(library()), library0) << where;
+                }
+                EXPECT_TRUE(leftovers().empty()) << where;
+                spit(library(), library0);
+            }
+        }
+    }
+    EXPECT_GE(faults, 10);
+}
+
+TEST_F(ProjectIoTest, SaveKeepsPermissionsAndFollowsLinks)
+{
+    saveSample();
+    ASSERT_EQ(::chmod(project().c_str(), 0640), 0);
+    fs::create_symlink(project(), m_dir / "link.dat");
+    CKorimoDoc doc;
+    fillSampleProject(doc);
+    doc.m_strProject = "via link";
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "link.dat", library()).ok());
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.dat"));
+    struct stat info{};
+    ASSERT_EQ(::stat(project().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    CKorimoDoc back;
+    ASSERT_TRUE(ProjectIo::open(back, project(), library()).ok());
+    EXPECT_EQ(back.m_strProject, "via link");
+    fs::remove(m_dir / "link.dat");
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/storage/file_output.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+// The real file system with one chosen step made to fail, to check what a save
+// leaves behind when the disk gives up at any point of it.
+class CFaultyFileOutput final : public CFileOutput
+{
+public:
+    enum class Step { Create, Write, Sync, Close, Replace };
+    static constexpr std::size_t kStepCount = 5;
+
+    struct Fault
+    {
+        Step step = Step::Create;
+        int call = 0;               // which call of that step fails, from 0, counted over the save
+        std::size_t afterBytes = 0; // a failing write still writes this many bytes first
+    };
+
+    CFaultyFileOutput() = default;
+    explicit CFaultyFileOutput(Fault fault) : m_fault(fault) {}
+
+    bool triggered() const { return m_bTriggered; }
+    int calls(Step step) const { return m_calls[static_cast<std::size_t>(step)]; }
+
+    FileResult createTemp(const std::filesystem::path &target,
+                          std::unique_ptr<COutputFile> &file) override
+    {
+        if (hits(Step::Create))
+            return FileResult::failure("injected create failure");
+        std::unique_ptr<COutputFile> real;
+        FileResult result = m_real.createTemp(target, real);
+        if (result)
+            file = std::make_unique<FaultyFile>(*this, std::move(real));
+        return result;
+    }
+
+    FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) override
+    {
+        if (hits(Step::Replace))
+            return FileResult::failure("injected rename failure");
+        return m_real.replace(from, to);
+    }
+
+    void remove(const std::filesystem::path &path) override { m_real.remove(path); }
+
+private:
+    class FaultyFile final : public COutputFile
+    {
+    public:
+        FaultyFile(CFaultyFileOutput &owner, std::unique_ptr<COutputFile> real)
+            : m_owner(owner), m_real(std::move(real))
+        {
+        }
+
+        const std::filesystem::path &path() const override { return m_real->path(); }
+
+        FileResult write(std::string_view bytes) override
+        {
+            if (m_owner.hits(Step::Write)) {
+                const std::size_t partial = std::min(m_owner.m_fault->afterBytes, bytes.size());
+                if (FileResult written = m_real->write(bytes.substr(0, partial)); !written)
+                    return written;
+                return FileResult::failure("injected write failure");
+            }
+            return m_real->write(bytes);
+        }
+
+        FileResult sync() override
+        {
+            if (m_owner.hits(Step::Sync))
+                return FileResult::failure("injected sync failure");
+            return m_real->sync();
+        }
+
+        FileResult close() override
+        {
+            // The real file is closed either way, as a failing close(2) does.
+            FileResult closed = m_real->close();
+            if (m_owner.hits(Step::Close))
+                return FileResult::failure("injected close failure");
+            return closed;
+        }
+
+    private:
+        CFaultyFileOutput &m_owner;
+        std::unique_ptr<COutputFile> m_real;
+    };
+
+    bool hits(Step step)
+    {
+        const int call = m_calls[static_cast<std::size_t>(step)]++;
+        if (m_fault && m_fault->step == step && m_fault->call == call) {
+            m_bTriggered = true;
+            return true;
+        }
+        return false;
+    }
+
+    CPosixFileOutput m_real;
+    std::optional<Fault> m_fault;
+    std::array<int, kStepCount> m_calls{};
+    bool m_bTriggered = false;
+};
