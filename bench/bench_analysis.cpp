@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 
+using namespace korimo;
+
 namespace {
 
 std::atomic<std::size_t> g_liveBytes{0};

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 // The generated project of that size, made once.

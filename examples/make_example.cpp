@@ -12,6 +12,8 @@
 #include <iostream>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 struct WorkEntry

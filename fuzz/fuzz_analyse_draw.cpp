@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace korimo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     OpenAnalyseDraw<CRecordingCanvas>(std::string_view(reinterpret_cast<const char *>(data), size));

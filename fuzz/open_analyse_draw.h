@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace korimo {
+
 // The whole road a file takes to the screen: read it, draw its stored results in
 // every chart at the screen and the print scale, analyse it and draw again.
 // Canvas is made afresh for every drawing. Returns whether the bytes read.
@@ -36,3 +38,5 @@ bool OpenAnalyseDraw(std::string_view bytes)
         drawEveryChart();
     return true;
 }
+
+} // namespace korimo

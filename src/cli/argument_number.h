@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace korimo {
+
 // A number given on the command line: the whole argument is the number, with no
 // blanks or "+" around it; a value the type cannot hold is refused.
 template <typename Number> std::optional<Number> parseArgumentNumber(std::string_view text)
@@ -15,3 +17,5 @@ template <typename Number> std::optional<Number> parseArgumentNumber(std::string
         return std::nullopt;
     return value;
 }
+
+} // namespace korimo

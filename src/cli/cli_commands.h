@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace korimo {
+
 // The subcommands of korimo-cli. Each takes the arguments after its own name,
 // prints to stdout (results) and stderr (reasons), and returns the exit code.
 using CliArgs = std::span<const std::string_view>;
@@ -23,3 +25,5 @@ int runCopy(CliArgs args);
 int runRender(CliArgs args);
 int runAnalyse(CliArgs args);
 int runGenerate(CliArgs args);
+
+} // namespace korimo

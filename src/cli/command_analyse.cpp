@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 void printJson(const CKorimoDoc &doc, std::ostream &out)
@@ -157,3 +159,5 @@ int runAnalyse(CliArgs args)
         printTable(doc, std::cout);
     return std::cout.flush() ? 0 : 1;
 }
+
+} // namespace korimo

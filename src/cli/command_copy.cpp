@@ -7,6 +7,8 @@
 #include <iostream>
 #include <string>
 
+namespace korimo {
+
 // Reads a project with the library from its usual location and saves both again,
 // the project under the new name: what Open followed by Save As does.
 int runCopy(CliArgs args)
@@ -27,3 +29,5 @@ int runCopy(CliArgs args)
     }
     return 0;
 }
+
+} // namespace korimo

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 // Far beyond any real schedule, and well inside what memory and 32-bit positions hold.
@@ -67,3 +69,5 @@ int runGenerate(CliArgs args)
     }
     return 0;
 }
+
+} // namespace korimo

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -197,3 +199,5 @@ int runRender(CliArgs args)
     }
     return 0;
 }
+
+} // namespace korimo

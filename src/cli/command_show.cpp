@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 std::optional<std::string> isoDate(double stored)
@@ -168,3 +170,5 @@ int runShow(CliArgs args)
         printTable(doc, std::cout);
     return 0;
 }
+
+} // namespace korimo

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace korimo {
+
 JsonWriter &JsonWriter::beginObject()
 {
     beforeValue();
@@ -134,3 +136,5 @@ void JsonWriter::quoted(std::string_view utf8)
     }
     m_out << '"';
 }
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string_view>
 
+namespace korimo {
+
 // A small streaming JSON writer: values are written in order, commas and
 // nesting are its business. Texts are UTF-8; escape code points and broken
 // sequences come out as U+FFFD.
@@ -36,3 +38,5 @@ private:
     bool m_bNeedComma = false;
     bool m_bAfterKey = false;
 };
+
+} // namespace korimo

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
 namespace {
 
 constexpr std::array kCommands{
@@ -37,8 +38,11 @@ std::span<const CliCommand> cliCommands()
     return kCommands;
 }
 
+} // namespace korimo
+
 int main(int argc, char **argv)
 {
+    using namespace korimo;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
         printHelp(std::cerr);

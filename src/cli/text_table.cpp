@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 namespace {
 
 bool isWide(char32_t cp)
@@ -68,3 +70,5 @@ void TextTable::print(std::ostream &out) const
     for (const auto &row : m_rows)
         printRow(row);
 }
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // A plain-text table for the terminal, its columns padded to the widest cell.
 // Chinese characters take two terminal columns.
 class TextTable
@@ -28,3 +30,5 @@ private:
     std::vector<Column> m_columns;
     std::vector<std::vector<std::string>> m_rows;
 };
+
+} // namespace korimo

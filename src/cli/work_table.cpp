@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace korimo {
+
 // Texts read from a file are valid UTF-8, and the escape code points that stand for
 // undecodable bytes (U+DC80..U+DCFF) all begin with the byte 0xED, so a cell without
 // that byte is shown as it is; this keeps a table of a hundred thousand works quick to
@@ -31,3 +33,5 @@ TextTable workTable(const CKorimoDoc &doc)
     }
     return table;
 }
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // The titles of the work list's columns, as the editor shows them.
@@ -18,3 +20,5 @@ std::string displayCell(const std::string &cell);
 
 // The works as the editor's list shows them, one row a work, the duration right-aligned.
 TextTable workTable(const CKorimoDoc &doc);
+
+} // namespace korimo

@@ -15,6 +15,8 @@
 
 #include <utility>
 
+using namespace korimo;
+
 namespace {
 
 bool isRed(QRgb pixel)

@@ -3,6 +3,8 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 
+namespace korimo {
+
 // A small project with its computed fields set as an analysis leaves them: a
 // critical chain A-B-D-F, a side branch C (with a start delay) and E on row 1, and
 // one shown resource used by three works.
@@ -51,3 +53,5 @@ inline void FillSampleNetwork(CKorimoDoc &doc)
             work.m_resources.push_back({"R01", "混凝土工", "人", 120.0f, "人工", s.amount});
     }
 }
+
+} // namespace korimo

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <fstream>
 
+using namespace korimo;
+
 namespace {
 
 class CliAnalyseTest : public CliTest

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+using namespace korimo;
+
 namespace {
 
 class CliCopyTest : public CliTest

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 std::uint32_t read32(const std::string &bytes, std::size_t at)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // Runs the real korimo-cli and collects what it printed and its exit code.
 struct CliRun
 {
@@ -79,3 +81,5 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+} // namespace korimo

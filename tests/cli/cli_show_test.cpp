@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+using namespace korimo;
+
 namespace {
 
 class CliShowTest : public CliTest

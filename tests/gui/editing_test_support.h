@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace korimo {
+
 // Helpers of the work editing gui tests.
 namespace editing_test {
 
@@ -115,3 +117,5 @@ inline QStringList predecessorsOf(const CKorimoDoc &doc)
 }
 
 } // namespace editing_test
+
+} // namespace korimo

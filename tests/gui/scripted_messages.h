@@ -5,6 +5,8 @@
 #include <deque>
 #include <vector>
 
+namespace korimo {
+
 // A message hook that records every message and answers each from a script of
 // buttons, with OK once the script runs dry.
 inline korimo::CMessageHook scriptedMessages(std::vector<korimo::CShownMessage> &shown,
@@ -19,3 +21,5 @@ inline korimo::CMessageHook scriptedMessages(std::vector<korimo::CShownMessage> 
         return answer;
     };
 }
+
+} // namespace korimo

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace korimo;
+
 namespace {
 
 void press(QWidget &dialog, const char *buttonText)

@@ -18,6 +18,8 @@
 #include <deque>
 #include <memory>
 
+using namespace korimo;
+
 using korimo::CDocumentManager;
 
 class TestDocumentManager : public QObject

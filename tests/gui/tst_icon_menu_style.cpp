@@ -9,6 +9,8 @@
 #include <QStyleOptionMenuItem>
 #include <QTest>
 
+using namespace korimo;
+
 using korimo::CIconMenuStyle;
 
 namespace {

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace korimo;
+
 using korimo::CKorimoApp;
 
 class TestKorimoApp : public QObject

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace korimo;
+
 namespace cmd = korimo::cmd;
 
 namespace {

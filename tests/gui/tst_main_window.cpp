@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+using namespace korimo;
+
 using korimo::CMainFrame;
 namespace cmd = korimo::cmd;
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace korimo;
+
 namespace {
 
 std::int32_t le32(const QByteArray &bytes, int offset)

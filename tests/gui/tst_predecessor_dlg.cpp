@@ -4,7 +4,9 @@
 
 #include <QTreeWidget>
 
-using namespace editing_test;
+using namespace korimo;
+
+using namespace korimo::editing_test;
 using korimo::CPredecessorDlg;
 
 namespace {

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace korimo;
+
 namespace {
 
 int pdfPageCount(const QByteArray &pdf)

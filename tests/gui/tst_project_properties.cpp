@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace korimo;
+
 namespace {
 
 // Runs action on the modal project dialog as soon as the command shows it.

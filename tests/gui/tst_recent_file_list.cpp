@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korimo;
+
 using korimo::CRecentFileList;
 
 class TestRecentFileList : public QObject

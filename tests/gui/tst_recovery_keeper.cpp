@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+using namespace korimo;
+
 using korimo::CRecoveryKeeper;
 using korimo::CRecoveryOutcome;
 using namespace std::chrono_literals;

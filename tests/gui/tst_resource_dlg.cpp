@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 template <typename Widget> Widget *child(QWidget &dialog, const char *name)

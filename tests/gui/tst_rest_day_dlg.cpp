@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 double date(int year, int month, int day)

@@ -14,8 +14,8 @@
 
 #include <memory>
 
-using namespace editing_test;
 using namespace korimo;
+using namespace korimo::editing_test;
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-using namespace editing_test;
+using namespace korimo;
+
+using namespace korimo::editing_test;
 using korimo::CPredecessorDlg;
 using korimo::CResourcePickDlg;
 using korimo::CWorkDlg;

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+using namespace korimo;
+
 using korimo::CWorkListCtrl;
 namespace cmd = korimo::cmd;
 

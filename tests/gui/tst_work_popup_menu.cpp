@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QTest>
 
+using namespace korimo;
+
 using korimo::CWorkPopupMenu;
 
 namespace {

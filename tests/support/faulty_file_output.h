@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace korimo {
+
 // The real file system with one chosen step made to fail, to check what a save
 // leaves behind when the disk gives up at any point of it.
 class CFaultyFileOutput final : public CFileOutput
@@ -107,3 +109,5 @@ private:
     std::array<int, kStepCount> m_calls{};
     bool m_bTriggered = false;
 };
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace korimo {
+
 // A small project that sets every stored field to a value of its own, so a field
 // written in the wrong place or not at all shows up in a round trip.
 inline void fillSampleProject(CKorimoDoc &doc)
@@ -55,3 +57,5 @@ inline void fillSampleProject(CKorimoDoc &doc)
     doc.m_resourceLib.push_back({"R01", "人工", "工日", 120.5f, "人工", 1.0f});
     doc.m_resourceLib.push_back({"M02", "混凝土", "立方米", 380.0f, "材料", 0.0f});
 }
+
+} // namespace korimo

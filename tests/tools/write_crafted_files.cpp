@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace korimo;
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {

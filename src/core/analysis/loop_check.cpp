@@ -1,5 +1,7 @@
 #include "core/analysis/loop_check.h"
 
+namespace korimo {
+
 namespace {
 
 enum class Visit : std::uint8_t { New, OnPath, Cleared };
@@ -80,3 +82,5 @@ LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
     }
     return result;
 }
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace korimo {
+
 // The outcome of the loop check: the first work, in list order, from which following
 // predecessor names leads back to a work already on the way; or, when there is none,
 // every work in an order where each comes after all of its predecessors.
@@ -18,3 +20,5 @@ struct LoopCheckResult
 // One depth-first walk with an explicit stack over works and names; a work or name
 // whose walk ended without a loop is never walked again. Writes nothing to the works.
 LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names);
+
+} // namespace korimo

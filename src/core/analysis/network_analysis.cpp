@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace korimo {
+
 AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
 {
     WorkList &works = doc.m_works;
@@ -84,3 +86,5 @@ std::string loopMessage(std::string_view workName)
 }
 
 } // namespace AnalysisText
+
+} // namespace korimo

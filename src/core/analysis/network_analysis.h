@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // What the command "分析工作" ended with.
@@ -35,3 +37,5 @@ inline constexpr const char *kNoWorkingDayMessage =
     "每周七天都设为休息日,没有工作日,不能分析工作!请在\"休息日设定\"中至少留出一个工作日。";
 
 } // namespace AnalysisText
+
+} // namespace korimo

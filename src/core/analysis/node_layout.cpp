@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
@@ -178,3 +180,5 @@ void CNodeLayout::store(std::uint32_t pos, CGongZuo &work) const
     work.m_nStartNode = parent == kNone ? 1 : m_endNode[parent];
     work.m_nStartRow = parent == kNone ? 0 : m_row[parent];
 }
+
+} // namespace korimo

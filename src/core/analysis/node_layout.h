@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace korimo {
+
 // The tree the double-code network is drawn on: every work hangs from its final
 // predecessor (the first work bearing that name), or from the start node 1 when it
 // has none. An empty final predecessor always means node 1: a work named "" is
@@ -53,3 +55,5 @@ private:
     std::vector<std::int32_t> m_rowSpan;
     std::vector<std::int32_t> m_row;
 };
+
+} // namespace korimo

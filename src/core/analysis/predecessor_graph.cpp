@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex &names)
 {
     const std::uint32_t count = names.size();
@@ -57,3 +59,5 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
             m_succWorks[namedBy[id]++] = pos;
     }
 }
+
+} // namespace korimo

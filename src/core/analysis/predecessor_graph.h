@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace korimo {
+
 // The predecessor texts of a work list resolved once: for each work, the name ids its
 // text names, in text order (names that no work bears are left out, as every pass
 // ignores them); for each name id, the works whose text names it. Works are joined
@@ -32,3 +34,5 @@ private:
     std::vector<std::uint32_t> m_succBegin;
     std::vector<std::uint32_t> m_succWorks;
 };
+
+} // namespace korimo

@@ -1,5 +1,7 @@
 #include "core/analysis/predecessor_text.h"
 
+namespace korimo {
+
 namespace PredecessorText {
 
 std::vector<std::string_view> splitViews(std::string_view text)
@@ -37,3 +39,5 @@ std::vector<const CGongZuo *> resolve(const WorkList &works, std::string_view na
 }
 
 } // namespace PredecessorText
+
+} // namespace korimo

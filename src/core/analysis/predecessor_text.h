@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // The one rule for cutting a predecessor text (紧前工作) into work names, shared by the
 // analysis, the rename in the work dialog, the dummy arrows and the flow works.
 namespace PredecessorText {
@@ -75,3 +77,5 @@ std::vector<CGongZuo *> resolve(WorkList &works, std::string_view name);
 std::vector<const CGongZuo *> resolve(const WorkList &works, std::string_view name);
 
 } // namespace PredecessorText
+
+} // namespace korimo

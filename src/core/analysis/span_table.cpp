@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 namespace {
 
 // About 360 years: far beyond any real schedule, 1 MB at most.
@@ -69,3 +71,5 @@ std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n, CWorkingCalendar::
         return spanByCalendar(a, n, direction);
     return a - m_workday[static_cast<std::size_t>(target - 1)];
 }
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace korimo {
+
 // Spans of the calendar answered from a table of working days over the schedule's
 // horizon: the passes ask for one span per work, and two look-ups are far cheaper
 // than the calendar's own arithmetic. The table starts at day 0 and grows as later
@@ -30,3 +32,5 @@ private:
     std::vector<std::int32_t> m_through; // working days among table days 0 .. i
     std::vector<std::int32_t> m_workday; // table day of the (k + 1)-th working day
 };
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
@@ -109,3 +111,5 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         }
     }
 }
+
+} // namespace korimo

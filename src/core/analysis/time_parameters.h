@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace korimo {
+
 // The inputs and times of every work by list position, kept apart from the works
 // while the passes run: they visit works in dependency order, and small arrays serve
 // such jumps far better than the work records do.
@@ -42,3 +44,5 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration);
+
+} // namespace korimo

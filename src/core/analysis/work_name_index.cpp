@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+namespace korimo {
+
 namespace {
 
 std::uint32_t tagOf(std::size_t hash)
@@ -134,3 +136,5 @@ void CWorkNameIndex::findAll(std::span<const std::string_view> names,
             ids[first + k] = find(names[first + k], hashes[k]);
     }
 }
+
+} // namespace korimo

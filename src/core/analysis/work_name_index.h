@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // Works by name, for resolving predecessor names in constant time. A name is known by
 // the position of its first work (its name id); the works sharing it are chained in
 // list order. The index views the names of the list it was built from, which must
@@ -55,3 +57,5 @@ private:
     std::vector<std::uint32_t> m_first;
     std::vector<std::uint32_t> m_next;
 };
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <limits>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
@@ -84,3 +86,5 @@ bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resoluti
     file.close();
     return !file.fail();
 }
+
+} // namespace korimo

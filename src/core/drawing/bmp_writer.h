@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // A view of 24-bit pixels, top row first, three bytes per pixel in the order red,
 // green, blue; consecutive rows m_nStride bytes apart.
 struct RgbRaster
@@ -31,3 +33,5 @@ std::vector<std::uint8_t> EncodeBmp(const RgbRaster &raster, int resolutionX, in
 // be encoded or the file cannot be written completely.
 bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
                   int resolutionY);
+
+} // namespace korimo

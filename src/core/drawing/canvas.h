@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // The drawing surface every drawing is written against, in the manner of a device
 // context: logical integer coordinates (2000 to the inch, y down), a current pen,
 // font and text colour, and a window origin that maps a logical point onto the page.
@@ -131,3 +133,5 @@ private:
     CCanvas &m_canvas;
     CPen m_previous;
 };
+
+} // namespace korimo

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kNetworkOriginX = 2000; // where the time ruler puts day 0
@@ -152,3 +154,5 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
         drawLabels(dc, work, at, settings, scale);
     }
 }
+
+} // namespace korimo

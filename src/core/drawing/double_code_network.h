@@ -4,6 +4,8 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/view_settings.h"
 
+namespace korimo {
+
 class CKorimoDoc;
 
 inline constexpr CPen kCriticalArrowPen{PenStyle::Solid, 40, {255, 0, 0}};
@@ -19,3 +21,5 @@ inline constexpr int kRowPitch = 1000;
 // the origin is left at the network's day 0, row 0.
 void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
                          const ViewSettings &settings, int scale);
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kHeadLength = 100;
@@ -146,3 +148,5 @@ void CDraw::SetNextMonthStart(double &date) const
     ymd->day = 1;
     date = OleDate::fromYmd(*ymd);
 }
+
+} // namespace korimo

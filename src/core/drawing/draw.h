@@ -2,6 +2,8 @@
 
 #include "core/drawing/canvas.h"
 
+namespace korimo {
+
 // The geometric operations the three drawings share. Every stroke uses the pen
 // current in the canvas; nothing selects a pen or changes the canvas state apart
 // from the current position. Arrowheads are open, 100 long and 100 wide each side.
@@ -28,3 +30,5 @@ public:
     void SetMonthEnd(double &date) const;
     void SetNextMonthStart(double &date) const;
 };
+
+} // namespace korimo

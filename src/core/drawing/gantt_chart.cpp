@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kTimeAreaX = 4000;
@@ -88,3 +90,5 @@ void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
     if (settings.m_bShowResourceCurve)
         DrawResourceCurve(dc, doc, {scale, axis.m_nInterval, span, number, page.m_nDrawableHeight});
 }
+
+} // namespace korimo

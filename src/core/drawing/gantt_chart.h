@@ -5,6 +5,8 @@
 #include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
 
+namespace korimo {
+
 // The Gantt chart, display mode 3: the title block, a table of the works (number,
 // name, duration) beside black bars from earliest start to earliest finish under a
 // month and day ruler, and, when the settings show it, the resource curve below.
@@ -14,3 +16,5 @@
 // first work row.
 void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
                     const ViewSettings &settings, int scale);
+
+} // namespace korimo

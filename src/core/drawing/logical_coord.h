@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace korimo {
+
 // Positions computed from file values (day numbers, rows, amounts) times a scale can
 // exceed any page and the range of int. They are computed in 64 bits or doubles and
 // clamped here before they reach the canvas: far enough out to stay off every page,
@@ -23,3 +25,5 @@ inline int ClampLogical(double value)
     const auto limit = static_cast<double>(kLogicalCoordLimit);
     return static_cast<int>(std::trunc(std::clamp(value, -limit, limit)));
 }
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kNodeHitRadius = 200; // a node's radius
@@ -70,3 +72,5 @@ bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row)
     }
     return changed;
 }
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace korimo {
+
 class WorkList;
 
 // Mouse arithmetic of the double-code network: pointer to network coordinates,
@@ -46,3 +48,5 @@ std::int32_t dragRow(std::int64_t y);
 // Puts node into row: the end row of every work ending there and the start row of
 // every work starting there. Returns whether any work changed.
 bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row);
+
+} // namespace korimo

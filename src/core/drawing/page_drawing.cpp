@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace korimo {
+
 CFont DrawingFont()
 {
     return CFont{"宋体", 220, 120, 500};
@@ -48,3 +50,5 @@ void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
     dc.SelectFont(previousFont);
     dc.Restore();
 }
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/view_settings.h"
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // Which scale rule applies: screen and pictures use 400 / interval, print and print
@@ -21,3 +23,5 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
 // its device is set by the caller; its state is the same afterwards.
 void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
               const PageGeometry &page, PageOutput output);
+
+} // namespace korimo

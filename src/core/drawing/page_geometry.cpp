@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace korimo {
+
 namespace {
 
 constexpr long long kMmToLogicalNum = 1134000; // 78.75 = 2000 / 25.4, approximately
@@ -82,3 +84,5 @@ int PrintScale(int drawableWidth, std::int64_t largestEarlyFinish)
     const long long scale = (drawableWidth - kCaptionWidth) / days;
     return static_cast<int>(std::max(scale, 1LL));
 }
+
+} // namespace korimo

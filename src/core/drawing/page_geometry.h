@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace korimo {
+
 // Paper, page and scale arithmetic of the view: plain values in, plain values out.
 
 struct PaperSize // millimetres, after orientation
@@ -70,3 +72,5 @@ int ScreenScale(std::int32_t interval);
 // tens and widened by 20 days, fills the width right of the 2000-unit caption column.
 // Never below 1, so that a huge finish or a narrow page still draws.
 int PrintScale(int drawableWidth, std::int64_t largestEarlyFinish);
+
+} // namespace korimo

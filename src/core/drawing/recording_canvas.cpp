@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+namespace korimo {
+
 CRecordingCanvas::CRecordingCanvas(CPoint origin)
 {
     m_state.origin = origin;
@@ -143,3 +145,5 @@ void CRecordingCanvas::Clear()
     m_origins.clear();
     m_order.clear();
 }
+
+} // namespace korimo

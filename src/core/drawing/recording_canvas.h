@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // A canvas that draws nothing and keeps every call with its exact numbers and the
 // state it ran under, so a test can ask for "the ellipse at ..." or "the lines drawn
 // with the red pen". Text width is deterministic: the font's width per ASCII code
@@ -118,3 +120,5 @@ private:
     std::vector<CPoint> m_origins;
     std::vector<Entry> m_order;
 };
+
+} // namespace korimo

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kAxisX = 4000;
@@ -126,3 +128,5 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
         draw.DrawLine(dc, dayX(j), scale.Y(usage.Daily(j)), dayX(j + 1),
                       scale.Y(usage.Daily(j + 1)));
 }
+
+} // namespace korimo

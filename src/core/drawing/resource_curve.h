@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace korimo {
+
 // What the Gantt chart hands its curve: the shared time axis and how far its rows go.
 struct ResourceCurveAxes
 {
@@ -22,3 +24,5 @@ struct ResourceCurveAxes
 void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAxes &axes);
 
 inline constexpr CPen kCurveGridPen{PenStyle::Dot, 0, kBlack};
+
+} // namespace korimo

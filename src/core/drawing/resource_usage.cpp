@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace korimo {
+
 std::optional<ShownResource> FindShownResource(const ResourceList &library)
 {
     const auto shown = std::find_if(library.begin(), library.end(),
@@ -76,3 +78,5 @@ float CResourceUsage::Daily(std::int64_t day) const
         return 0.0f;
     return m_runValue[static_cast<std::size_t>(after - m_runStart.begin() - 1)];
 }
+
+} // namespace korimo

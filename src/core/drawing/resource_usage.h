@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // The resource whose consumption curve the Gantt chart draws.
 struct ShownResource
 {
@@ -41,3 +43,5 @@ private:
     std::vector<float> m_runValue;
     float m_fPeak = 0.0f;
 };
+
+} // namespace korimo

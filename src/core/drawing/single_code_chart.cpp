@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kColumnPitch = 1800;
@@ -206,3 +208,5 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
     dc.SetWindowOrg({-page.m_nLeftMargin - 100, -page.m_nTopMargin - 600});
     CSingleCodeWalk(dc, draw, doc.m_works).DrawAll();
 }
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/korimo_doc.h"
 
+namespace korimo {
+
 // The single-code (activity-on-node) chart, display mode 2. Every analysed work is a
 // box of six cells hanging one column right of its final predecessor, the work whose
 // end node number is its start node number; roots are the works starting at node 1.
@@ -18,3 +20,5 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
 
 // The pen of the arrow into a critical work.
 inline constexpr CPen kCriticalConnectorPen{PenStyle::Solid, 40, CColor{255, 0, 0}};
+
+} // namespace korimo

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kCaptionWidth = 2000;
@@ -129,3 +131,5 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
     dc.SetWindowOrg({-page.m_nLeftMargin - kCaptionWidth, -page.m_nTopMargin - kNetworkTop});
     dc.SetTextColor(kBlack);
 }
+
+} // namespace korimo

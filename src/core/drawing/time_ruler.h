@@ -3,6 +3,8 @@
 #include "core/drawing/canvas.h"
 #include "core/drawing/page_geometry.h"
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // The horizontal axis of a dated drawing: day 0 lies at m_nOriginX, a day is
@@ -38,3 +40,5 @@ void DrawRulerDayRow(CCanvas &dc, double startDate, const RulerAxis &axis, long 
 // black and logical (0, 0) lies at (2000, 2000) of the drawable area: the network's
 // day 0, row 0.
 void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, int scale);
+
+} // namespace korimo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kColumnWidth = 1600;
@@ -70,3 +72,5 @@ void DrawTitleBlock(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
     if (columnsLeft > 0)
         dc.DrawText(doc.m_strProject, {0, top, columnsLeft, hd}, kTextCell);
 }
+
+} // namespace korimo

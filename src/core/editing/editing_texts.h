@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korimo {
+
 // The program's own texts of the work editing commands and dialogs.
 namespace editing_texts {
 
@@ -15,3 +17,5 @@ inline constexpr const char *kEnterInteger = "请输入一个整数。";
 inline constexpr const char *kEnterNumber = "请输入一个数字。";
 
 } // namespace editing_texts
+
+} // namespace korimo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::string_view kCopySuffix = "-1";
@@ -55,3 +57,5 @@ std::size_t GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> sele
     doc.SetModifiedFlag();
     return rows.size();
 }
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <span>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // "生成流水工作": for the selected works S1..Sn (document order) adds copies named
@@ -11,3 +13,5 @@ class CKorimoDoc;
 // document modified even when nothing is selected; rows past the end are ignored.
 // Returns the number of copies added.
 std::size_t GenerateFlowWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 std::vector<bool> TickedWorks(const WorkList &works, std::string_view predecessorText)
 {
     const std::vector<std::string_view> items = PredecessorText::splitViews(predecessorText);
@@ -29,3 +31,5 @@ std::string PredecessorTextFromTicks(const WorkList &works, const std::vector<bo
     }
     return text;
 }
+
+} // namespace korimo

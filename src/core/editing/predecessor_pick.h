@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 class WorkList;
 
 // The rules of the picker "选择紧前工作", which lists every work in document order.
@@ -14,3 +16,5 @@ std::vector<bool> TickedWorks(const WorkList &works, std::string_view predecesso
 
 // The names of the ticked works in document order, joined by ",".
 std::string PredecessorTextFromTicks(const WorkList &works, const std::vector<bool> &ticked);
+
+} // namespace korimo

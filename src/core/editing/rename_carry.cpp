@@ -3,6 +3,8 @@
 #include "core/analysis/predecessor_text.h"
 #include "core/model/work_list.h"
 
+namespace korimo {
+
 std::string RebuildPredecessorText(std::string_view text, std::string_view oldName,
                                    std::string_view newName)
 {
@@ -23,3 +25,5 @@ void CarryRename(WorkList &works, std::string_view oldName, std::string_view new
     for (CGongZuo &work : works)
         work.m_strPredecessors = RebuildPredecessorText(work.m_strPredecessors, oldName, newName);
 }
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 namespace {
 
 float readBack(const std::string &text)
@@ -91,3 +93,5 @@ ResourceList CResourcePick::result() const
                         row.m_strCategory, readBack(row.m_strAmount)});
     return uses;
 }
+
+} // namespace korimo

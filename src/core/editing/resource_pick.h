@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // One row of the resource picker. The picker keeps records only as the texts its rows
 // show, numbers in "%.2f", so whatever it writes back has passed through two decimals.
 struct ResourcePickRow
@@ -51,3 +53,5 @@ private:
     std::vector<ResourcePickRow> m_libraryRows;
     std::vector<ResourcePickRow> m_chosenRows;
 };
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include "core/editing/rename_carry.h"
 #include "core/model/korimo_doc.h"
 
+namespace korimo {
+
 WorkEdit WorkEditOf(const CGongZuo &work)
 {
     return {work.m_strName, work.m_nDuration, work.m_strPredecessors, work.m_nDelay,
@@ -31,3 +33,5 @@ RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
         CarryRename(doc.m_works, oldName, edit.m_strName);
     return RuleOutcome::done();
 }
+
+} // namespace korimo

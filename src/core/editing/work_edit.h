@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korimo {
+
 class CGongZuo;
 class CKorimoDoc;
 
@@ -26,3 +28,5 @@ WorkEdit WorkEditOf(const CGongZuo &work);
 // Otherwise writes the fields and resources into the work, marks the document modified
 // (even when nothing differs) and carries a rename into every predecessor text.
 RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
+
+} // namespace korimo

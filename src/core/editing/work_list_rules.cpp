@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace korimo {
+
 std::unique_ptr<CGongZuo> MakeNewWork()
 {
     auto work = std::make_unique<CGongZuo>();
@@ -51,3 +53,5 @@ RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRo
     doc.SetModifiedFlag();
     return RuleOutcome::done();
 }
+
+} // namespace korimo

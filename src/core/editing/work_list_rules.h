@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace korimo {
+
 class CGongZuo;
 class CKorimoDoc;
 
@@ -27,3 +29,5 @@ RuleOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::siz
 // Removes the works at the selected rows, adjacent or not, and marks the document modified.
 // Rows past the end are ignored; predecessor texts of other works are left as they are.
 RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+
+} // namespace korimo

@@ -2,6 +2,8 @@
 
 #include "core/model/gong_zuo.h"
 
+namespace korimo {
+
 std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work)
 {
     return {work.m_strName,
@@ -16,3 +18,5 @@ std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work)
             std::to_string(work.m_nEndNode),
             std::to_string(work.m_nRow)};
 }
+
+} // namespace korimo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 namespace {
 
 // splitmix64: tiny, and the same sequence everywhere, unlike the standard distributions.
@@ -90,3 +92,5 @@ void generateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed)
         }
     }
 }
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // Replaces the project in doc with a random but realistic one, the same for the same
@@ -11,3 +13,5 @@ class CKorimoDoc;
 // it), durations of 1 to 30 working days, a few start delays, Sundays and public
 // holidays resting. For benchmarks, tests and `korimo-cli generate`.
 void generateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed);
+
+} // namespace korimo

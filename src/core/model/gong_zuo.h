@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korimo {
+
 // A work (activity) of the project: its input fields and everything the analysis
 // computes for it. Day numbers count from day 0, the day before the project start.
 class CGongZuo
@@ -34,3 +36,5 @@ public:
     std::int32_t m_nRowSpan = 0;
     ResourceList m_resources;
 };
+
+} // namespace korimo

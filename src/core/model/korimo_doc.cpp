@@ -2,6 +2,8 @@
 
 #include "core/model/ole_date.h"
 
+namespace korimo {
+
 void CKorimoDoc::DeleteContents()
 {
     DeleteContents(OleDate::now());
@@ -23,3 +25,5 @@ void CKorimoDoc::DeleteContents(double now)
     m_resourceLib.clear();
     // The title texts carry over to the next project on purpose.
 }
+
+} // namespace korimo

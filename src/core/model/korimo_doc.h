@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // The project: works, particulars, calendar, date interval, last total duration and
 // the resource library, with the modified flag. One instance lives for the whole
 // session; New and Open empty it with DeleteContents.
@@ -60,3 +62,5 @@ private:
     bool m_bModified = false;
     std::uint64_t m_nChangeCount = 0;
 };
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+namespace korimo {
+
 namespace NumberText {
 
 namespace {
@@ -100,3 +102,5 @@ std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max)
 }
 
 } // namespace NumberText
+
+} // namespace korimo

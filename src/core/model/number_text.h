@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // Numbers as the dialogs show and read them. Locale-independent: "." is always the
 // decimal point, whatever locale the application runs under. Blanks around a number
 // are ignored; anything else that is not part of the number refuses the text.
@@ -32,3 +34,5 @@ std::string notANumberMessage();
 std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max);
 
 } // namespace NumberText
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+namespace korimo {
+
 namespace OleDate {
 
 namespace {
@@ -76,3 +78,5 @@ double now()
 }
 
 } // namespace OleDate
+
+} // namespace korimo

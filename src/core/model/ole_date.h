@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace korimo {
+
 // Dates as project files hold them: a floating count of days since 1899-12-30
 // (midnight); the fraction is the time of day, which every computation ignores.
 namespace OleDate {
@@ -34,3 +36,5 @@ double now();
 double fromYmd(const Ymd &ymd);
 
 } // namespace OleDate
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // One resource: an entry of a work's resource list (m_fAmount is the amount used)
 // or of the project's resource library (m_fAmount is the show flag, nonzero = shown).
 struct ResourceUse
@@ -18,3 +20,5 @@ struct ResourceUse
 };
 
 using ResourceList = std::vector<ResourceUse>;
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+namespace korimo {
+
 // What a rule of a dialog or an editing command did: either it applied, or it refused
 // and left the document exactly as it was, giving the message to show (caption "提示",
 // OK button).
@@ -22,3 +24,5 @@ private:
 
     std::string m_strMessage;
 };
+
+} // namespace korimo

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+namespace korimo {
+
 namespace TextCodec {
 
 namespace {
@@ -269,3 +271,5 @@ std::string displayText(std::string_view utf8)
 }
 
 } // namespace TextCodec
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // Texts are UTF-8 in memory and GBK (code page 936) on disk. The conversion is
 // lossless: a byte that does not start a valid CP936 character decodes to the
 // escape code point U+DC00 + byte (U+DC80..U+DCFF) and encodes back to that byte,
@@ -27,3 +29,5 @@ std::optional<std::string> storageProblem(std::string_view utf8, std::string_vie
 std::string displayText(std::string_view utf8);
 
 } // namespace TextCodec
+
+} // namespace korimo

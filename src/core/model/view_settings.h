@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace korimo {
+
 // The drawings the view can show; the numbers are the stored display modes.
 enum class DisplayMode : std::int32_t {
     DoubleCode = 1,
@@ -26,3 +28,5 @@ struct ViewSettings
 
     bool operator==(const ViewSettings &) const = default;
 };
+
+} // namespace korimo

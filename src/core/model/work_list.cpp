@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace korimo {
+
 CGongZuo *WorkList::at(std::size_t pos)
 {
     return pos < m_items.size() ? m_items[pos].get() : nullptr;
@@ -55,3 +57,5 @@ const CGongZuo *WorkList::findByName(std::string_view name) const
 {
     return at(indexOfName(name));
 }
+
+} // namespace korimo

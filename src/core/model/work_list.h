@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // The ordered works of a project. The list owns its works; their addresses stay
 // stable while other works are inserted or removed.
 class WorkList
@@ -88,3 +90,5 @@ public:
 private:
     Storage m_items;
 };
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace korimo {
+
 namespace {
 
 // 1900-01-01, a Monday: the origin of the weekly count.
@@ -137,3 +139,5 @@ std::optional<std::int64_t> CWorkingCalendar::span(std::int64_t a, std::int64_t 
     const std::int64_t reached = firstReaching(workdaysThrough(from - 1) - n + 1, 0);
     return from - reached;
 }
+
+} // namespace korimo

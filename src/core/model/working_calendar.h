@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // Rest days and working days of a project, and the mapping of the schedule's day
@@ -63,3 +65,5 @@ private:
     // count is one look-up; a list spread over too many years falls back to searching.
     std::vector<std::uint32_t> m_restThrough;
 };
+
+} // namespace korimo

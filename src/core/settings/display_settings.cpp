@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace korimo {
+
 namespace DisplaySettingsRules {
 
 namespace {
@@ -61,3 +63,5 @@ void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
 }
 
 } // namespace DisplaySettingsRules
+
+} // namespace korimo

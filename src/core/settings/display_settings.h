@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // The values of the display settings dialog, as the user sees them: the left and top
 // margins read 600 larger than the view stores them.
 struct DisplaySettings
@@ -53,3 +55,5 @@ DisplayFieldReading readField(DisplayField field, std::string_view text);
 void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc);
 
 } // namespace DisplaySettingsRules
+
+} // namespace korimo

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+namespace korimo {
+
 CProjectProperties projectPropertiesOf(const CKorimoDoc &doc)
 {
     CProjectProperties values;
@@ -59,3 +61,5 @@ double dateWithDay(double stored, std::int64_t day)
     const double whole = static_cast<double>(day);
     return day < 0 ? whole - time : whole + time;
 }
+
+} // namespace korimo

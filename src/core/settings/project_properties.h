@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // The nine particulars the project properties dialog edits, as a value.
@@ -34,3 +36,5 @@ std::optional<std::string> projectPropertiesProblem(const CProjectProperties &va
 // The stored date with its day replaced and its time of day kept: the date field
 // edits the day only.
 double dateWithDay(double stored, std::int64_t day);
+
+} // namespace korimo

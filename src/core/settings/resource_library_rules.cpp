@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+namespace korimo {
+
 namespace ResourceLibrary {
 
 namespace {
@@ -138,3 +140,5 @@ FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> 
 }
 
 } // namespace ResourceLibrary
+
+} // namespace korimo

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 // The rules of the resource library dialog. The dialog edits the document's library
 // in place: every applied change takes effect at once and marks the document
 // modified. Rows of the dialog's list are indexes into the library; `selected` is the
@@ -56,3 +58,5 @@ struct FillOutcome
 FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> selected);
 
 } // namespace ResourceLibrary
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace korimo {
+
 CRestDayEditor::CRestDayEditor(const CKorimoDoc &doc)
     : m_bWeekRest(doc.m_bWeekRest), m_dates(doc.m_restDays)
 {
@@ -47,3 +49,5 @@ std::string restDayText(double date)
     return std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月" +
            std::to_string(ymd.day) + "日";
 }
+
+} // namespace korimo

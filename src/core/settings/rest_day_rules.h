@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // The working copy of the rest-day dialog: the weekly flags and the list of rest dates,
 // in the order entered (repeats allowed). The document changes only on confirm.
 class CRestDayEditor
@@ -42,3 +44,5 @@ private:
 
 // A rest date as the list shows it: "%d年%d月%d日" without leading zeros.
 std::string restDayText(double date);
+
+} // namespace korimo

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace korimo {
+
 void ByteWriter::f32(float value)
 {
     u32(std::bit_cast<std::uint32_t>(value));
@@ -100,3 +102,5 @@ void ByteReader::fail()
         m_nFailedAt = m_nOffset;
     m_bFailed = true;
 }
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // Little-endian encodings shared by the project file and the library file.
 
 class ByteWriter
@@ -71,3 +73,5 @@ private:
     bool m_bFailed = false;
     bool m_bFailedInText = false;
 };
+
+} // namespace korimo

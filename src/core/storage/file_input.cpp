@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace korimo {
+
 namespace FileInput {
 
 ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes, std::string &reason,
@@ -66,3 +68,5 @@ std::optional<std::string> environment(const char *name)
 }
 
 } // namespace FileInput
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace korimo {
+
 // Reading whole files the program was handed: only regular files (a device or a
 // pipe could feed bytes without end or block the open), the buffer growing with
 // what read() returns, so the size a file claims is never trusted either.
@@ -22,3 +24,5 @@ ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes
 std::optional<std::string> environment(const char *name);
 
 } // namespace FileInput
+
+} // namespace korimo

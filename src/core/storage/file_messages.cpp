@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace korimo {
+
 namespace FileMessages {
 
 std::string displayName(const std::filesystem::path &path)
@@ -77,3 +79,5 @@ FileResult damaged(const std::filesystem::path &path, const FileResult &readFail
 }
 
 } // namespace FileMessages
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // The texts that tell the user why a file could not be read or saved. A file is
 // named by its name alone ("office.dat"): the dialogs show the full path beside.
 namespace FileMessages {
@@ -34,3 +36,5 @@ std::string cannotCreateFolder(const std::filesystem::path &folder, std::string_
 FileResult damaged(const std::filesystem::path &path, const FileResult &readFailure);
 
 } // namespace FileMessages
+
+} // namespace korimo

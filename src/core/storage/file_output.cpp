@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace korimo {
+
 namespace {
 
 // Every step of a save fails as a write of the file being saved: the temporary
@@ -162,3 +164,5 @@ FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, s
     staged = temp;
     return FileResult::success();
 }
+
+} // namespace korimo

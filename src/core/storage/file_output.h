@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+namespace korimo {
+
 // The file operations a save is made of, behind an interface so that a test can
 // make any single step fail: creating the temporary file, any byte of a write,
 // the sync, the close or the rename.
@@ -57,3 +59,5 @@ FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, s
 
 // The path a save writes to: target itself, or what it links to.
 std::filesystem::path resolveSaveTarget(const std::filesystem::path &target);
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace korimo {
+
 // The outcome of reading or writing a file: success, or failure with a reason
 // that can be shown to the user as it is. A reader's failure also carries the
 // byte offset (from 0) at which the file stopped making sense.
@@ -34,3 +36,5 @@ private:
     std::string m_strReason;
     std::optional<std::size_t> m_nOffset;
 };
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace korimo {
+
 namespace LibraryFile {
 
 FileResult write(const ResourceList &library, std::string &out)
@@ -41,3 +43,5 @@ FileResult read(std::string_view bytes, ResourceList &library)
 }
 
 } // namespace LibraryFile
+
+} // namespace korimo

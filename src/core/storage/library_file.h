@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // The resource library file ("ziyuan.dat"): an int32 count, then the entries as
 // resource records whose last number is the show flag.
 namespace LibraryFile {
@@ -19,3 +21,5 @@ FileResult write(const ResourceList &library, std::string &out);
 FileResult read(std::string_view bytes, ResourceList &library);
 
 } // namespace LibraryFile
+
+} // namespace korimo

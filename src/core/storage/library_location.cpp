@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+namespace korimo {
+
 namespace LibraryLocation {
 
 std::filesystem::path choose(const Inputs &inputs)
@@ -49,3 +51,5 @@ std::filesystem::path libraryPath()
 }
 
 } // namespace LibraryLocation
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // Where the shared resource library file lives.
 namespace LibraryLocation {
 
@@ -31,3 +33,5 @@ Inputs fromEnvironment();
 std::filesystem::path libraryPath();
 
 } // namespace LibraryLocation
+
+} // namespace korimo

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+namespace korimo {
+
 namespace ProjectFile {
 
 namespace {
@@ -221,3 +223,5 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
 }
 
 } // namespace ProjectFile
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // The network file (".dat"): the project's particulars, its works as a stored
@@ -27,3 +29,5 @@ FileResult write(const CKorimoDoc &doc, std::string &out);
 FileResult read(std::string_view bytes, CKorimoDoc &doc);
 
 } // namespace ProjectFile
+
+} // namespace korimo

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace korimo {
+
 namespace ProjectIo {
 
 namespace {
@@ -184,3 +186,5 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 }
 
 } // namespace ProjectIo
+
+} // namespace korimo

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // Opening, making and saving a project together with the shared resource library.
@@ -57,3 +59,5 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath);
 
 } // namespace ProjectIo
+
+} // namespace korimo

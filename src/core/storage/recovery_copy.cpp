@@ -19,6 +19,8 @@
 #include <system_error>
 #include <vector>
 
+namespace korimo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -315,3 +317,5 @@ void CRecoveryCopy::remove()
         fs::remove(libraryFile(generation), error);
     }
 }
+
+} // namespace korimo

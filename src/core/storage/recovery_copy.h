@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // A copy of an unsaved project and its library in the per-user data folder, so
@@ -86,3 +88,5 @@ private:
     int m_nSlot = 0;
     int m_nLockFd = -1;
 };
+
+} // namespace korimo

@@ -2,6 +2,8 @@
 
 #include "core/model/text_codec.h"
 
+namespace korimo {
+
 void FieldWriter::text(std::string_view utf8, std::string_view context, std::string_view label)
 {
     if (m_problem)
@@ -48,3 +50,5 @@ FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete)
     return FileResult::failureAt(in.failedAt(),
                                  in.failedInText() ? "文本没有结束符" : std::string(incomplete));
 }
+
+} // namespace korimo

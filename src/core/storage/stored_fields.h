@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace korimo {
+
 // The field encodings both stored files share: GBK texts ended by a line feed and
 // the resource record (code, name, unit, price, category, amount or show flag).
 
@@ -38,3 +40,5 @@ ResourceUse readResource(ByteReader &in);
 // ("工作记录不完整"), or "文本没有结束符" when a text runs to the end of the data,
 // at the offset of the read that failed.
 FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete);
+
+} // namespace korimo

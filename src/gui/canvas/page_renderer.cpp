@@ -10,6 +10,8 @@
 #include <QSizeF>
 #include <QSvgGenerator>
 
+namespace korimo {
+
 namespace {
 
 constexpr int kPdfResolution = 1200;
@@ -76,3 +78,5 @@ bool RenderPageSvg(const PageSource &source, const QString &path)
     painter.end();
     return QFile::exists(path) && QFile(path).size() > 0;
 }
+
+} // namespace korimo

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QString>
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // What one page is drawn from: the document, the view's settings and the paper.
@@ -33,3 +35,5 @@ QImage RenderPageImage(const PageSource &source, int resolutionX, int resolution
 // file cannot be written.
 bool RenderPagePdf(const PageSource &source, const QString &path);
 bool RenderPageSvg(const PageSource &source, const QString &path);
+
+} // namespace korimo

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <utility>
 
+namespace korimo {
+
 namespace {
 
 constexpr double kUnitsPerInch = 2000.0;
@@ -284,3 +286,5 @@ void CQtCanvas::Restore()
     ApplyTransform();
     ApplyPen();
 }
+
+} // namespace korimo

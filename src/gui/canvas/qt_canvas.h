@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace korimo {
+
 // CCanvas on a QPainter with the isotropic mapping the drawings assume: 2000 logical
 // units are one inch of the device, equal on both axes (the smaller resolution wins
 // when they differ), y down. The same canvas serves screen, picture, print, preview,
@@ -74,3 +76,5 @@ private:
     QPolygon m_pendingPixels;
     QColor m_pendingColor;
 };
+
+} // namespace korimo

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-class RuleOutcome;
 
 namespace korimo {
+class RuleOutcome;
 
 // One message the program shows the user.
 struct CShownMessage {

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::array<DisplayField, 5> kFieldOrder = {DisplayField::Left, DisplayField::Right,
@@ -109,3 +111,5 @@ void CDisplayDlg::accept()
     m_settings.m_bShowCurve = m_checkCurve->isChecked();
     QDialog::accept();
 }
+
+} // namespace korimo

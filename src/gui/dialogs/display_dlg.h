@@ -6,9 +6,12 @@
 
 #include <array>
 
-class CKorimoDoc;
 class QCheckBox;
 class QLineEdit;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // "显示设置": page margins, the date interval and what the drawings show. Edits a
 // copy; the caller writes it back on "确定".
@@ -40,3 +43,5 @@ private:
     QCheckBox *m_checkDurations = nullptr;
     QCheckBox *m_checkCurve = nullptr;
 };
+
+} // namespace korimo

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace korimo {
+
 CPasswordDlg::CPasswordDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("密码输入"));
@@ -36,3 +38,5 @@ QString CPasswordDlg::ask(QWidget *parent)
     dialog.exec();
     return dialog.password();
 }
+
+} // namespace korimo

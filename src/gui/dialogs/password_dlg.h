@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace korimo {
+
 // "密码输入": asks for the password of a project file. The entry is masked and
 // starts empty; "取消" leaves it empty.
 class CPasswordDlg : public QDialog
@@ -22,3 +24,5 @@ public:
 private:
     QLineEdit *m_editPassword = nullptr;
 };
+
+} // namespace korimo

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace korimo {
+
 namespace {
 
 QDate qDateOfDay(std::int64_t day)
@@ -130,3 +132,5 @@ bool CProjectDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
     applyProjectProperties(dialog.values(), doc);
     return true;
 }
+
+} // namespace korimo

@@ -4,10 +4,13 @@
 
 #include <QDialog>
 
-class CKorimoDoc;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // "网络图属性": the project's particulars. Edits a copy; the caller writes it back.
 class CProjectDlg : public QDialog
@@ -41,3 +44,5 @@ private:
     QLineEdit *m_editReviewer = nullptr;
     QLineEdit *m_editPassword = nullptr;
 };
+
+} // namespace korimo

@@ -18,6 +18,8 @@
 
 #include <array>
 
+namespace korimo {
+
 namespace {
 
 struct ListColumn
@@ -235,3 +237,5 @@ void CResourceDlg::showEditRow(const ResourceUse &editRow)
         m_comboCategory->setCurrentIndex(category);
     m_checkShown->setChecked(ResourceLibrary::isShown(editRow));
 }
+
+} // namespace korimo

@@ -7,11 +7,14 @@
 #include <cstddef>
 #include <optional>
 
-class CKorimoDoc;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // "资源管理": edits the document's resource library in place. Every applied change
 // takes effect at once; "确定" and "取消" only close.
@@ -52,3 +55,5 @@ private:
     QCheckBox *m_checkShown = nullptr;
     QTreeWidget *m_list = nullptr;
 };
+
+} // namespace korimo

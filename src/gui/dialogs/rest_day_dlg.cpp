@@ -15,6 +15,8 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+namespace korimo {
+
 namespace {
 
 QString qText(const std::string &utf8)
@@ -174,3 +176,5 @@ std::optional<double> CRestDayDlg::calendarDay() const
         return std::nullopt;
     return OleDate::fromYmd({date.year(), date.month(), date.day()});
 }
+
+} // namespace korimo

@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <optional>
 
-class CKorimoDoc;
 class QCalendarWidget;
 class QCheckBox;
 class QListWidget;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // "休息日设定": the weekly rest days and the single rest dates. Edits a copy; the
 // document changes only on "确定".
@@ -43,3 +46,5 @@ private:
     QListWidget *m_list = nullptr;
     std::array<QCheckBox *, 7> m_checkWeekdays{};
 };
+
+} // namespace korimo

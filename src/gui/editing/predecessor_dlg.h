@@ -4,10 +4,10 @@
 
 #include <string>
 
-class CKorimoDoc;
 class QTreeWidget;
 
 namespace korimo {
+class CKorimoDoc;
 
 // "选择紧前工作": every work of the document in a checkable row, ticked when the
 // incoming predecessor text names it; "确定" builds the text from the ticks in

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-class CKorimoDoc;
 class QShortcut;
 class QWidget;
 
 namespace korimo {
+class CKorimoDoc;
 
 class CWorkListCtrl;
 

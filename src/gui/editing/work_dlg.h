@@ -4,10 +4,10 @@
 
 #include <QDialog>
 
-class CKorimoDoc;
 class QLineEdit;
 
 namespace korimo {
+class CKorimoDoc;
 
 // "修改工作": edits a copy of a work's name, duration, predecessor text, start delay
 // and resources. "确定" closes only when the whole-number boxes hold whole numbers and

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-class CKorimoDoc;
 class QContextMenuEvent;
 class QMouseEvent;
 
 namespace korimo {
+class CKorimoDoc;
 
 class CWorkListModel;
 

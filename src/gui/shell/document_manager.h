@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
-class CKorimoDoc;
 
 namespace korimo {
+class CKorimoDoc;
 
 class CMainFrame;
 class CRecentFileList;

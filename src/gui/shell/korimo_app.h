@@ -8,11 +8,11 @@
 
 #include <memory>
 
-class CKorimoDoc;
-class CKorimoView;
 class QSettings;
 
 namespace korimo {
+class CKorimoDoc;
+class CKorimoView;
 
 class CDocumentManager;
 class CMainFrame;

@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 
-class CKorimoDoc;
 class QWidget;
 
 namespace korimo {
+class CKorimoDoc;
 
 // What the start-up offer came to.
 struct CRecoveryOutcome

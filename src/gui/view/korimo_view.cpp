@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace korimo {
+
 namespace cmd = korimo::cmd;
 
 namespace {
@@ -363,3 +365,5 @@ void CKorimoView::markModified()
     m_doc.SetModifiedFlag(true);
     emit documentModified();
 }
+
+} // namespace korimo

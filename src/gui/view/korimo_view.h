@@ -12,8 +12,11 @@
 
 #include <cstdint>
 
-class CKorimoDoc;
 class QPainter;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // The scrolling page of the main window. Shows one of the three drawings of the
 // document on a page the size of the printer's paper, at a zoom, and lets the user
@@ -96,3 +99,5 @@ private:
     QRect m_overscanRect;
     QRegion m_scrollUncovered; // window strips uncovered by scrolling since the last paint
 };
+
+} // namespace korimo

@@ -12,6 +12,8 @@
 
 #include <new>
 
+namespace korimo {
+
 namespace {
 
 struct PictureType
@@ -114,3 +116,5 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     }
     korimo::showNotice(parent, QStringLiteral("生成图片完成"));
 }
+
+} // namespace korimo

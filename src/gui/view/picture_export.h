@@ -7,8 +7,11 @@
 
 #include <optional>
 
-class CKorimoDoc;
 class QWidget;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 enum class PictureFormat { Bmp, Png, Pdf };
 
@@ -27,3 +30,5 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
 // picture could not be written. Cancelling the file dialog does nothing.
 void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
                           PaperSize paper, int resolutionX, int resolutionY);
+
+} // namespace korimo

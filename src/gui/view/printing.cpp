@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace korimo {
+
 namespace {
 
 // The paper table knows these papers by their printer codes.
@@ -86,3 +88,5 @@ bool RunPageSetup(QWidget *parent, CPrintSetup &setup)
     QPageSetupDialog dialog(&setup.printer(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
+
+} // namespace korimo

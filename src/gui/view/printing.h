@@ -6,8 +6,11 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-class CKorimoDoc;
 class QWidget;
+
+namespace korimo {
+
+class CKorimoDoc;
 
 // The paper of a page layout in millimetres after orientation: A3, A4, A5 and JIS B5
 // by the paper table; any other paper by the size the printer reports.
@@ -45,3 +48,5 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
 void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
                      const ViewSettings &settings);
 bool RunPageSetup(QWidget *parent, CPrintSetup &setup);
+
+} // namespace korimo

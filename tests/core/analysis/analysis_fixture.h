@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 namespace AnalysisFixture {
 
 struct WorkInput
@@ -47,3 +49,5 @@ inline std::string scheduleText(const CKorimoDoc &doc)
 }
 
 } // namespace AnalysisFixture
+
+} // namespace korimo

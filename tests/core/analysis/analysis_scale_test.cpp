@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 using Status = AnalysisOutcome::Status;

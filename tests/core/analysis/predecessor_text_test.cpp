@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 using Names = std::vector<std::string>;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 namespace {
 
 std::int32_t saturate(std::int64_t value)
@@ -288,3 +290,5 @@ AnalysisOutcome referenceAnalyse(CKorimoDoc &doc)
 {
     return Reference(doc).run();
 }
+
+} // namespace korimo

@@ -2,6 +2,8 @@
 
 #include "core/analysis/network_analysis.h"
 
+namespace korimo {
+
 class CKorimoDoc;
 
 // The analysis written the plain way, step by step as its rules read: recursive
@@ -11,3 +13,5 @@ class CKorimoDoc;
 // cleared first; day sums saturate; a calendar without a working day is refused).
 // Slow on purpose: the fast analysis is checked against it.
 AnalysisOutcome referenceAnalyse(CKorimoDoc &doc);
+
+} // namespace korimo

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 using Direction = CWorkingCalendar::Direction;

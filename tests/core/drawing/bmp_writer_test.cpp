@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 std::uint32_t read32(const std::vector<std::uint8_t> &bytes, std::size_t at)

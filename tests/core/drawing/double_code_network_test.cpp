@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 using Kind = CRecordingCanvas::Kind;

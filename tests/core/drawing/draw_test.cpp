@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 using Segment = std::pair<CPoint, CPoint>;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace korimo;
+
 namespace {
 
 struct NodeWork

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 constexpr int kHd = 15537;

@@ -9,6 +9,8 @@
 #include <random>
 #include <utility>
 
+using namespace korimo;
+
 namespace {
 
 void AddWork(WorkList &works, std::int32_t es, std::int32_t lf, ResourceList resources)

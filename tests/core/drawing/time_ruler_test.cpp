@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 constexpr CColor kOlive{128, 128, 0};

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 constexpr CPen kBlockPen{PenStyle::Solid, 40, {128, 128, 128}};

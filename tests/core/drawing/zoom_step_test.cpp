@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace korimo;
+
 TEST(ZoomStep, StaysWithinOneAndTheLimit)
 {
     struct Case

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace korimo {
+
 // A document of named works with their predecessor texts, for the editing tests.
 inline void addWorks(CKorimoDoc &doc,
                      std::initializer_list<std::pair<const char *, const char *>> works)
@@ -35,3 +37,5 @@ inline std::vector<std::string> predecessorsOf(const CKorimoDoc &doc)
 }
 
 using Names = std::vector<std::string>;
+
+} // namespace korimo

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 // A (3 days), B after A (4 days, delayed, with a resource), C after B (2 days).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace korimo;
+
 using Ticks = std::vector<bool>;
 
 TEST(PredecessorPick, TicksTheWorksTheTextNames)

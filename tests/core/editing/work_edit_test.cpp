@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace korimo;
+
 namespace {
 
 // A, B (after A) and C, with resources on B, as an unmodified document.

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace korimo;
+
 TEST(WorkCommands, NewWorksAreAppendedWithDefaultsAndTheSameName)
 {
     CKorimoDoc doc;

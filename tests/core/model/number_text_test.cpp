@@ -4,6 +4,8 @@
 
 #include <optional>
 
+using namespace korimo;
+
 TEST(NumberText, WholeNumbers)
 {
     const struct

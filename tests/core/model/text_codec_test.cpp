@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 struct RoundTripCase

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 std::vector<std::string> names(const WorkList &works)

@@ -7,6 +7,8 @@
 
 #include <random>
 
+using namespace korimo;
+
 namespace {
 
 using Direction = CWorkingCalendar::Direction;

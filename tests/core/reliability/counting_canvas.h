@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korimo {
+
 // A canvas that keeps nothing but counts, for drawings too large to record.
 class CCountingCanvas final : public CCanvas
 {
@@ -55,3 +57,5 @@ private:
     State m_state;
     std::vector<State> m_saved;
 };
+
+} // namespace korimo

@@ -10,6 +10,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace korimo {
+
 namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -205,3 +207,5 @@ std::vector<CraftedFile> CraftedFiles()
     files.push_back(curveFarAway());
     return files;
 }
+
+} // namespace korimo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace korimo {
+
 // Project and library files built to probe the readers, the analysis and the
 // drawings with values no editor would write. Each is made from a real project
 // through the writer and then patched, so the rest of the file stays valid.
@@ -20,3 +22,5 @@ std::vector<CraftedFile> CraftedFiles();
 // A chain of count works, each the predecessor of the next; reversed lists the
 // chain from its end, so every work comes before its predecessor.
 std::string ChainProject(std::size_t count, bool reversed);
+
+} // namespace korimo

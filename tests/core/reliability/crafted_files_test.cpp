@@ -11,6 +11,8 @@
 #include <limits>
 #include <map>
 
+using namespace korimo;
+
 namespace {
 
 enum class Expect { Opens, Refused };

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace korimo;
+
 namespace {
 
 CKorimoDoc &freshDoc()

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 ResourceUse row(const char *code, const char *name = "名", float price = 0.0f, bool shown = false)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 double date(int year, int month, int day)

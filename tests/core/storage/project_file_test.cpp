@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace korimo;
+
 namespace {
 
 // Bytes from a readable hex listing ("0A 00 ff").
