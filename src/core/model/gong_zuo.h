@@ -34,6 +34,9 @@ public:
     std::int32_t m_nReserved3 = 0;     // kept as read
     std::int32_t m_bCritical = 0;
     std::int32_t m_nRowSpan = 0;
+    // Floats in working days, from the last analysis of this session; not stored.
+    std::int32_t m_nTotalFloat = 0;
+    std::int32_t m_nFreeFloat = 0;
     ResourceList m_resources;
 };
 
