@@ -1,6 +1,7 @@
 #include "gui/view/korimo_view.h"
 
 #include "core/drawing/node_hit_test.h"
+#include "core/editing/node_move.h"
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "gui/canvas/page_renderer.h"
