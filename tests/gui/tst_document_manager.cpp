@@ -35,7 +35,7 @@ private slots:
     void rightPasswordOpens();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
-    void damagedFileReportsReasonAndDropsTheName();
+    void damagedFileReportsReasonAndKeepsTheProject();
     void missingFileLeavesProjectAsItWas();
     void failedSaveKeepsModifiedAndSaysWhy();
     void analysisFillsTheListWithoutModifying();
@@ -130,7 +130,7 @@ void TestDocumentManager::newOpensPropertiesAndLeavesModifiedAfterOk()
     QVERIFY(m_doc->IsModified());
     QVERIFY(m_doc->m_works.empty());
     QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
-    QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图[*] - Velmora网络图"));
 }
 
 void TestDocumentManager::saveAndOpenRoundTrip()
@@ -142,7 +142,7 @@ void TestDocumentManager::saveAndOpenRoundTrip()
     QCOMPARE(m_fileQuestions, 1); // untitled: asks for a name
     QVERIFY(!m_doc->IsModified());
     QCOMPARE(m_manager->pathName(), pathOf("office.dat"));
-    QCOMPARE(m_frame->windowTitle(), QStringLiteral("office.dat - Velmora网络图"));
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("office.dat[*] - Velmora网络图"));
 
     // A titled project saves under its name without asking.
     m_doc->SetModifiedFlag();
@@ -186,7 +186,7 @@ void TestDocumentManager::wrongPasswordLeavesUntitledEmptyProject()
         QVERIFY(!m_doc->IsModified());
         QVERIFY(m_manager->pathName().isEmpty());
         QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
-        QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图[*] - Velmora网络图"));
     }
     // Saving now asks for a new name rather than overwriting the refused file.
     m_chosenFile.clear();
@@ -236,7 +236,7 @@ void TestDocumentManager::saveQuestionAnswers()
     QCOMPARE(m_doc->m_works.size(), goesOn ? std::size_t{0} : std::size_t{1});
 }
 
-void TestDocumentManager::damagedFileReportsReasonAndDropsTheName()
+void TestDocumentManager::damagedFileReportsReasonAndKeepsTheProject()
 {
     addWorks({"A", "B"});
     m_chosenFile = pathOf("good.dat");
@@ -254,9 +254,11 @@ void TestDocumentManager::damagedFileReportsReasonAndDropsTheName()
     QCOMPARE(m_messages.size(), std::size_t{1});
     QVERIFY(m_messages[0].text.contains(QStringLiteral("cut.dat")));
     QVERIFY(m_messages[0].text.section(QLatin1Char('\n'), 1).size() > 0); // the reason
-    QVERIFY(m_doc->m_works.empty());
-    QVERIFY(m_manager->pathName().isEmpty());
-    QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
+    // The file was read into a fresh document, which never moved in.
+    QCOMPARE(m_doc->m_works.size(), std::size_t{2});
+    QCOMPARE(m_doc->m_works[1].m_strName, std::string("B"));
+    QCOMPARE(m_manager->pathName(), pathOf("good.dat"));
+    QVERIFY(!m_doc->IsModified());
 }
 
 void TestDocumentManager::missingFileLeavesProjectAsItWas()

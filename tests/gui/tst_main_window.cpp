@@ -118,9 +118,12 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
           QStringLiteral("打印设置(&R)..."), QStringLiteral("-"), QStringLiteral("最近文件"),
           QStringLiteral("-"), QStringLiteral("退出(&X)")}},
         {QStringLiteral("工作(&E)"),
-         {QStringLiteral("新增工作(&U)"), QStringLiteral("插入工作(&T)"), QStringLiteral("删除工作(&C)"),
-          QStringLiteral("修改工作(&P)"), QStringLiteral("-"), QStringLiteral("生成流水工作 "),
-          QStringLiteral("-"), QStringLiteral("分析工作")}},
+         {QStringLiteral("撤销\tCtrl+Z"), QStringLiteral("重做\tCtrl+Y"), QStringLiteral("-"),
+          QStringLiteral("新增工作(&U)"), QStringLiteral("插入工作(&T)\tIns"),
+          QStringLiteral("删除工作(&C)\tDel"), QStringLiteral("修改工作(&P)\tEnter"),
+          QStringLiteral("-"), QStringLiteral("复制\tCtrl+C"), QStringLiteral("剪切\tCtrl+X"),
+          QStringLiteral("粘贴\tCtrl+V"), QStringLiteral("-"), QStringLiteral("生成流水工作 "),
+          QStringLiteral("-"), QStringLiteral("分析工作\tF5")}},
         {QStringLiteral("显示(&V)"),
          {QStringLiteral("双代号网络图"), QStringLiteral("单代号图"), QStringLiteral("横道图"),
           QStringLiteral("-"), QStringLiteral("放大"), QStringLiteral("缩小"), QStringLiteral("-"),
@@ -140,6 +143,17 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
     QCOMPARE(m_frame->action(cmd::ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(m_frame->action(cmd::ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // Every key of the work commands comes from the one table.
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_UNDO)->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_REDO)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_INSERT)->shortcut(), QKeySequence(Qt::Key_Insert));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_DELETE)->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_MODIFY)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_ANALYSE)->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_PASTE)->shortcut(), QKeySequence(QKeySequence::Paste));
     QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE_AS)->statusTip(),
              QStringLiteral("将活动文档以一个新文件名保存"));
     QCOMPARE(m_frame->action(cmd::ID_VIEW_TOOLBAR)->statusTip(), QStringLiteral("显示或隐藏工具栏"));
@@ -153,6 +167,8 @@ void TestMainWindow::toolBarHasNineteenButtonsInSixGroups()
         {ID_FILE_NEW, QStringLiteral("新建"), QStringLiteral("建立新文档")},
         {ID_FILE_OPEN, QStringLiteral("打开"), QStringLiteral("打开一个现有文档")},
         {ID_FILE_SAVE, QStringLiteral("保存"), QStringLiteral("保存活动文档")},
+        {ID_EDIT_UNDO, QStringLiteral("撤销"), QStringLiteral("撤销上一步修改")},
+        {ID_EDIT_REDO, QStringLiteral("重做"), QStringLiteral("重做撤销的修改")},
         {0, {}, {}},
         {ID_VIEW_ZOOM_IN, {}, {}},
         {ID_VIEW_ZOOM_OUT, {}, {}},

@@ -260,6 +260,20 @@ CEditResult CDocumentEditor::setDisplaySettings(const DisplaySettings &settings,
     });
 }
 
+CEditResult CDocumentEditor::editProjectValues(std::string name,
+                                               const std::function<bool(CKorimoDoc &)> &rule)
+{
+    CEditRecord record = startRecord(std::move(name));
+    record.m_particularsBefore = particularsOf(m_doc);
+    if (!rule(m_doc)) {
+        // Cancelled: the dialog wrote nothing, so neither the mark nor a step changes.
+        return {};
+    }
+    record.m_particularsAfter = particularsOf(m_doc);
+    record.m_change = particularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
+    return finish(std::move(record));
+}
+
 void CDocumentEditor::undo(const CEditRecord &record)
 {
     applyBackward(record, m_doc);

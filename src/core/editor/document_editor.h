@@ -70,6 +70,9 @@ public:
     CEditResult setRestDays(const CRestDayEditor &days);
     // The date interval goes into the project; margins and switches into view.
     CEditResult setDisplaySettings(const DisplaySettings &settings, ViewSettings &view);
+    // A dialog of project-wide values run as the rule: it returns whether it wrote
+    // anything (confirmed); nothing is recorded when it did not. Works must not change.
+    CEditResult editProjectValues(std::string name, const std::function<bool(CKorimoDoc &)> &rule);
 
     // Puts the document back to before the edit, or forward to after it again.
     void undo(const CEditRecord &record);

@@ -31,6 +31,12 @@ inline constexpr int ID_WORK_MOVE = 32777; // toolbar only, never handled: alway
 inline constexpr int ID_WORK_DELETE = 32781;
 inline constexpr int ID_WORK_MODIFY = 32782;
 inline constexpr int ID_WORK_FLOW = 32788;
+// The standard edit commands, in the work menu.
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 
 // Display ("显示(&V)")
 inline constexpr int ID_VIEW_DOUBLE_CODE = 32784;

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 
 namespace korimo {
+class CDocumentHistory;
 class CKorimoDoc;
 
 class CMainFrame;
@@ -29,8 +31,14 @@ public:
     // Asks for the password of a project file; empty when cancelled.
     using PasswordAsker = std::function<QString()>;
 
+    CDocumentManager(CDocumentHistory &history, CMainFrame &frame, CRecentFileList &recent,
+                     std::filesystem::path libraryPath, QObject *parent = nullptr);
+    // With a history of its own.
     CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
                      std::filesystem::path libraryPath, QObject *parent = nullptr);
+    ~CDocumentManager() override;
+
+    CDocumentHistory &history() const { return m_history; }
 
     void setFileChooser(FileChooser chooser) { m_fnChooseFile = std::move(chooser); }
     void setPasswordAsker(PasswordAsker asker) { m_fnAskPassword = std::move(asker); }
@@ -61,6 +69,8 @@ public:
     QString title() const;
 
     bool OnCommand(int id) override;
+    // Undo and redo carry the name of their step.
+    bool commandState(int id, CCommandState &state) const override;
 
     static QString fileFilter();
 
@@ -73,10 +83,13 @@ private:
     void setPathName(const QString &path);
     void becomeUntitled();
     void attachWorkList();
+    void projectReplaced();
     void updateTitle();
     QString askFileName(bool save, const QString &suggested) const;
     QWidget *dialogParent() const;
 
+    std::unique_ptr<CDocumentHistory> m_pOwnHistory;
+    CDocumentHistory &m_history;
     CKorimoDoc &m_doc;
     CMainFrame &m_frame;
     CRecentFileList &m_recent;

@@ -5,6 +5,7 @@
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
 #include "gui/common/command_ids.h"
+#include "gui/shell/document_history.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
@@ -43,6 +44,7 @@ CKorimoApp::~CKorimoApp()
     m_pWorkCommands.reset();
     m_pDocManager.reset();
     m_pFrame.reset();
+    m_pHistory.reset();
 }
 
 bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
@@ -50,20 +52,22 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pSettings = std::make_unique<QSettings>(organisationName(), applicationName());
     m_pRecent = std::make_unique<CRecentFileList>(*m_pSettings);
     m_pDoc = std::make_unique<CKorimoDoc>();
+    m_pHistory = std::make_unique<CDocumentHistory>(*m_pDoc);
     m_pFrame = std::make_unique<CMainFrame>();
-    m_pView = new CKorimoView(*m_pDoc);
+    m_pView = new CKorimoView(*m_pHistory);
     m_pFrame->setView(m_pView, m_pView);
-    m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
+    m_pDocManager = std::make_unique<CDocumentManager>(*m_pHistory, *m_pFrame, *m_pRecent,
                                                         LibraryLocation::libraryPath());
     m_pFrame->setDocumentCommands(m_pDocManager.get());
-    m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pDoc);
-    m_pWorkCommands->installShortcuts(*m_pFrame,
-                                      [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
+    m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pHistory);
     m_pFrame->setApplicationCommands(this);
     m_pRecovery = std::make_unique<CRecoveryKeeper>(*m_pDoc,
                                                     [this] { return m_pDocManager->pathName(); });
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
+    // Every edit, undo and redo is a change the recovery copy must catch up with.
+    connect(m_pHistory.get(), &CDocumentHistory::documentChanged, m_pRecovery.get(),
+            [this] { m_pRecovery->documentChanged(); });
     m_pFrame->setCloseGuard([this] {
         if (!m_pDocManager->SaveModified())
             return false;

@@ -14,6 +14,7 @@ namespace korimo {
 class CKorimoDoc;
 class CKorimoView;
 
+class CDocumentHistory;
 class CDocumentManager;
 class CMainFrame;
 class CRecentFileList;
@@ -42,6 +43,7 @@ public:
     CMainFrame &mainFrame() const { return *m_pFrame; }
     CKorimoView &view() const { return *m_pView; }
     CDocumentManager &documentManager() const { return *m_pDocManager; }
+    CDocumentHistory &history() const { return *m_pHistory; }
 
     bool OnCommand(int id) override;
 
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CRecentFileList> m_pRecent;
     std::unique_ptr<CKorimoDoc> m_pDoc;
+    std::unique_ptr<CDocumentHistory> m_pHistory;
     std::unique_ptr<CMainFrame> m_pFrame;
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
