@@ -47,10 +47,10 @@ TEST_F(CliAnalyseTest, PrintsTheScheduleAsCsv)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "工作名称,持续时间,紧前工作,最终紧前工作,开始时间,结束时间,最迟开始时间,"
                        "最迟结束时间,关键工作,节点编号,"
-                       "显示位置\n"
-                       "A,3,,,0,3,0,3,是,2,0\n"
-                       "B,2,A,A,3,5,3,5,是,4,1\n"
-                       "D,1,A,A,3,4,4,5,否,3,0\n"
+                       "显示位置,总时差,自由时差\n"
+                       "A,3,,,0,3,0,3,是,2,0,0,0\n"
+                       "B,2,A,A,3,5,3,5,是,4,1,0,0\n"
+                       "D,1,A,A,3,4,4,5,否,3,0,1,1\n"
                        "总工期,5\n");
 }
 
@@ -62,13 +62,18 @@ TEST_F(CliAnalyseTest, PrintsJsonAndATable)
     EXPECT_NE(
         json.out.find("\"name\":\"D\",\"duration\":1,\"predecessors\":\"A\",\"final_pred\":\"A\","
                       "\"early_start\":3,\"early_finish\":4,\"late_start\":4,\"late_finish\":5,"
-                      "\"critical\":0,\"end_node\":3,\"row\":0"),
+                      "\"critical\":0,\"end_node\":3,\"row\":0,\"total_float\":1,"
+                      "\"free_float\":1}"),
         std::string::npos)
         << json.out;
 
     const CliRun table = runCli({"analyse", writeProject().string()});
     EXPECT_EQ(table.exitCode, 0) << table.err;
     EXPECT_NE(table.out.find("总工期: 5"), std::string::npos) << table.out;
+    const std::string header = table.out.substr(0, table.out.find('\n'));
+    EXPECT_NE(header.find("显示位置"), std::string::npos) << header;
+    EXPECT_GT(header.find("总时差"), header.find("显示位置")) << header;
+    EXPECT_GT(header.find("自由时差"), header.find("总时差")) << header;
 }
 
 TEST_F(CliAnalyseTest, ALoopPrintsItsMessageAndExitsWithTwo)
