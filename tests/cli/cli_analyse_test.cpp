@@ -155,6 +155,20 @@ TEST_F(CliAnalyseTest, AnalysesTheExampleProject)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("竣工验收,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("总工期,"), std::string::npos) << run.out;
+    // The project starts on a Monday with Sundays resting; its first work lies on the
+    // longest path and has no float.
+    EXPECT_NE(run.out.find("\n施工准备,5,,,0,5,0,5,是,2,0,0,0\n"), std::string::npos) << run.out;
+
+    // The sample is stored analysed: its stored latest times are those of the analysis.
+    const CliRun stored =
+        runCli({"show", std::string(KORIMO_EXAMPLES) + "/office_building.dat", "--format", "json"});
+    EXPECT_NE(
+        stored.out.find("\"name\":\"施工准备\",\"duration\":5,\"predecessors\":\"\","
+                        "\"delay\":0,\"final_pred\":\"\",\"early_start\":0,\"early_finish\":5,"
+                        "\"late_start\":0,\"late_finish\":5,"),
+        std::string::npos)
+        << stored.out;
+    EXPECT_NE(stored.out.find("\"critical\":1,"), std::string::npos);
 }
 
 } // namespace
