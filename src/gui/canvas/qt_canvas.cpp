@@ -16,8 +16,6 @@ namespace korimo {
 
 namespace {
 
-constexpr double kUnitsPerInch = 2000.0;
-
 QColor toQColor(CColor color)
 {
     return QColor(color.r, color.g, color.b);
@@ -64,7 +62,7 @@ int toQtFlags(unsigned flags)
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / kUnitsPerInch),
+      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
