@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ResourceCurve, DailyValuesAxesGridAndTexts)
 {
-    AddWork(m_doc, 2, 6, "C1", 8.0f); // 2 a day on days 2 .. 6
+    AddWork(m_doc, 2, 6, "C1", 10.0f); // 2 a day on the five days 2 .. 6
     AddWork(m_doc, 4, 4, "C1", 3.0f); // a single day takes the whole amount
     AddWork(m_doc, 0, 9, "R0", 50.0f);
     Draw();
@@ -215,7 +215,7 @@ TEST_F(ResourceCurve, TinyPeakEndsTheLabelWalkAndKeepsCoordinatesOnTheCanvasRang
 
 TEST_F(ResourceCurve, UseOnDaysBeyondTheRulerStillSetsThePeak)
 {
-    AddWork(m_doc, 1, 2, "C1", 2.0f);       // 2 a day on the drawn days 1 and 2
+    AddWork(m_doc, 1, 2, "C1", 4.0f);       // 2 a day on the drawn days 1 and 2
     AddWork(m_doc, 1500, 1500, "C1", 4.0f); // day 1500 lies past a 10-day ruler
     Draw();
     // Peak 4: sy = trunc(11337 / 4 x 2 / 3) = 1889.
