@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,10 @@ struct DisplaySettings
     bool m_bShowNames = false;
     bool m_bShowDurations = false;
     bool m_bShowCurve = false;
+    bool m_bShowFloats = false;
+    bool m_bWavyFreeFloat = false;
+    bool m_bShowGanttFloat = false;
+    bool m_bCurveByEarliest = false;
 
     bool operator==(const DisplaySettings &) const = default;
 };
