@@ -61,12 +61,12 @@ int runGenerate(CliArgs args)
     CKorimoDoc doc;
     generateProject(doc, *works, seed);
     const std::filesystem::path library = LibraryLocation::libraryPath();
-    if (const FileResult read = ProjectIo::readLibrary(library, doc.m_resourceLib); !read) {
-        std::cerr << "korimo-cli generate: " << read.reason() << '\n';
+    if (const Outcome read = ProjectIo::readLibrary(library, doc.m_resourceLib); !read) {
+        std::cerr << "korimo-cli generate: " << read.problem().message() << '\n';
         return 1;
     }
-    if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
-        std::cerr << "korimo-cli generate: " << saved.reason() << '\n';
+    if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {
+        std::cerr << "korimo-cli generate: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

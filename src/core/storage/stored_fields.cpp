@@ -45,10 +45,10 @@ ResourceUse readResource(ByteReader &in)
     return resource;
 }
 
-FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete)
+Outcome incompleteRecord(const ByteReader &in, std::string_view incomplete)
 {
-    return FileResult::failureAt(in.failedAt(),
-                                 in.failedInText() ? "文本没有结束符" : std::string(incomplete));
+    return Problem::at(in.failedAt(),
+                       in.failedInText() ? "文本没有结束符" : std::string(incomplete));
 }
 
 } // namespace korimo

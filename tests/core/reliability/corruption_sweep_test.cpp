@@ -89,9 +89,9 @@ TEST(CorruptionSweep, EveryProperPrefixOfAProjectFailsWithAReason)
             const std::string prefix = fixture.m_strBytes.substr(0, length);
             CKorimoDoc doc;
             doc.DeleteContents(0.0);
-            const FileResult read = ProjectFile::read(prefix, doc);
+            const Outcome read = ProjectFile::read(prefix, doc);
             ASSERT_FALSE(read.ok()) << "prefix of " << length << " bytes";
-            ASSERT_FALSE(read.reason().empty());
+            ASSERT_FALSE(read.problem().message().empty());
             OpenAnalyseDraw<CCountingCanvas>(prefix);
         }
     }
@@ -127,8 +127,8 @@ TEST(CorruptionSweep, EveryPrefixAndBitFlipOfALibraryReadsOrFails)
     }
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
         ResourceList library;
-        const FileResult read = LibraryFile::read(flipped(bytes, bit), library);
-        EXPECT_TRUE(read.ok() || !read.reason().empty());
+        const Outcome read = LibraryFile::read(flipped(bytes, bit), library);
+        EXPECT_TRUE(read.ok() || !read.problem().message().empty());
         EXPECT_LE(library.size(), sample.m_resourceLib.size() + 1) << bit;
     }
 }

@@ -60,10 +60,10 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
     std::string overclaiming = bytes;
     overclaiming.replace(0, 4, "\xFF\xFF\xFF\x7F"s);
     ResourceList library;
-    const FileResult result = LibraryFile::read(overclaiming, library);
+    const Outcome result = LibraryFile::read(overclaiming, library);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason(), "资源记录不完整");
-    EXPECT_EQ(result.offset(), bytes.size());
+    EXPECT_EQ(result.problem().message(), "资源记录不完整");
+    EXPECT_EQ(result.problem().offset(), bytes.size());
 
     struct Case
     {
@@ -75,19 +75,19 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
     for (const Case &c : {Case{3, "资源库不完整", 0}, Case{5, "文本没有结束符", 4},
                           Case{12, "资源记录不完整", 10}}) {
         ResourceList cut;
-        const FileResult read = LibraryFile::read(bytes.substr(0, c.length), cut);
-        EXPECT_EQ(read.reason(), c.reason) << c.length;
-        EXPECT_EQ(read.offset(), c.offset) << c.length;
+        const Outcome read = LibraryFile::read(bytes.substr(0, c.length), cut);
+        EXPECT_EQ(read.problem().message(), c.reason) << c.length;
+        EXPECT_EQ(read.problem().offset(), c.offset) << c.length;
     }
 }
 
 TEST(LibraryFile, WriteNamesTheEntryThatCannotBeStored)
 {
     std::string bytes = "untouched";
-    const FileResult result =
-        LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}}, bytes);
+    const Outcome result = LibraryFile::write(
+        {{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}}, bytes);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason(), "资源库第2项的资源名称不能含有换行符!");
+    EXPECT_EQ(result.problem().message(), "资源库第2项的资源名称不能含有换行符!");
     EXPECT_EQ(bytes, "untouched");
 }
 
