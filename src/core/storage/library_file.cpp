@@ -16,10 +16,10 @@ Outcome write(const ResourceList &library, std::string &out)
     ByteWriter bytes;
     FieldWriter fields(bytes);
     bytes.i32(static_cast<std::int32_t>(library.size()));
-    for (std::size_t i = 0; i < library.size() && !fields.problem(); ++i)
+    for (std::size_t i = 0; i < library.size() && fields.outcome(); ++i)
         fields.resource(library[i], "资源库第" + std::to_string(i + 1) + "项的");
-    if (fields.problem())
-        return Problem(*fields.problem());
+    if (!fields.outcome())
+        return fields.outcome();
     out = bytes.take();
     return Outcome::done();
 }

@@ -21,7 +21,7 @@ constexpr std::uint16_t kWorkClassReference = 0x8001;
 
 std::string workContext(const CGongZuo &work, std::size_t position)
 {
-    if (!TextCodec::storageProblem(work.m_strName, {}))
+    if (TextCodec::checkStorable(work.m_strName, {}))
         return "工作“" + work.m_strName + "”的";
     return "第" + std::to_string(position + 1) + "个工作的";
 }
@@ -147,7 +147,7 @@ Outcome write(const CKorimoDoc &doc, std::string &out)
             bytes.u16(kWorkClassReference);
         }
         writeWork(fields, work, position);
-        if (fields.problem())
+        if (!fields.outcome())
             break;
         ++position;
     }
@@ -166,8 +166,8 @@ Outcome write(const CKorimoDoc &doc, std::string &out)
     fields.text(doc.m_strSpare, {}, "备用文本");
     fields.text(doc.m_strChecker, {}, "校核人");
     fields.text(doc.m_strReviewer, {}, "审核人");
-    if (fields.problem())
-        return Problem(*fields.problem());
+    if (!fields.outcome())
+        return fields.outcome();
     out = bytes.take();
     return Outcome::done();
 }

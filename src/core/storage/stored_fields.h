@@ -26,11 +26,12 @@ public:
     void text(std::string_view utf8, std::string_view context, std::string_view label);
     void resource(const ResourceUse &resource, std::string_view context);
 
-    const std::optional<std::string> &problem() const { return m_problem; }
+    // Done, or the first text that could not be stored.
+    const Outcome &outcome() const { return m_outcome; }
 
 private:
     ByteWriter &m_out;
-    std::optional<std::string> m_problem;
+    Outcome m_outcome;
 };
 
 std::string readText(ByteReader &in);
