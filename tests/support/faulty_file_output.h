@@ -30,16 +30,14 @@ public:
     bool triggered() const { return m_bTriggered; }
     int calls(Step step) const { return m_calls[static_cast<std::size_t>(step)]; }
 
-    Outcome createTemp(const std::filesystem::path &target,
-                       std::unique_ptr<COutputFile> &file) override
+    Expected<std::unique_ptr<COutputFile>> createTemp(const std::filesystem::path &target) override
     {
         if (hits(Step::Create))
             return Problem("injected create failure");
-        std::unique_ptr<COutputFile> real;
-        Outcome result = m_real.createTemp(target, real);
-        if (result)
-            file = std::make_unique<FaultyFile>(*this, std::move(real));
-        return result;
+        Expected<std::unique_ptr<COutputFile>> real = m_real.createTemp(target);
+        if (!real)
+            return real;
+        return std::unique_ptr<COutputFile>(std::make_unique<FaultyFile>(*this, std::move(*real)));
     }
 
     Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) override

@@ -16,7 +16,7 @@ namespace {
 
 // Every step of a save fails as a write of the file being saved: the temporary
 // file it goes through is no concern of the user's.
-Outcome writeFailure(const std::filesystem::path &target, int error)
+Problem writeFailure(const std::filesystem::path &target, int error)
 {
     return Problem(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
 }
@@ -94,10 +94,9 @@ std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
     return target;
 }
 
-Outcome CPosixFileOutput::createTemp(const std::filesystem::path &target,
-                                     std::unique_ptr<COutputFile> &file)
+Expected<std::unique_ptr<COutputFile>>
+CPosixFileOutput::createTemp(const std::filesystem::path &target)
 {
-    file.reset();
     const std::filesystem::path folder = folderOf(target);
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -114,8 +113,8 @@ Outcome CPosixFileOutput::createTemp(const std::filesystem::path &target,
         struct stat existing{};
         if (::stat(target.c_str(), &existing) == 0)
             ::fchmod(fd, existing.st_mode & 07777);
-        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
-        return Outcome::done();
+        return std::unique_ptr<COutputFile>(
+            std::make_unique<CPosixOutputFile>(candidate, target, fd));
     }
     if (lastError == ENOENT || lastError == ENOTDIR)
         return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
@@ -142,13 +141,13 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     ::unlink(path.c_str());
 }
 
-Outcome stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                  std::filesystem::path &staged)
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes)
 {
-    staged.clear();
-    std::unique_ptr<COutputFile> file;
-    if (Outcome created = output.createTemp(target, file); !created)
-        return created;
+    Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
+    if (!created)
+        return created.problem();
+    std::unique_ptr<COutputFile> file = std::move(*created);
     const std::filesystem::path temp = file->path();
     Outcome result = file->write(bytes);
     if (result)
@@ -160,10 +159,9 @@ Outcome stageFile(CFileOutput &output, const std::filesystem::path &target, std:
     if (!result) {
         file.reset();
         output.remove(temp);
-        return result;
+        return result.problem();
     }
-    staged = temp;
-    return Outcome::done();
+    return temp;
 }
 
 } // namespace korimo

@@ -32,8 +32,8 @@ public:
     virtual ~CFileOutput() = default;
 
     // A new, empty temporary file in the folder of target, which is left alone.
-    virtual Outcome createTemp(const std::filesystem::path &target,
-                               std::unique_ptr<COutputFile> &file) = 0;
+    virtual Expected<std::unique_ptr<COutputFile>>
+    createTemp(const std::filesystem::path &target) = 0;
     // Puts from in the place of to, atomically when both are in one folder.
     virtual Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) = 0;
     // Removes a temporary file; a file already gone is no error.
@@ -46,16 +46,15 @@ public:
 class CPosixFileOutput final : public CFileOutput
 {
 public:
-    Outcome createTemp(const std::filesystem::path &target,
-                       std::unique_ptr<COutputFile> &file) override;
+    Expected<std::unique_ptr<COutputFile>> createTemp(const std::filesystem::path &target) override;
     Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
     void remove(const std::filesystem::path &path) override;
 };
 
-// Writes bytes to a new temporary file beside target, synced and closed, and names
-// it in staged. On failure nothing is left behind and target is untouched.
-Outcome stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                  std::filesystem::path &staged);
+// Writes bytes to a new temporary file beside target, synced and closed, and gives
+// its path. On failure nothing is left behind and target is untouched.
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes);
 
 // The path a save writes to: target itself, or what it links to.
 std::filesystem::path resolveSaveTarget(const std::filesystem::path &target);

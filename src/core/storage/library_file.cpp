@@ -9,7 +9,7 @@ namespace korimo {
 
 namespace LibraryFile {
 
-Outcome write(const ResourceList &library, std::string &out)
+Expected<std::string> write(const ResourceList &library)
 {
     if (library.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return Problem("资源库的资源太多,不能保存!");
@@ -19,9 +19,8 @@ Outcome write(const ResourceList &library, std::string &out)
     for (std::size_t i = 0; i < library.size() && fields.outcome(); ++i)
         fields.resource(library[i], "资源库第" + std::to_string(i + 1) + "项的");
     if (!fields.outcome())
-        return fields.outcome();
-    out = bytes.take();
-    return Outcome::done();
+        return fields.outcome().problem();
+    return bytes.take();
 }
 
 Outcome read(std::string_view bytes, ResourceList &library)

@@ -12,8 +12,8 @@ namespace korimo {
 // resource records whose last number is the show flag.
 namespace LibraryFile {
 
-// The file's bytes; fails, writing nothing to out, when a text cannot be stored.
-Outcome write(const ResourceList &library, std::string &out);
+// The file's bytes; fails when a text cannot be stored.
+Expected<std::string> write(const ResourceList &library);
 
 // Appends the entries of a file to library. Empty bytes are an empty library and a
 // negative count reads no entries; a file that ends early fails with what is

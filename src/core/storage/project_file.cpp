@@ -123,7 +123,7 @@ Outcome readTag(ByteReader &in, std::size_t position)
 
 } // namespace
 
-Outcome write(const CKorimoDoc &doc, std::string &out)
+Expected<std::string> write(const CKorimoDoc &doc)
 {
     if (doc.m_works.size() > std::numeric_limits<std::uint32_t>::max())
         return Problem("工作太多,不能保存!");
@@ -167,9 +167,8 @@ Outcome write(const CKorimoDoc &doc, std::string &out)
     fields.text(doc.m_strChecker, {}, "校核人");
     fields.text(doc.m_strReviewer, {}, "审核人");
     if (!fields.outcome())
-        return fields.outcome();
-    out = bytes.take();
-    return Outcome::done();
+        return fields.outcome().problem();
+    return bytes.take();
 }
 
 Outcome read(std::string_view bytes, CKorimoDoc &doc)

@@ -18,9 +18,9 @@ namespace ProjectFile {
 inline constexpr std::string_view kClassName = "CGongZuo";
 inline constexpr std::uint16_t kSchema = 1;
 
-// The file's bytes. Fails, writing nothing to out, when a text cannot be stored;
-// the reason names the field and the work.
-Outcome write(const CKorimoDoc &doc, std::string &out);
+// The file's bytes. Fails when a text cannot be stored; the reason names the field
+// and the work.
+Expected<std::string> write(const CKorimoDoc &doc);
 
 // Reads a non-empty file into doc, which the caller has emptied. Only the object
 // tags, class name and schema are checked; every value is taken as it comes.

@@ -35,9 +35,9 @@ Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
 // save does not drop entries the user never saw. A missing file is no error.
 Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath);
 
-// Appends the library file's entries. A missing file is an empty library; one that
-// exists but cannot be read or is damaged fails with its reason.
-Outcome readLibrary(const std::filesystem::path &libraryPath, ResourceList &library);
+// The library file's entries. A missing file is an empty library; one that exists
+// but cannot be read or is damaged fails with its reason.
+Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath);
 
 bool needsPassword(const CKorimoDoc &doc);
 // Exact comparison, byte for byte; an empty entry (the question cancelled) never

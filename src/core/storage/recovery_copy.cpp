@@ -60,23 +60,6 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
-// The whole file, which must be a regular one; no more than limit bytes are
-// accepted, whatever size the file claims.
-Outcome readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
-{
-    std::string reason;
-    switch (FileInput::readRegularFile(path, bytes, reason, limit)) {
-    case FileInput::ReadStatus::Read:
-        return Outcome::done();
-    case FileInput::ReadStatus::TooLong:
-        return FileMessages::damaged(path, Problem("文件太长"));
-    case FileInput::ReadStatus::Missing:
-    case FileInput::ReadStatus::Failed:
-        break;
-    }
-    return Problem(reason);
-}
-
 Outcome makePrivateFolder(const fs::path &folder)
 {
     std::error_code error;
@@ -217,24 +200,23 @@ bool CRecoveryCopy::exists() const
 Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
                              CFileOutput &output)
 {
-    std::string libraryBytes;
-    if (Outcome encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-        return encoded;
-    std::string projectBytes;
-    if (Outcome encoded = ProjectFile::write(doc, projectBytes); !encoded)
-        return encoded;
+    Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
+    if (!libraryBytes)
+        return libraryBytes.problem();
+    Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
 
     // The generation the side file names now is left alone until the new one is
     // complete and named instead.
-    std::string currentSide;
     std::optional<SideRecord> current;
-    if (readWholeFile(sideFile(), currentSide, kSideFileLimit))
-        current = parseSide(currentSide);
+    if (const Expected<std::string> side = FileInput::readRegularFile(sideFile(), kSideFileLimit))
+        current = parseSide(*side);
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
 
     const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
-    const std::array<std::string, 3> contents = {std::move(projectBytes), std::move(libraryBytes),
+    const std::array<std::string, 3> contents = {std::move(*projectBytes), std::move(*libraryBytes),
                                                  sideText(next, originalPath)};
     std::vector<fs::path> staged;
     const auto discardStaged = [&](std::size_t from) {
@@ -242,12 +224,12 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
             output.remove(staged[i]);
     };
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        fs::path temp;
-        if (Outcome done = stageFile(output, targets[i], contents[i], temp); !done) {
+        Expected<fs::path> temp = stageFile(output, targets[i], contents[i]);
+        if (!temp) {
             discardStaged(0);
-            return done;
+            return temp.problem();
         }
-        staged.push_back(std::move(temp));
+        staged.push_back(std::move(*temp));
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (Outcome replaced = output.replace(staged[i], targets[i]); !replaced) {
@@ -271,34 +253,36 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
 
 Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
 {
-    std::string sideBytes;
-    if (Outcome read = readWholeFile(sideFile(), sideBytes, kSideFileLimit); !read)
-        return read;
-    const std::optional<SideRecord> side = parseSide(sideBytes);
+    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
     if (!side)
         return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
 
-    std::string projectBytes;
-    if (Outcome read = readWholeFile(projectFile(side->generation), projectBytes); !read)
-        return read;
-    if (projectBytes.empty())
+    const Expected<std::string> projectBytes =
+        FileInput::readRegularFile(projectFile(side->generation));
+    if (!projectBytes)
+        return projectBytes.problem();
+    if (projectBytes->empty())
         return FileMessages::damaged(projectFile(side->generation), Problem("文件是空的"));
-    std::string libraryBytes;
-    if (Outcome read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
-        return read;
+    const Expected<std::string> libraryBytes =
+        FileInput::readRegularFile(libraryFile(side->generation));
+    if (!libraryBytes)
+        return libraryBytes.problem();
 
     // Read into a scratch document first, so that a damaged copy leaves the
     // project on screen untouched.
     CKorimoDoc scratch;
     scratch.DeleteContents();
-    if (Outcome read = ProjectFile::read(projectBytes, scratch); !read)
+    if (Outcome read = ProjectFile::read(*projectBytes, scratch); !read)
         return FileMessages::damaged(projectFile(side->generation), read.problem());
     ResourceList library;
-    if (Outcome read = LibraryFile::read(libraryBytes, library); !read)
+    if (Outcome read = LibraryFile::read(*libraryBytes, library); !read)
         return FileMessages::damaged(libraryFile(side->generation), read.problem());
 
     doc.DeleteContents();
-    if (Outcome read = ProjectFile::read(projectBytes, doc); !read)
+    if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
         return read;
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);

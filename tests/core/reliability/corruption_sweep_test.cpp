@@ -39,8 +39,9 @@ std::vector<Fixture> projectFixtures()
     std::vector<Fixture> fixtures;
     CKorimoDoc sample;
     fillSampleProject(sample);
-    std::string bytes;
-    EXPECT_TRUE(ProjectFile::write(sample, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(sample);
+    EXPECT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     fixtures.push_back({"sample project", bytes});
     for (const CraftedFile &file : CraftedFiles()) {
         CKorimoDoc doc;
@@ -68,15 +69,15 @@ void expectStableRoundTrip(const std::string &bytes, const std::string &where)
     doc.DeleteContents(0.0);
     if (!ProjectFile::read(bytes, doc).ok())
         return;
-    std::string written;
-    if (!ProjectFile::write(doc, written).ok())
+    const Expected<std::string> written = ProjectFile::write(doc);
+    if (!written.ok())
         return;
     CKorimoDoc again;
     again.DeleteContents(0.0);
-    std::string rewritten;
-    ASSERT_TRUE(ProjectFile::read(written, again).ok()) << where;
-    ASSERT_TRUE(ProjectFile::write(again, rewritten).ok()) << where;
-    EXPECT_EQ(rewritten, written) << where;
+    ASSERT_TRUE(ProjectFile::read(*written, again).ok()) << where;
+    const Expected<std::string> rewritten = ProjectFile::write(again);
+    ASSERT_TRUE(rewritten.ok()) << where;
+    EXPECT_EQ(*rewritten, *written) << where;
 }
 
 } // namespace
@@ -119,8 +120,9 @@ TEST(CorruptionSweep, EveryPrefixAndBitFlipOfALibraryReadsOrFails)
 {
     CKorimoDoc sample;
     fillSampleProject(sample);
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write(sample.m_resourceLib, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write(sample.m_resourceLib);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         ResourceList library;
         EXPECT_FALSE(LibraryFile::read(bytes.substr(0, length), library).ok()) << length;

@@ -82,8 +82,12 @@ protected:
         }
         m_doc.m_resourceLib.push_back({"R", "人工", "工日", 1.0f, "人工", 1.0f});
         m_doc.m_resourceLib.push_back({"S", "砂", "吨", 50.0f, "材料", 0.0f});
-        ASSERT_TRUE(ProjectFile::write(m_doc, m_strNewProject).ok());
-        ASSERT_TRUE(LibraryFile::write(m_doc.m_resourceLib, m_strNewLibrary).ok());
+        const Expected<std::string> project = ProjectFile::write(m_doc);
+        const Expected<std::string> library = LibraryFile::write(m_doc.m_resourceLib);
+        ASSERT_TRUE(project.ok());
+        ASSERT_TRUE(library.ok());
+        m_strNewProject = *project;
+        m_strNewLibrary = *library;
     }
 
     // Each file is either the old one or the new one, whole, and a reported

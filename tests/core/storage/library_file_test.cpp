@@ -15,8 +15,9 @@ using namespace std::string_literals;
 
 TEST(LibraryFile, EmptyLibraryIsFourZeroBytes)
 {
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({}, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write({});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     EXPECT_EQ(bytes, "\0\0\0\0"s);
 }
 
@@ -24,8 +25,9 @@ TEST(LibraryFile, EntriesReadBackIncludingHiddenOnes)
 {
     const ResourceList library{{"R01", "人工", "工日", 120.5f, "人工", 1.0f},
                                {"M€", "钢筋", "吨", 4200.0f, "主材", 0.0f}};
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write(library, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write(library);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     EXPECT_EQ(bytes.substr(0, 4), "\x02\0\0\0"s);
     EXPECT_EQ(bytes.substr(4, 4), "R01\n");
 
@@ -41,8 +43,9 @@ TEST(LibraryFile, ReadingAppendsAndToleratesEmptyAndNegative)
     EXPECT_TRUE(LibraryFile::read("\xFF\xFF\xFF\xFF"s, library).ok());
     EXPECT_TRUE(library.empty());
 
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}}, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     library.push_back({"old", "", "", 0.0f, "", 0.0f});
     ASSERT_TRUE(LibraryFile::read(bytes, library).ok());
     ASSERT_EQ(library.size(), 2u);
@@ -51,8 +54,10 @@ TEST(LibraryFile, ReadingAppendsAndToleratesEmptyAndNegative)
 
 TEST(LibraryFile, ShortOrOverclaimingFilesFail)
 {
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({{"A", "B", "C", 1.0f, "D", 1.0f}}, bytes).ok());
+    const Expected<std::string> bytesWritten =
+        LibraryFile::write({{"A", "B", "C", 1.0f, "D", 1.0f}});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         ResourceList library;
         EXPECT_FALSE(LibraryFile::read(bytes.substr(0, length), library).ok()) << length;
@@ -83,12 +88,10 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
 
 TEST(LibraryFile, WriteNamesTheEntryThatCannotBeStored)
 {
-    std::string bytes = "untouched";
-    const Outcome result = LibraryFile::write(
-        {{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}}, bytes);
+    const Expected<std::string> result =
+        LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}});
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.problem().message(), "资源库第2项的资源名称不能含有换行符!");
-    EXPECT_EQ(bytes, "untouched");
 }
 
 TEST(LibraryLocation, ChoosesOverrideThenWritableExeFolderThenUserData)

@@ -30,10 +30,9 @@ std::string hex(std::string_view listing)
 
 std::string written(const CKorimoDoc &doc)
 {
-    std::string bytes;
-    const Outcome result = ProjectFile::write(doc, bytes);
+    const Expected<std::string> result = ProjectFile::write(doc);
     EXPECT_TRUE(result.ok()) << result.problem().message();
-    return bytes;
+    return result.value_or("");
 }
 
 void expectSameProject(const CKorimoDoc &a, const CKorimoDoc &b)
@@ -348,11 +347,9 @@ TEST(ProjectFile, WriteRefusesTextsThatCannotBeStored)
         CKorimoDoc doc;
         fillSampleProject(doc);
         c.spoil(doc);
-        std::string out = "untouched";
-        const Outcome result = ProjectFile::write(doc, out);
+        const Expected<std::string> result = ProjectFile::write(doc);
         EXPECT_FALSE(result.ok()) << c.label;
         EXPECT_EQ(result.problem().message(), c.message) << c.label;
-        EXPECT_EQ(out, "untouched") << c.label;
     }
 }
 

@@ -84,8 +84,9 @@ TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(leftovers().empty());
 
-    std::string expected;
-    ASSERT_TRUE(ProjectFile::write(doc, expected).ok());
+    const Expected<std::string> expectedWritten = ProjectFile::write(doc);
+    ASSERT_TRUE(expectedWritten.ok());
+    std::string expected = expectedWritten.value_or("");
     EXPECT_EQ(slurp(project()), expected);
 
     CKorimoDoc back;
@@ -215,9 +216,9 @@ TEST_F(ProjectIoTest, NewProjectReadsTheLibrarySoASaveKeepsIt)
     ASSERT_EQ(doc.m_resourceLib.size(), 2u);
 
     ASSERT_TRUE(ProjectIo::save(doc, m_dir / "new.dat", library()).ok());
-    ResourceList library;
-    ASSERT_TRUE(ProjectIo::readLibrary(this->library(), library).ok());
-    EXPECT_EQ(library.size(), 2u);
+    const Expected<ResourceList> library = ProjectIo::readLibrary(this->library());
+    ASSERT_TRUE(library.ok());
+    EXPECT_EQ(library->size(), 2u);
     fs::remove(m_dir / "new.dat");
 }
 

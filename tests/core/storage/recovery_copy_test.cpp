@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 // The stored form of a document with its library: equal bytes, equal projects.
 std::string storedForm(const CKorimoDoc &doc)
 {
-    std::string bytes;
-    EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+    EXPECT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (const ResourceUse &entry : doc.m_resourceLib)
         bytes +=
             '|' + entry.m_strCode + '|' + entry.m_strName + '|' + std::to_string(entry.m_fAmount);
