@@ -5,6 +5,7 @@
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
-constexpr int kMaxZoom = 16;
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -110,7 +110,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         request.chart = *chart;
     }
     if (const auto zoomText = line.value("zoom")) {
-        const auto zoom = parseInt(*zoomText, 1, kMaxZoom);
+        const auto zoom = parseInt(*zoomText, kMinZoom, kMaxZoom);
         if (!zoom)
             return "zoom must be 1 to " + std::to_string(kMaxZoom);
         request.zoom = *zoom;
