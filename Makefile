@@ -15,8 +15,11 @@ all: build
 bootstrap:
 	@scripts/bootstrap build
 
-$(BUILD)/CMakeCache.txt: | bootstrap
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in every build made here (and so in CI); a plain cmake leaves them
+# warnings. The caches depend on this file, so a changed setting here reaches them.
+$(BUILD)/CMakeCache.txt: Makefile | bootstrap
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORIMO_WERROR=ON
+	@touch $@
 
 build: bootstrap $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,9 +31,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-asan: bootstrap
-	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Debug -DKORIMO_SANITIZE=ON -DKORIMO_BUILD_BENCH=OFF
+$(ASAN_BUILD)/CMakeCache.txt: Makefile | bootstrap
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORIMO_SANITIZE=ON \
+	  -DKORIMO_BUILD_BENCH=OFF -DKORIMO_WERROR=ON
+	@touch $@
+
+asan: bootstrap $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
@@ -46,7 +52,8 @@ bench: build
 fuzz:
 	@scripts/bootstrap build fuzz
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORIMO_FUZZ=ON -DKORIMO_BUILD_GUI=OFF -DKORIMO_BUILD_BENCH=OFF
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORIMO_FUZZ=ON -DKORIMO_BUILD_GUI=OFF -DKORIMO_BUILD_BENCH=OFF \
+	  -DKORIMO_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@mkdir -p $(FUZZ_BUILD)/seeds && cp examples/*.dat $(FUZZ_BUILD)/seeds/
 	@set -e; for t in $(FUZZ_TARGETS); do \
