@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS = project_file library_file analyse_draw
 
-.PHONY: all bootstrap build run test asan bench fuzz clean
+.PHONY: all bootstrap build run test asan bench fuzz clean format format-check
 
 all: build
 
@@ -64,6 +64,19 @@ fuzz:
 	    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/; \
 	done
+
+# Our C++ sources as git tracks them, checked against .clang-format (a git checkout
+# is needed to know which files are ours).
+FORMAT_FILES = git rev-parse --git-dir >/dev/null && git ls-files -z -- '*.cpp' '*.h'
+
+format:
+	@scripts/bootstrap format
+	@$(FORMAT_FILES) | xargs -0 -r clang-format -i
+
+format-check:
+	@scripts/bootstrap format
+	@$(FORMAT_FILES) | xargs -0 -r clang-format --dry-run --Werror --ferror-limit=1 || \
+	  { echo "format-check: the files above differ from .clang-format (make format fixes them)"; exit 1; }
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
