@@ -1,6 +1,7 @@
 # Two commands do all the set-up: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/office_building.dat
 FUZZ_SECONDS ?= 60
@@ -8,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS = project_file library_file analyse_draw
 
-.PHONY: all bootstrap build run test asan bench fuzz clean format format-check
+.PHONY: all bootstrap build run test asan bench fuzz clean release package format format-check
 
 all: build
 
@@ -65,6 +66,22 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/; \
 	done
 
+# The optimised build a distribution makes: everything (tests and benchmarks too),
+# installed under /usr, which `make package` turns into a .deb.
+$(RELEASE_BUILD)/CMakeCache.txt: Makefile | bootstrap
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DKORIMO_WERROR=ON
+	@touch $@
+
+release: bootstrap $(RELEASE_BUILD)/CMakeCache.txt
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# cpack installs through the build's preinstall step, which builds everything first.
+package: release
+	@scripts/bootstrap package
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	@ls $(RELEASE_BUILD)/korimo_*.deb
+
 # Our C++ sources as git tracks them, checked against .clang-format (a git checkout
 # is needed to know which files are ours).
 FORMAT_FILES = git rev-parse --git-dir >/dev/null && git ls-files -z -- '*.cpp' '*.h'
@@ -79,4 +96,4 @@ format-check:
 	  { echo "format-check: the files above differ from .clang-format (make format fixes them)"; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
