@@ -129,14 +129,14 @@ fs::path CRecoveryCopy::defaultFolder()
     return chooseFolder(folderInputsFromEnvironment());
 }
 
-Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &folder)
 {
-    copy.reset();
     if (folder.empty())
         return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
     if (Outcome made = makePrivateFolder(folder); !made)
-        return made;
+        return made.problem();
 
+    std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
     const auto take = [&](int slot) {
         const int fd = tryLockSlot(folder, slot);
@@ -151,11 +151,11 @@ Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCo
     std::error_code error;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
-            return Outcome::done();
+            return copy;
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (take(slot))
-            return Outcome::done();
+            return copy;
     }
     if (lastError == EWOULDBLOCK)
         return Problem("文件夹 " + folder.string() +
@@ -251,7 +251,7 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     return write(doc, originalPath, output);
 }
 
-Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
 {
     const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
     if (!sideBytes)
@@ -283,11 +283,10 @@ Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
 
     doc.DeleteContents();
     if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
-        return read;
+        return read.problem();
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
-    originalPath = side->originalPath;
-    return Outcome::done();
+    return side->originalPath;
 }
 
 void CRecoveryCopy::remove()

@@ -49,7 +49,7 @@ public:
     // Creates folder when needed (readable by its owner only: a copy may hold a
     // password) and claims a free slot, one holding a left-behind copy first.
     // Fails when the folder cannot be made or every slot is taken.
-    static Outcome claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
+    static Expected<std::unique_ptr<CRecoveryCopy>> claim(const std::filesystem::path &folder);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
@@ -68,7 +68,7 @@ public:
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
-    Outcome restore(CKorimoDoc &doc, std::string &originalPath) const;
+    Expected<std::string> restore(CKorimoDoc &doc) const;
 
     // Removes the copy; the slot stays claimed.
     void remove();
