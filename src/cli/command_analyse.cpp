@@ -40,6 +40,8 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
         json.key("critical").number(std::int64_t{work.m_bCritical != 0 ? 1 : 0});
         json.key("end_node").number(std::int64_t{work.m_nEndNode});
         json.key("row").number(std::int64_t{work.m_nRow});
+        json.key("total_float").number(std::int64_t{work.m_nTotalFloat});
+        json.key("free_float").number(std::int64_t{work.m_nFreeFloat});
         json.endObject();
     }
     json.endArray();
@@ -77,7 +79,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
     out << line << '\n';
     for (const CGongZuo &work : doc.m_works) {
         line.clear();
-        const auto cells = WorkRowTexts(work);
+        const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 line += ',';
