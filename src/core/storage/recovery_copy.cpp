@@ -83,19 +83,13 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
     return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
 }
 
-// The open lock file of the slot when its lock could be taken, else -1 with errno.
-int tryLockSlot(const fs::path &folder, int slot)
+// The open lock file of the slot when its lock could be taken, else none with errno.
+CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
+    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd.isOpen() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return CFileDescriptor(); // closing keeps errno
     return fd;
 }
 
@@ -139,12 +133,12 @@ Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &fo
     std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
     const auto take = [&](int slot) {
-        const int fd = tryLockSlot(folder, slot);
-        if (fd < 0) {
+        CFileDescriptor lock = tryLockSlot(folder, slot);
+        if (!lock.isOpen()) {
             lastError = errno;
             return false;
         }
-        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        copy.reset(new CRecoveryCopy(folder, slot, std::move(lock)));
         return true;
     };
     // A copy left by an editor that ended without removing it is offered first.
@@ -164,17 +158,14 @@ Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &fo
                                             FileMessages::systemErrorText(lastError)));
 }
 
-CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
-    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, CFileDescriptor lock)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_lock(std::move(lock))
 {
 }
 
-CRecoveryCopy::~CRecoveryCopy()
-{
-    // The lock file itself stays: unlinking it could let another editor lock a
-    // file that a third one has just opened by the same name.
-    ::close(m_nLockFd);
-}
+// Closing the lock file releases the slot. The file itself stays: unlinking it could
+// let another editor lock a file that a third one has just opened by the same name.
+CRecoveryCopy::~CRecoveryCopy() = default;
 
 fs::path CRecoveryCopy::sideFile() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/expected.h"
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_output.h"
 
 #include <filesystem>
@@ -77,7 +78,7 @@ public:
     int slot() const { return m_nSlot; }
 
 private:
-    CRecoveryCopy(std::filesystem::path folder, int slot, int lockFd);
+    CRecoveryCopy(std::filesystem::path folder, int slot, CFileDescriptor lock);
 
     std::filesystem::path sideFile() const;
     std::filesystem::path projectFile(char generation) const;
@@ -85,7 +86,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_nSlot = 0;
-    int m_nLockFd = -1;
+    CFileDescriptor m_lock;
 };
 
 } // namespace korimo
