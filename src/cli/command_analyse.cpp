@@ -126,10 +126,10 @@ int runAnalyse(CliArgs args)
     CKorimoDoc doc;
     const std::filesystem::path library = LibraryLocation::libraryPath();
     // Saving rewrites the library, so it is read only when there is a save to make.
-    const FileResult read =
+    const Outcome read =
         output ? ProjectIo::open(doc, file, library) : ProjectIo::readProject(doc, file);
     if (!read) {
-        std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
+        std::cerr << "korimo-cli analyse: " << read.problem().message() << '\n';
         return 1;
     }
 
@@ -145,8 +145,8 @@ int runAnalyse(CliArgs args)
     }
 
     if (output) {
-        if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
-            std::cerr << "korimo-cli analyse: " << saved.reason() << '\n';
+        if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {
+            std::cerr << "korimo-cli analyse: " << saved.problem().message() << '\n';
             return 1;
         }
     }

@@ -27,8 +27,9 @@ protected:
             work.m_nDuration = std::stoi(row[1]);
             work.m_strPredecessors = row[2];
         }
-        std::string bytes;
-        EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
+        const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+        EXPECT_TRUE(bytesWritten.ok());
+        std::string bytes = bytesWritten.value_or("");
         const std::filesystem::path path = m_dir / "plan.dat";
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

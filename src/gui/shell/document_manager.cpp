@@ -32,9 +32,9 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString reasonText(const FileResult &result)
+QString reasonText(const Outcome &result)
 {
-    return QString::fromStdString(result.reason());
+    return QString::fromStdString(result.problem().message());
 }
 
 } // namespace
@@ -133,7 +133,7 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath);
+    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
@@ -156,13 +156,15 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                          .arg(QDir::toNativeSeparators(path), reason),
                      QMessageBox::Warning, QMessageBox::Ok});
     };
-    bool emptied = false;
-    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
+    // A file that cannot even be read leaves the current project as it is.
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
+    if (!bytes) {
+        reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        return false;
+    }
+    const Outcome result = ProjectIo::openBytes(m_doc, *bytes, toPath(path), m_libraryPath);
     if (!result) {
         reportOpenFailure(reasonText(result));
-        // A file that cannot even be read leaves the current project as it is.
-        if (!emptied)
-            return false;
         // The project was emptied: it must not keep the old name, or a save would
         // overwrite that file with a project it never held.
         becomeUntitled();
@@ -210,7 +212,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),
