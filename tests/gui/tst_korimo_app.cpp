@@ -10,9 +10,9 @@
 #include "gui/view/korimo_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
