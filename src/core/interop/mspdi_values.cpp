@@ -2,6 +2,7 @@
 
 #include "core/model/ole_date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,13 @@ std::optional<double> decimal(std::string_view text)
 std::string durationHours(std::int64_t hours)
 {
     return "PT" + std::to_string(hours) + "H0M0S";
+}
+
+std::string durationSeconds(std::int64_t seconds)
+{
+    seconds = std::max<std::int64_t>(seconds, 0);
+    return "PT" + std::to_string(seconds / 3600) + "H" + std::to_string(seconds / 60 % 60) + "M" +
+           std::to_string(seconds % 60) + "S";
 }
 
 std::string dateTime(std::int64_t day, int hour, int minute)

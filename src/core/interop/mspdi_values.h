@@ -26,6 +26,8 @@ std::optional<double> decimal(std::string_view text);
 
 // "PT{hours}H0M0S".
 std::string durationHours(std::int64_t hours);
+// "PT{h}H{m}M{s}S" of a count of seconds (0 or more).
+std::string durationSeconds(std::int64_t seconds);
 // "YYYY-MM-DDThh:mm:00" of a whole day number.
 std::string dateTime(std::int64_t day, int hour, int minute);
 
