@@ -328,10 +328,10 @@ private:
     {
         const TaskRow &row = m_rows[rowIndex];
         const std::string id = std::to_string(row.m_nId);
-        const std::string label = "任务 " + id;
         WorkDraft draft;
         draft.m_nRow = rowIndex;
-        draft.m_strName = m_names.assign(text(row.m_node, "Name"), label, id, m_warnings);
+        draft.m_strName = m_names.assign(text(row.m_node, "Name"), "任务 " + id, id, m_warnings);
+        const std::string label = "任务 \"" + draft.m_strName + "\"";
 
         if (flag(row.m_node, "Milestone"))
             return draft;
