@@ -435,6 +435,7 @@ private:
     void buildWorks(const std::vector<std::vector<ResolvedLink>> &resolved)
     {
         std::vector<std::pair<std::size_t, std::int64_t>> incoming;
+        std::unordered_map<std::size_t, std::size_t> positionOf;
         std::size_t ignoredFields = 0;
         for (WorkDraft &draft : m_drafts) {
             const TaskRow &row = m_rows[draft.m_nRow];
@@ -450,17 +451,18 @@ private:
                     }
                 }
             }
-            // Each predecessor once, with its largest lag; not the work itself.
-            std::stable_sort(incoming.begin(), incoming.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            // Each predecessor once, where it first appears (the order decides the final
+            // predecessor among equal finishes), with its largest lag; not the work itself.
             std::vector<std::pair<std::size_t, std::int64_t>> unique;
+            positionOf.clear();
             for (const auto &entry : incoming) {
                 if (entry.first == row.m_nWork)
                     continue;
-                if (!unique.empty() && unique.back().first == entry.first)
-                    unique.back().second = std::max(unique.back().second, entry.second);
-                else
+                const auto [at, added] = positionOf.emplace(entry.first, unique.size());
+                if (added)
                     unique.push_back(entry);
+                else
+                    unique[at->second].second = std::max(unique[at->second].second, entry.second);
             }
 
             auto work = std::make_unique<CGongZuo>();
