@@ -2,6 +2,8 @@
 
 #include "core/model/text_codec.h"
 
+#include <algorithm>
+
 namespace korimo {
 
 namespace {
@@ -38,10 +40,26 @@ std::size_t sequenceLength(std::string_view text, std::size_t pos)
     return need + 1;
 }
 
+// The decoder's escapes (U+DC80..U+DCFF, "\xED\xB2\x80".."\xED\xB3\xBF") encode back to
+// single bytes; an imported text holding one came from no project file.
+bool hasEscapes(std::string_view text)
+{
+    for (std::size_t pos = text.find('\xED'); pos != std::string_view::npos; pos = text.find('\xED', pos + 1))
+        if (pos + 1 < text.size() && (static_cast<unsigned char>(text[pos + 1]) & 0xE0) == 0xA0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string storableText(std::string_view utf8, bool &changed)
 {
+    // Nearly every text can be stored as it is: one check of the whole text first.
+    const bool controls = std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (!controls && TextCodec::encode(utf8) && !hasEscapes(utf8))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;

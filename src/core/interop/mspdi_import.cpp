@@ -47,11 +47,20 @@ struct Link
     std::int64_t m_nType = kFinishStart;
     std::int64_t m_nLag = 0;       // tenths of a minute
     std::int64_t m_nLagFormat = 7; // days
+    bool m_bHasPredecessor = false;
+};
+
+// The fields of a Task element the import uses, read in one walk over its children.
+struct TaskFields
+{
+    std::string_view m_uid, m_id, m_name, m_level, m_summary, m_null, m_finish, m_duration,
+        m_durationFormat, m_milestone, m_constraintType, m_constraintDate;
+    bool m_bProgressOrCost = false; // actual dates, baselines or costs
 };
 
 struct TaskRow
 {
-    pugi::xml_node m_node;
+    TaskFields m_fields;
     std::int64_t m_nUid = 0;
     std::int64_t m_nId = 0;
     std::int64_t m_nLevel = 1;
@@ -106,18 +115,6 @@ bool flag(const pugi::xml_node &node, std::string_view name)
 {
     const std::string_view value = text(node, name);
     return value == "1" || value == "true";
-}
-
-bool nonZeroDecimal(const pugi::xml_node &node, std::string_view name)
-{
-    const auto value = MspdiValues::decimal(text(node, name));
-    return value && *value != 0.0;
-}
-
-bool nonZeroDuration(const pugi::xml_node &node, std::string_view name)
-{
-    const auto value = MspdiValues::durationMinutes(text(node, name), kDefaultMinutesPerDay);
-    return value && *value != 0.0;
 }
 
 std::string display(std::string_view text)
@@ -246,13 +243,82 @@ private:
         m_nLastDay = std::max(m_nLastDay, *m_startDay);
     }
 
+    static bool isSet(std::string_view value) { return value == "1" || value == "true"; }
+
+    static bool nonZero(std::string_view value)
+    {
+        const auto number = MspdiValues::decimal(value);
+        return number && *number != 0.0;
+    }
+
+    // One walk over a Task's children; the links are read on the way.
+    TaskFields readTask(const pugi::xml_node &task, std::vector<Link> &links)
+    {
+        TaskFields fields;
+        for (pugi::xml_node item = task.first_child(); item; item = item.next_sibling()) {
+            if (item.type() != pugi::node_element)
+                continue;
+            const std::string_view tag = localName(item);
+            const std::string_view value = item.child_value();
+            if (tag == "UID") fields.m_uid = value;
+            else if (tag == "ID") fields.m_id = value;
+            else if (tag == "Name") fields.m_name = value;
+            else if (tag == "OutlineLevel") fields.m_level = value;
+            else if (tag == "Summary") fields.m_summary = value;
+            else if (tag == "IsNull") fields.m_null = value;
+            else if (tag == "Finish") fields.m_finish = value;
+            else if (tag == "Duration") fields.m_duration = value;
+            else if (tag == "DurationFormat") fields.m_durationFormat = value;
+            else if (tag == "Milestone") fields.m_milestone = value;
+            else if (tag == "ConstraintType") fields.m_constraintType = value;
+            else if (tag == "ConstraintDate") fields.m_constraintDate = value;
+            else if (tag == "PredecessorLink") links.push_back(readLink(item));
+            else if (tag == "Baseline" || ((tag == "ActualStart" || tag == "ActualFinish") && !value.empty()) ||
+                     ((tag == "PercentComplete" || tag == "Cost" || tag == "FixedCost" || tag == "ActualCost") &&
+                      nonZero(value)) ||
+                     (tag == "ActualDuration" && nonZeroMinutes(value)))
+                fields.m_bProgressOrCost = true;
+        }
+        return fields;
+    }
+
+    static bool nonZeroMinutes(std::string_view value)
+    {
+        const auto minutes = MspdiValues::durationMinutes(value, kDefaultMinutesPerDay);
+        return minutes && *minutes != 0.0;
+    }
+
+    static Link readLink(const pugi::xml_node &node)
+    {
+        Link link;
+        link.m_nPredecessorUid = -1;
+        for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling()) {
+            const std::string_view tag = localName(item);
+            const auto value = MspdiValues::integer(item.child_value());
+            if (!value)
+                continue;
+            if (tag == "PredecessorUID")
+                link.m_nPredecessorUid = *value, link.m_bHasPredecessor = true;
+            else if (tag == "Type")
+                link.m_nType = *value;
+            else if (tag == "LinkLag")
+                link.m_nLag = *value;
+            else if (tag == "LagFormat")
+                link.m_nLagFormat = *value;
+        }
+        return link;
+    }
+
     void readRows()
     {
         std::unordered_map<std::int64_t, std::size_t> seen;
+        std::vector<Link> links;
         MspdiXml::forEach(m_tasks, "Task", [&](const pugi::xml_node &task) {
             TaskRow row;
-            row.m_node = task;
-            const auto uid = MspdiValues::integer(text(task, "UID"));
+            links.clear();
+            row.m_fields = readTask(task, links);
+            const TaskFields &fields = row.m_fields;
+            const auto uid = MspdiValues::integer(fields.m_uid);
             if (!uid) {
                 m_warnings.push_back("一个任务没有有效的 UID，已忽略");
                 return;
@@ -262,30 +328,26 @@ private:
                 m_warnings.push_back("任务 UID " + std::to_string(row.m_nUid) + " 重复，后一个已忽略");
                 return;
             }
-            row.m_nId = integerOr(task, "ID", static_cast<std::int64_t>(m_rows.size()));
-            row.m_nLevel = integerOr(task, "OutlineLevel", row.m_nUid == 0 ? 0 : 1);
-            row.m_bSummary = flag(task, "Summary");
-            row.m_bNull = flag(task, "IsNull");
-            if (const auto finish = MspdiValues::dateDay(text(task, "Finish")))
+            row.m_nId = MspdiValues::integer(fields.m_id).value_or(static_cast<std::int64_t>(m_rows.size()));
+            row.m_nLevel = MspdiValues::integer(fields.m_level).value_or(row.m_nUid == 0 ? 0 : 1);
+            row.m_bSummary = isSet(fields.m_summary);
+            row.m_bNull = isSet(fields.m_null);
+            if (const auto finish = MspdiValues::dateDay(fields.m_finish))
                 m_nLastDay = std::max(m_nLastDay, *finish);
-            MspdiXml::forEach(task, "PredecessorLink", [&](const pugi::xml_node &linkNode) {
-                Link link;
-                const auto predecessor = MspdiValues::integer(text(linkNode, "PredecessorUID"));
-                if (!predecessor) {
+            for (const Link &link : links) {
+                if (!link.m_bHasPredecessor) {
                     m_warnings.push_back("任务 " + std::to_string(row.m_nId) +
                                          " 有一个没有紧前任务 UID 的链接，已忽略");
-                    return;
+                    continue;
                 }
-                link.m_nPredecessorUid = *predecessor;
-                link.m_nType = integerOr(linkNode, "Type", kFinishStart);
-                link.m_nLag = integerOr(linkNode, "LinkLag", 0);
-                link.m_nLagFormat = integerOr(linkNode, "LagFormat", 7);
                 row.m_links.push_back(link);
-            });
+            }
             m_rows.push_back(std::move(row));
         });
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [](const TaskRow &a, const TaskRow &b) { return a.m_nId < b.m_nId; });
+        const auto byId = [](const TaskRow &a, const TaskRow &b) { return a.m_nId < b.m_nId; };
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), byId))
+            std::stable_sort(m_rows.begin(), m_rows.end(), byId);
+        m_rowOfUid.reserve(m_rows.size());
         for (std::size_t i = 0; i < m_rows.size(); ++i)
             m_rowOfUid.emplace(m_rows[i].m_nUid, i);
     }
@@ -330,12 +392,12 @@ private:
         const std::string id = std::to_string(row.m_nId);
         WorkDraft draft;
         draft.m_nRow = rowIndex;
-        draft.m_strName = m_names.assign(text(row.m_node, "Name"), "任务 " + id, id, m_warnings);
+        draft.m_strName = m_names.assign(row.m_fields.m_name, "任务 " + id, id, m_warnings);
         const std::string label = "任务 \"" + draft.m_strName + "\"";
 
-        if (flag(row.m_node, "Milestone"))
+        if (isSet(row.m_fields.m_milestone))
             return draft;
-        const std::string_view durationText = text(row.m_node, "Duration");
+        const std::string_view durationText = row.m_fields.m_duration;
         if (durationText.empty())
             return draft;
         const auto minutes = MspdiValues::durationMinutes(durationText, m_fMinutesPerDay);
@@ -343,7 +405,7 @@ private:
             m_warnings.push_back(label + " 的工期 \"" + display(durationText) + "\" 无法识别，按 0 天计");
             return draft;
         }
-        const bool elapsed = isElapsedFormat(integerOr(row.m_node, "DurationFormat", 7));
+        const bool elapsed = isElapsedFormat(MspdiValues::integer(row.m_fields.m_durationFormat).value_or(7));
         const double days = *minutes / (elapsed ? kElapsedMinutesPerDay : m_fMinutesPerDay);
         if (days < 0.0) {
             m_warnings.push_back(label + " 的工期为负，按 0 天计");
@@ -368,7 +430,7 @@ private:
         const TaskRow &row = m_rows[rowIndex];
         if (row.m_kind == Kind::Work)
             return "\"" + m_drafts[row.m_nWork].m_strName + "\"";
-        const std::string_view name = text(row.m_node, "Name");
+        const std::string_view name = row.m_fields.m_name;
         return name.empty() ? "UID " + std::to_string(row.m_nUid) : "\"" + display(name) + "\"";
     }
 
@@ -470,7 +532,7 @@ private:
             work->m_nDuration = static_cast<std::int32_t>(draft.m_nDuration);
             bool snet = false;
             if (unique.empty()) {
-                snet = startNoEarlierThan(row.m_node, *work);
+                snet = startNoEarlierThan(row.m_fields, *work);
             } else {
                 std::int64_t delay = unique.front().second;
                 for (const auto &entry : unique)
@@ -493,7 +555,7 @@ private:
                     work->m_strPredecessors += name;
                 }
             }
-            if (carriesIgnoredFields(row.m_node, snet))
+            if (carriesIgnoredFields(row.m_fields, snet))
                 ++ignoredFields;
             m_workOfDraft.push_back(&m_project.m_works.append(std::move(work)));
         }
@@ -517,11 +579,11 @@ private:
     }
 
     // A "start no earlier than" date on a work without predecessors is its start delay.
-    bool startNoEarlierThan(const pugi::xml_node &task, CGongZuo &work)
+    bool startNoEarlierThan(const TaskFields &task, CGongZuo &work)
     {
-        if (integerOr(task, "ConstraintType", 0) != 4)
+        if (MspdiValues::integer(task.m_constraintType).value_or(0) != 4)
             return false;
-        const auto day = MspdiValues::dateDay(text(task, "ConstraintDate"));
+        const auto day = MspdiValues::dateDay(task.m_constraintDate);
         if (!day)
             return false;
         const std::int64_t delay = std::clamp<std::int64_t>(*day - *m_startDay, 0, kMaxImportedDays);
@@ -529,14 +591,10 @@ private:
         return true;
     }
 
-    static bool carriesIgnoredFields(const pugi::xml_node &task, bool constraintTaken)
+    static bool carriesIgnoredFields(const TaskFields &task, bool constraintTaken)
     {
-        const std::int64_t constraint = integerOr(task, "ConstraintType", 0);
-        return (constraint != 0 && !constraintTaken) || !text(task, "ActualStart").empty() ||
-               !text(task, "ActualFinish").empty() || nonZeroDuration(task, "ActualDuration") ||
-               nonZeroDecimal(task, "PercentComplete") || child(task, "Baseline") ||
-               nonZeroDecimal(task, "Cost") || nonZeroDecimal(task, "FixedCost") ||
-               nonZeroDecimal(task, "ActualCost");
+        const std::int64_t constraint = MspdiValues::integer(task.m_constraintType).value_or(0);
+        return (constraint != 0 && !constraintTaken) || task.m_bProgressOrCost;
     }
 
     struct ResourceRow

@@ -1,0 +1,97 @@
+// Importing and exporting generated projects as MS Project XML and CSV. An import
+// includes the analysis it runs at once.
+#include "core/analysis/network_analysis.h"
+#include "core/generator/project_generator.h"
+#include "core/interop/csv_export.h"
+#include "core/interop/csv_import.h"
+#include "core/interop/mspdi_export.h"
+#include "core/interop/mspdi_import.h"
+#include "core/model/korimo_doc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace korimo;
+
+namespace {
+
+// The generated and analysed project of that size, made once.
+const CKorimoDoc &project(std::size_t works)
+{
+    static std::map<std::size_t, std::unique_ptr<CKorimoDoc>> cache;
+    auto &doc = cache[works];
+    if (!doc) {
+        doc = std::make_unique<CKorimoDoc>();
+        generateProject(*doc, works, 2025);
+        analyseNetwork(*doc);
+    }
+    return *doc;
+}
+
+const std::string &mspdiFile(std::size_t works)
+{
+    static std::map<std::size_t, std::string> cache;
+    std::string &bytes = cache[works];
+    if (bytes.empty())
+        MspdiExport::write(project(works), bytes);
+    return bytes;
+}
+
+const std::string &csvFile(std::size_t works)
+{
+    static std::map<std::size_t, std::string> cache;
+    std::string &bytes = cache[works];
+    if (bytes.empty())
+        CsvExport::write(project(works), TextEncoding::Encoding::Utf8, bytes);
+    return bytes;
+}
+
+void importMspdi(benchmark::State &state)
+{
+    const std::string &bytes = mspdiFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        CKorimoDoc doc;
+        std::vector<std::string> warnings;
+        if (!MspdiImport::read(bytes, doc, warnings) || !warnings.empty())
+            state.SkipWithError("the exported project did not import cleanly");
+        benchmark::DoNotOptimize(doc.m_works.size());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void exportMspdi(benchmark::State &state)
+{
+    const CKorimoDoc &doc = project(static_cast<std::size_t>(state.range(0)));
+    std::string bytes;
+    for (auto _ : state) {
+        if (!MspdiExport::write(doc, bytes))
+            state.SkipWithError("the project could not be exported");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void importCsv(benchmark::State &state)
+{
+    const std::string &bytes = csvFile(static_cast<std::size_t>(state.range(0)));
+    CsvImportOptions options;
+    options.m_dtStart = project(static_cast<std::size_t>(state.range(0))).m_dtStart;
+    for (auto _ : state) {
+        CKorimoDoc doc;
+        std::vector<std::string> warnings;
+        if (!CsvImport::read(bytes, options, doc, warnings) || !warnings.empty())
+            state.SkipWithError("the exported table did not import cleanly");
+        benchmark::DoNotOptimize(doc.m_works.size());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(importMspdi)->Name("import_mspdi")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportMspdi)->Name("export_mspdi")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importCsv)->Name("import_csv")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
