@@ -37,7 +37,7 @@ const std::string &mspdiFile(std::size_t works)
     static std::map<std::size_t, std::string> cache;
     std::string &bytes = cache[works];
     if (bytes.empty())
-        MspdiExport::write(project(works), bytes);
+        bytes = MspdiExport::write(project(works)).value_or(std::string());
     return bytes;
 }
 
@@ -46,7 +46,7 @@ const std::string &csvFile(std::size_t works)
     static std::map<std::size_t, std::string> cache;
     std::string &bytes = cache[works];
     if (bytes.empty())
-        CsvExport::write(project(works), TextEncoding::Encoding::Utf8, bytes);
+        bytes = CsvExport::write(project(works), TextEncoding::Encoding::Utf8).value_or(std::string());
     return bytes;
 }
 
@@ -55,8 +55,8 @@ void importMspdi(benchmark::State &state)
     const std::string &bytes = mspdiFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         CKorimoDoc doc;
-        std::vector<std::string> warnings;
-        if (!MspdiImport::read(bytes, doc, warnings) || !warnings.empty())
+        const Expected<ImportWarnings> warnings = MspdiImport::read(bytes, doc);
+        if (!warnings || !warnings->empty())
             state.SkipWithError("the exported project did not import cleanly");
         benchmark::DoNotOptimize(doc.m_works.size());
     }
@@ -66,13 +66,15 @@ void importMspdi(benchmark::State &state)
 void exportMspdi(benchmark::State &state)
 {
     const CKorimoDoc &doc = project(static_cast<std::size_t>(state.range(0)));
-    std::string bytes;
+    std::size_t size = 0;
     for (auto _ : state) {
-        if (!MspdiExport::write(doc, bytes))
+        const Expected<std::string> bytes = MspdiExport::write(doc);
+        if (!bytes)
             state.SkipWithError("the project could not be exported");
-        benchmark::DoNotOptimize(bytes.data());
+        size = bytes ? bytes->size() : 0;
+        benchmark::DoNotOptimize(size);
     }
-    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
 void importCsv(benchmark::State &state)
@@ -82,8 +84,8 @@ void importCsv(benchmark::State &state)
     options.m_dtStart = project(static_cast<std::size_t>(state.range(0))).m_dtStart;
     for (auto _ : state) {
         CKorimoDoc doc;
-        std::vector<std::string> warnings;
-        if (!CsvImport::read(bytes, options, doc, warnings) || !warnings.empty())
+        const Expected<ImportWarnings> warnings = CsvImport::read(bytes, options, doc);
+        if (!warnings || !warnings->empty())
             state.SkipWithError("the exported table did not import cleanly");
         benchmark::DoNotOptimize(doc.m_works.size());
     }

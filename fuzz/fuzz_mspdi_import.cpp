@@ -16,26 +16,23 @@ using namespace korimo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    std::vector<std::string> warnings;
-
     CKorimoDoc csv;
     csv.DeleteContents(0);
     CsvImportOptions options;
     options.m_dtStart = 45000.0;
-    (void)CsvImport::read(bytes, options, csv, warnings);
+    (void)CsvImport::read(bytes, options, csv);
 
     CKorimoDoc doc;
     doc.DeleteContents(0);
-    if (!MspdiImport::read(bytes, doc, warnings))
+    if (!MspdiImport::read(bytes, doc))
         return 0;
-    std::string xml;
-    if (!MspdiExport::write(doc, xml))
+    const Expected<std::string> xml = MspdiExport::write(doc);
+    if (!xml)
         return 0;
     CKorimoDoc again;
     again.DeleteContents(0);
     again.m_resourceLib = doc.m_resourceLib;
-    std::vector<std::string> againWarnings;
-    if (!MspdiImport::read(xml, again, againWarnings) || again.m_works.size() != doc.m_works.size())
+    if (!MspdiImport::read(*xml, again) || again.m_works.size() != doc.m_works.size())
         std::abort();
     return 0;
 }

@@ -56,7 +56,7 @@ std::vector<std::string> usedCodes(const CKorimoDoc &doc)
 
 } // namespace
 
-FileResult write(const CKorimoDoc &doc, TextEncoding::Encoding encoding, std::string &out)
+Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encoding)
 {
     const bool analysed = hasAnalysis(doc);
     const std::vector<std::string> codes = usedCodes(doc);
@@ -102,12 +102,10 @@ FileResult write(const CKorimoDoc &doc, TextEncoding::Encoding encoding, std::st
     if (encoding == TextEncoding::Encoding::Gbk) {
         auto gbk = TextEncoding::toGbk(text);
         if (!gbk)
-            return FileResult::failure("有文字无法用 GBK 编码保存，请改用 UTF-8");
-        out = std::move(*gbk);
-    } else {
-        out = "\xEF\xBB\xBF" + TextCodec::displayText(text);
+            return Problem("有文字无法用 GBK 编码保存，请改用 UTF-8");
+        return std::move(*gbk);
     }
-    return FileResult::success();
+    return "\xEF\xBB\xBF" + TextCodec::displayText(text);
 }
 
 } // namespace CsvExport

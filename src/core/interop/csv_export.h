@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/interop/text_encoding.h"
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ namespace CsvExport {
 // 工作名称, 持续时间, 紧前工作, 延迟时间, for an analysed project also the computed times
 // and dates, then one column "资源:<编码>" per resource code the works use. Fails
 // when a text has no GBK form.
-FileResult write(const CKorimoDoc &doc, TextEncoding::Encoding encoding, std::string &out);
+Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encoding);
 
 } // namespace CsvExport
 

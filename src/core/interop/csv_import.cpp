@@ -156,25 +156,24 @@ std::string cellError(std::size_t line, std::size_t column, std::string_view hea
 
 } // namespace
 
-FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc,
-                std::vector<std::string> &warnings)
+Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc)
 {
     const auto text = TextEncoding::decodeDetected(bytes);
     if (!text)
-        return FileResult::failure("无法识别 CSV 文件的编码（应为 UTF-8 或 GBK/GB18030）");
+        return Problem("无法识别 CSV 文件的编码（应为 UTF-8 或 GBK/GB18030）");
     std::size_t badLine = 0;
     const auto table = CsvTable::parse(*text, badLine);
     if (!table)
-        return FileResult::failure("第 " + std::to_string(badLine) + " 行的引号没有结束");
+        return Problem("第 " + std::to_string(badLine) + " 行的引号没有结束");
 
     std::size_t headerIndex = 0;
     while (headerIndex < table->m_rows.size() && blankRow(table->m_rows[headerIndex]))
         ++headerIndex;
     if (headerIndex == table->m_rows.size())
-        return FileResult::failure("CSV 文件没有表头行");
+        return Problem("CSV 文件没有表头行");
     const CsvTable::Row &header = table->m_rows[headerIndex];
 
-    std::vector<std::string> found;
+    ImportWarnings found;
     std::vector<Column> columns;
     std::optional<std::size_t> nameColumn, durationColumn, predecessorColumn, delayColumn;
     std::vector<std::pair<std::size_t, const ResourceUse *>> resourceColumns;
@@ -210,7 +209,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
         std::string missing = !nameColumn ? "\"工作名称\"" : "";
         if (!durationColumn)
             missing += std::string(missing.empty() ? "" : "和") + "\"持续时间\"";
-        return FileResult::failure("CSV 文件的表头行（第 " + std::to_string(table->m_lines[headerIndex]) +
+        return Problem("CSV 文件的表头行（第 " + std::to_string(table->m_lines[headerIndex]) +
                                    " 行）缺少" + missing + "列");
     }
 
@@ -236,7 +235,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
         Draft draft;
         const std::string_view rawName = trimmed(cell(row, nameColumn));
         if (rawName.empty())
-            return FileResult::failure(cellError(line, *nameColumn, header[*nameColumn], "工作名称为空"));
+            return Problem(cellError(line, *nameColumn, header[*nameColumn], "工作名称为空"));
         bool separators = false;
         bool unstorable = false;
         draft.m_strName = storableText(withoutSeparators(rawName, separators), unstorable);
@@ -250,7 +249,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
         bool rounded = false;
         const auto duration = days(cell(row, durationColumn), rounded);
         if (!duration)
-            return FileResult::failure(cellError(line, *durationColumn, header[*durationColumn],
+            return Problem(cellError(line, *durationColumn, header[*durationColumn],
                                                  "不是有效的天数: \"" + std::string(cell(row, durationColumn)) + "\""));
         draft.m_nDuration = *duration;
         if (rounded)
@@ -259,7 +258,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
         if (delayColumn && !trimmed(cell(row, delayColumn)).empty()) {
             const auto delay = days(cell(row, delayColumn), rounded);
             if (!delay)
-                return FileResult::failure(cellError(line, *delayColumn, header[*delayColumn],
+                return Problem(cellError(line, *delayColumn, header[*delayColumn],
                                                      "不是有效的天数: \"" + std::string(cell(row, delayColumn)) + "\""));
             draft.m_nDelay = *delay;
             if (rounded)
@@ -273,7 +272,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
                 continue;
             const auto used = amount(value);
             if (!used)
-                return FileResult::failure(cellError(line, column, header[column],
+                return Problem(cellError(line, column, header[column],
                                                      "不是有效的用量: \"" + std::string(value) + "\""));
             ResourceUse use = *entry;
             use.m_fAmount = *used;
@@ -308,8 +307,7 @@ FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimo
         project.m_works.append(std::move(work));
     }
     adoptImportedProject(std::move(project), doc, found);
-    warnings.insert(warnings.end(), found.begin(), found.end());
-    return FileResult::success();
+    return found;
 }
 
 } // namespace CsvImport

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/interop/import_warnings.h"
+#include "core/model/expected.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +30,8 @@ namespace CsvImport {
 // names its columns (with the usual synonyms); a name and a duration column are
 // required. Columns "资源:<编码>" give the amounts of library resources. A cell that
 // cannot be read fails the whole import with its row and column, leaving doc as it
-// was. The project is analysed, untitled and modified.
-FileResult read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc,
-                std::vector<std::string> &warnings);
+// was. The project is analysed, untitled and modified; gives the warnings.
+Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc);
 
 } // namespace CsvImport
 

@@ -39,48 +39,46 @@ std::optional<Format> formatOfPath(const std::filesystem::path &path)
     return std::nullopt;
 }
 
-FileResult importFile(Format format, const std::filesystem::path &path, CKorimoDoc &doc,
-                      const CsvImportOptions &csvOptions, std::vector<std::string> &warnings)
+Expected<ImportWarnings> importFile(Format format, const std::filesystem::path &path, CKorimoDoc &doc,
+                                    const CsvImportOptions &csvOptions)
 {
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(path, bytes, reason) != FileInput::ReadStatus::Read)
-        return FileResult::failure(reason);
-    FileResult result = FileResult::failure("不能导入网络图文件");
+    const Expected<std::string> bytes = FileInput::readRegularFile(path);
+    if (!bytes)
+        return bytes.problem();
+    Expected<ImportWarnings> result = Problem("不能导入网络图文件");
     if (format == Format::Mspdi)
-        result = MspdiImport::read(bytes, doc, warnings);
+        result = MspdiImport::read(*bytes, doc);
     else if (format == Format::Csv)
-        result = CsvImport::read(bytes, csvOptions, doc, warnings);
+        result = CsvImport::read(*bytes, csvOptions, doc);
     if (result)
         return result;
-    std::string sentence = "无法导入文件 " + FileMessages::displayName(path) + ": " + result.reason();
-    if (result.offset())
-        sentence += "（第 " + std::to_string(*result.offset()) + " 字节）";
-    return FileResult::failure(sentence);
+    std::string sentence = "无法导入文件 " + FileMessages::displayName(path) + ": " + result.problem().message();
+    if (result.problem().offset())
+        sentence += "（第 " + std::to_string(*result.problem().offset()) + " 字节）";
+    return Problem(sentence);
 }
 
-FileResult exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::path &path,
-                      TextEncoding::Encoding encoding)
+Outcome exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::path &path,
+                   TextEncoding::Encoding encoding)
 {
-    std::string bytes;
-    FileResult encoded = FileResult::failure("不能导出为网络图文件");
+    Expected<std::string> bytes = Problem("不能导出为网络图文件");
     if (format == Format::Mspdi)
-        encoded = MspdiExport::write(doc, bytes);
+        bytes = MspdiExport::write(doc);
     else if (format == Format::Csv)
-        encoded = CsvExport::write(doc, encoding, bytes);
-    if (!encoded)
-        return encoded;
+        bytes = CsvExport::write(doc, encoding);
+    if (!bytes)
+        return bytes.problem();
 
     CPosixFileOutput output;
     const std::filesystem::path target = resolveSaveTarget(path);
-    std::filesystem::path staged;
-    if (FileResult written = stageFile(output, target, bytes, staged); !written)
-        return written;
-    if (FileResult replaced = output.replace(staged, target); !replaced) {
-        output.remove(staged);
+    const Expected<std::filesystem::path> staged = stageFile(output, target, *bytes);
+    if (!staged)
+        return staged.problem();
+    if (Outcome replaced = output.replace(*staged, target); !replaced) {
+        output.remove(*staged);
         return replaced;
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
 } // namespace InteropFiles

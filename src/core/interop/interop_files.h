@@ -2,7 +2,8 @@
 
 #include "core/interop/csv_import.h"
 #include "core/interop/text_encoding.h"
-#include "core/storage/file_result.h"
+#include "core/interop/import_warnings.h"
+#include "core/model/expected.h"
 
 #include <filesystem>
 #include <optional>
@@ -27,12 +28,12 @@ std::optional<Format> formatOfPath(const std::filesystem::path &path);
 // Reads an MS Project XML or CSV file into doc, whose library receives any resources
 // added (see MspdiImport::read and CsvImport::read). A file that cannot be read or
 // imported fails with one sentence naming it, and doc is left as it was.
-FileResult importFile(Format format, const std::filesystem::path &path, CKorimoDoc &doc,
-                      const CsvImportOptions &csvOptions, std::vector<std::string> &warnings);
+Expected<ImportWarnings> importFile(Format format, const std::filesystem::path &path, CKorimoDoc &doc,
+                                    const CsvImportOptions &csvOptions);
 
 // Writes doc as MS Project XML or CSV; the file is replaced only once it is complete.
-FileResult exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::path &path,
-                      TextEncoding::Encoding encoding);
+Outcome exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::path &path,
+                   TextEncoding::Encoding encoding);
 
 } // namespace InteropFiles
 

@@ -163,11 +163,11 @@ std::vector<ExportedResource> usedResources(const CKorimoDoc &doc,
 
 } // namespace
 
-FileResult write(const CKorimoDoc &doc, std::string &out)
+Expected<std::string> write(const CKorimoDoc &doc)
 {
     const auto startDay = OleDate::wholeDay(doc.m_dtStart);
     if (!startDay)
-        return FileResult::failure("项目开始日期无效，不能导出");
+        return Problem("项目开始日期无效，不能导出");
     const CWorkingCalendar calendar(doc);
     const bool analysed = hasAnalysis(doc);
     const std::int64_t finishDay =
@@ -276,10 +276,10 @@ FileResult write(const CKorimoDoc &doc, std::string &out)
         }
     }
 
-    out.clear();
+    std::string out;
     CStringWriter writer(out);
     xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return FileResult::success();
+    return out;
 }
 
 } // namespace MspdiExport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ namespace MspdiExport {
 // many elapsed days, or a "start no earlier than" date without predecessors), the
 // analysis results when the project has them, the library entries used and their
 // assignments. Fails only for a start date that is no date.
-FileResult write(const CKorimoDoc &doc, std::string &out);
+Expected<std::string> write(const CKorimoDoc &doc);
 
 } // namespace MspdiExport
 

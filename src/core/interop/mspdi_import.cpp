@@ -158,7 +158,7 @@ class CMspdiReader
 public:
     explicit CMspdiReader(std::vector<std::string> &warnings) : m_warnings(warnings) {}
 
-    FileResult read(const pugi::xml_node &project, CKorimoDoc &doc)
+    void read(const pugi::xml_node &project, CKorimoDoc &doc)
     {
         readProjectFields(project);
         readRows();
@@ -168,7 +168,6 @@ public:
         readResources(doc.m_resourceLib);
         readCalendar();
         adoptImportedProject(std::move(m_project), doc, m_warnings);
-        return FileResult::success();
     }
 
 private:
@@ -779,28 +778,25 @@ std::string_view namespaceOf(const pugi::xml_node &root)
 
 } // namespace
 
-FileResult read(std::string_view bytes, CKorimoDoc &doc, std::vector<std::string> &warnings)
+Expected<ImportWarnings> read(std::string_view bytes, CKorimoDoc &doc)
 {
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed =
         xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed)
-        return FileResult::failureAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0)),
-                                     std::string("不是有效的 XML 文件: ") + parsed.description());
+        return Problem::at(static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0)),
+                           std::string("不是有效的 XML 文件: ") + parsed.description());
     const pugi::xml_node root = xml.document_element();
     if (localName(root) != "Project")
-        return FileResult::failure("不是 MS Project XML 文件: 根元素是 <" + display(root.name()) +
-                                   ">，应为 <Project>");
+        return Problem("不是 MS Project XML 文件: 根元素是 <" + display(root.name()) + ">，应为 <Project>");
+    ImportWarnings warnings;
     const std::string_view space = namespaceOf(root);
     if (!space.empty() && space != kNamespace && space != kNamespace2007)
         warnings.push_back("命名空间 \"" + display(space) + "\" 不是 MS Project 的命名空间，仍按 MS Project XML 读取");
 
-    std::vector<std::string> found;
-    CMspdiReader reader(found);
-    const FileResult result = reader.read(root, doc);
-    if (result)
-        warnings.insert(warnings.end(), found.begin(), found.end());
-    return result;
+    CMspdiReader reader(warnings);
+    reader.read(root, doc);
+    return warnings;
 }
 
 } // namespace MspdiImport

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/interop/import_warnings.h"
+#include "core/model/expected.h"
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace korimo {
 
@@ -18,8 +17,9 @@ namespace MspdiImport {
 // its leaf tasks), the project calendar becomes the weekly rest days and rest dates,
 // and resources not yet in doc's library are added to it. The project is analysed,
 // untitled and modified. Whatever had to change or was left out is one warning each.
-// A file that is not MS Project XML fails with the reason and leaves doc as it was.
-FileResult read(std::string_view bytes, CKorimoDoc &doc, std::vector<std::string> &warnings);
+// Gives the warnings. A file that is not MS Project XML fails with the reason and
+// leaves doc as it was.
+Expected<ImportWarnings> read(std::string_view bytes, CKorimoDoc &doc);
 
 } // namespace MspdiImport
 

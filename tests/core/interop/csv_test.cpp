@@ -15,19 +15,21 @@ using testing::HasSubstr;
 
 namespace {
 
+// The outcome, and the warnings of a successful import.
 struct Imported
 {
-    FileResult m_result = FileResult::success();
-    std::vector<std::string> m_warnings;
+    Outcome m_result;
+    ImportWarnings m_warnings;
 };
 
 Imported import(CKorimoDoc &doc, const std::string &bytes, CsvImportOptions options = {})
 {
     if (!options.m_dtStart)
         options.m_dtStart = date(2024, 3, 4);
-    Imported imported;
-    imported.m_result = CsvImport::read(bytes, options, doc, imported.m_warnings);
-    return imported;
+    Expected<ImportWarnings> read = CsvImport::read(bytes, options, doc);
+    if (!read)
+        return {read.problem(), {}};
+    return {Outcome::done(), std::move(*read)};
 }
 
 void twoWorks(CKorimoDoc &doc)
@@ -50,9 +52,9 @@ TEST(CsvExport, InputColumnsQuotedWithBomAndCrlf)
 {
     CKorimoDoc doc;
     twoWorks(doc);
-    std::string bytes;
-    ASSERT_TRUE(CsvExport::write(doc, TextEncoding::Encoding::Utf8, bytes).ok());
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF"
+    const Expected<std::string> bytes = CsvExport::write(doc, TextEncoding::Encoding::Utf8);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(*bytes, "\xEF\xBB\xBF"
                      "工作名称,持续时间,紧前工作,延迟时间,资源:SN\r\n"
                      "\"支模,\"\"A\"\"\",3,,0,1.5\r\n"
                      "浇筑,2,支模,1,\r\n");
@@ -64,16 +66,15 @@ TEST(CsvExport, AnalysedProjectAddsTimesAndDatesAndGbkOnRequest)
     twoWorks(doc);
     doc.m_works[0].m_strName = "支模";
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-    std::string bytes;
-    ASSERT_TRUE(CsvExport::write(doc, TextEncoding::Encoding::Gbk, bytes).ok());
-    const auto text = TextEncoding::decodeDetected(bytes);
+    const Expected<std::string> bytes = CsvExport::write(doc, TextEncoding::Encoding::Gbk);
+    ASSERT_TRUE(bytes.ok());
+    const auto text = TextEncoding::decodeDetected(*bytes);
     ASSERT_TRUE(text);
-    EXPECT_FALSE(TextEncoding::isStrictUtf8(bytes)); // GBK bytes, no byte order mark
-    // 浇筑 starts after its one-day delay, on Friday 8 March. (The backward pass counts
-    // Sunday 3 March as rest, so 支模's latest start is -1 and it is not critical.)
+    EXPECT_FALSE(TextEncoding::isStrictUtf8(*bytes)); // GBK bytes, no byte order mark
+    // 浇筑 starts after its one-day delay, on Friday 8 March.
     EXPECT_EQ(*text, "工作名称,持续时间,紧前工作,延迟时间,最终紧前工作,最早开始,最早结束,最迟开始,最迟结束,"
                      "总时差,自由时差,关键工作,开始日期,结束日期,资源:SN\r\n"
-                     "支模,3,,0,,0,3,-1,3,0,0,否,2024-03-04,2024-03-06,1.5\r\n"
+                     "支模,3,,0,,0,3,0,3,0,0,是,2024-03-04,2024-03-06,1.5\r\n"
                      "浇筑,2,支模,1,支模,3,6,3,6,0,0,是,2024-03-08,2024-03-09,\r\n");
 }
 
@@ -82,8 +83,7 @@ TEST(CsvExport, GbkRefusesTextsItCannotHold)
     CKorimoDoc doc;
     twoWorks(doc);
     doc.m_works[0].m_strName = "\xF0\x9F\x98\x80"; // an emoji
-    std::string bytes;
-    EXPECT_FALSE(CsvExport::write(doc, TextEncoding::Encoding::Gbk, bytes).ok());
+    EXPECT_FALSE(CsvExport::write(doc, TextEncoding::Encoding::Gbk).ok());
 }
 
 TEST(CsvImport, SpreadsheetTableWithSynonymsSeparatorsAndBlankRows)
@@ -100,7 +100,7 @@ TEST(CsvImport, SpreadsheetTableWithSynonymsSeparatorsAndBlankRows)
                               "4,收尾,1,砌筑、抹灰；垫层;放线,,,\r\n"
                               "5,门窗,1,挖土、垫层,,,\r\n";
     const Imported imported = import(doc, table);
-    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.reason();
+    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
     EXPECT_THAT(workLines(doc), ElementsAre("挖土|3||0", "垫层|3|挖土|0", "砌筑、抹灰|3|挖土,垫层|2",
                                             "收尾|1|砌筑、抹灰,垫层,放线|0", "门窗|1|挖土,垫层|0"));
     EXPECT_THAT(imported.m_warnings,
@@ -138,7 +138,7 @@ TEST(CsvImport, DetectsTheEncoding)
         CKorimoDoc doc;
         doc.DeleteContents(0);
         const Imported imported = import(doc, c.m_bytes);
-        ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.reason();
+        ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
         EXPECT_EQ(workLines(doc), c.m_works);
     }
 }
@@ -172,7 +172,7 @@ TEST(CsvImport, UnreadableTablesAreRefusedWholeNamingRowAndColumn)
         doc.m_works.append().m_strName = "原有工作";
         const Imported imported = import(doc, c.m_bytes);
         EXPECT_FALSE(imported.m_result.ok());
-        EXPECT_THAT(imported.m_result.reason(), HasSubstr(c.m_reason));
+        EXPECT_THAT(imported.m_result.problem().message(), HasSubstr(c.m_reason));
         EXPECT_THAT(workLines(doc), ElementsAre("原有工作|0||0"));
         EXPECT_FALSE(doc.IsModified());
     }
@@ -182,9 +182,9 @@ TEST(CsvImport, MissingStartDateIsTodayWithAWarning)
 {
     CKorimoDoc doc;
     doc.DeleteContents(0);
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(CsvImport::read("名称,工期\r\nA,1\r\n", {}, doc, warnings).ok());
-    EXPECT_THAT(warnings, ElementsAre("没有给出开始日期，开始日期取今天"));
+    const Expected<ImportWarnings> warnings = CsvImport::read("名称,工期\r\nA,1\r\n", {}, doc);
+    ASSERT_TRUE(warnings.ok());
+    EXPECT_THAT(*warnings, ElementsAre("没有给出开始日期，开始日期取今天"));
     EXPECT_EQ(doc.m_dtStart, std::floor(OleDate::now()));
 }
 

@@ -23,10 +23,8 @@ inline std::filesystem::path examplesPath(const std::string &name)
 
 inline std::string readBytes(const std::filesystem::path &path)
 {
-    std::string bytes;
-    std::string reason;
-    FileInput::readRegularFile(path, bytes, reason);
-    return bytes;
+    const Expected<std::string> bytes = FileInput::readRegularFile(path);
+    return bytes ? *bytes : std::string();
 }
 
 // The input fields of every work, one line each: "name|duration|predecessors|delay".

@@ -131,8 +131,9 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     doc.m_works[0].m_nTotalFloat = 3; // as the analysis gives floats in working days
     doc.m_works[0].m_nFreeFloat = 1;
-    std::string bytes;
-    ASSERT_TRUE(MspdiExport::write(doc, bytes).ok());
+    const Expected<std::string> written = MspdiExport::write(doc);
+    ASSERT_TRUE(written.ok());
+    const std::string &bytes = *written;
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u);
     const pugi::xml_document xml = parsed(bytes);
     expectSchemaOrder(xml);
@@ -200,14 +201,15 @@ TEST(MspdiExport, ReadsBackWithoutWarnings)
     CKorimoDoc doc;
     smallProject(doc);
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-    std::string bytes;
-    ASSERT_TRUE(MspdiExport::write(doc, bytes).ok());
+    const Expected<std::string> written = MspdiExport::write(doc);
+    ASSERT_TRUE(written.ok());
+    const std::string &bytes = *written;
     CKorimoDoc back;
     back.DeleteContents(0);
     back.m_resourceLib = doc.m_resourceLib;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(MspdiImport::read(bytes, back, warnings).ok());
-    EXPECT_THAT(warnings, ElementsAre());
+    const Expected<ImportWarnings> warnings = MspdiImport::read(bytes, back);
+    ASSERT_TRUE(warnings.ok());
+    EXPECT_THAT(*warnings, ElementsAre());
     EXPECT_EQ(workLines(back), workLines(doc));
     EXPECT_EQ(back.m_strProject, doc.m_strProject);
 }
@@ -216,8 +218,9 @@ TEST(MspdiExport, UnanalysedProjectHasNoScheduleFields)
 {
     CKorimoDoc doc;
     smallProject(doc);
-    std::string bytes;
-    ASSERT_TRUE(MspdiExport::write(doc, bytes).ok());
+    const Expected<std::string> written = MspdiExport::write(doc);
+    ASSERT_TRUE(written.ok());
+    const std::string &bytes = *written;
     const pugi::xml_document xml = parsed(bytes);
     expectSchemaOrder(xml);
     for (const pugi::xml_node &each : xml.child("Project").child("Tasks").children("Task")) {
@@ -234,8 +237,9 @@ TEST(MspdiExport, TextsThatXmlCannotHoldAreReplaced)
     doc.DeleteContents(0);
     CGongZuo &work = doc.m_works.append();
     work.m_strName = std::string("A\x01") + "\xED\xB2\x80" + "B"; // a control character and an escaped byte
-    std::string bytes;
-    ASSERT_TRUE(MspdiExport::write(doc, bytes).ok());
+    const Expected<std::string> written = MspdiExport::write(doc);
+    ASSERT_TRUE(written.ok());
+    const std::string &bytes = *written;
     const pugi::xml_document xml = parsed(bytes);
     pugi::xml_node task = xml.child("Project").child("Tasks").first_child().next_sibling();
     EXPECT_STREQ(task.child_value("Name"), "A?\xEF\xBF\xBD" "B");

@@ -38,17 +38,19 @@ std::string link(int predecessor, int type = 1, long long lag = 0, int format = 
            std::to_string(format) + "</LagFormat></PredecessorLink>";
 }
 
+// The outcome, and the warnings of a successful import.
 struct Imported
 {
-    FileResult m_result = FileResult::success();
-    std::vector<std::string> m_warnings;
+    Outcome m_result;
+    ImportWarnings m_warnings;
 };
 
 Imported import(CKorimoDoc &doc, const std::string &bytes)
 {
-    Imported imported;
-    imported.m_result = MspdiImport::read(bytes, doc, imported.m_warnings);
-    return imported;
+    Expected<ImportWarnings> read = MspdiImport::read(bytes, doc);
+    if (!read)
+        return {read.problem(), {}};
+    return {Outcome::done(), std::move(*read)};
 }
 
 std::vector<std::string> restDateTexts(const CKorimoDoc &doc)
@@ -65,7 +67,7 @@ TEST(MspdiImport, FileAsMsProjectWritesIt)
     doc.DeleteContents(0);
     doc.m_resourceLib.push_back({"RG01", "木工", "工日", 180.0f, "人工", 1.0f});
     const Imported imported = import(doc, readBytes(dataPath("office_fitout.xml")));
-    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.reason();
+    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
 
     // Summary 0, the outline summaries and the null task are left out; the summary
     // link reaches every leaf; differing lags insert gap works before the task.
@@ -127,7 +129,7 @@ TEST(MspdiImport, FileWithoutNamespaceAndOldExceptions)
     CKorimoDoc doc;
     doc.DeleteContents(0);
     const Imported imported = import(doc, readBytes(dataPath("legacy_no_namespace.xml")));
-    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.reason();
+    ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
     EXPECT_EQ(doc.m_strProject, "工程A");
     EXPECT_EQ(dateText(doc.m_dtStart), "2005-01-05");
     // Two working-day lag, and a start-no-earlier-than date three days in.
@@ -210,7 +212,7 @@ TEST(MspdiImport, UnreadableFilesFailAndLeaveTheProjectAlone)
         doc.m_works.append().m_strName = "原有工作";
         const Imported imported = import(doc, c.m_bytes);
         EXPECT_FALSE(imported.m_result.ok());
-        EXPECT_THAT(imported.m_result.reason(), HasSubstr(c.m_reason));
+        EXPECT_THAT(imported.m_result.problem().message(), HasSubstr(c.m_reason));
         EXPECT_THAT(workLines(doc), ElementsAre("原有工作|0||0"));
         EXPECT_FALSE(doc.IsModified());
         EXPECT_THAT(imported.m_warnings, ElementsAre());
@@ -273,7 +275,7 @@ TEST(MspdiImport, OddValuesBecomeWarningsNotFailures)
         CKorimoDoc doc;
         doc.DeleteContents(0);
         const Imported imported = import(doc, c.m_bytes);
-        ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.reason();
+        ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
         EXPECT_EQ(workLines(doc), c.m_works);
         EXPECT_THAT(imported.m_warnings, Contains(HasSubstr(c.m_warning)));
     }

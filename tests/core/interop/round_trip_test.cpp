@@ -89,9 +89,8 @@ CsvImportOptions calendarOf(const CKorimoDoc &doc)
 
 void openSample(CKorimoDoc &doc)
 {
-    const FileResult opened =
-        ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
-    ASSERT_TRUE(opened.ok()) << opened.reason();
+    const Outcome opened = ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
+    ASSERT_TRUE(opened.ok()) << opened.problem().message();
     ASSERT_FALSE(doc.m_works.empty());
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 }
@@ -99,15 +98,14 @@ void openSample(CKorimoDoc &doc)
 // Through the bytes of each format and back into a project with the same library.
 void expectMspdiRoundTrip(const CKorimoDoc &doc)
 {
-    std::string xml;
-    ASSERT_TRUE(MspdiExport::write(doc, xml).ok());
+    const Expected<std::string> xml = MspdiExport::write(doc);
+    ASSERT_TRUE(xml.ok());
     CKorimoDoc back;
     back.DeleteContents(0);
     back.m_resourceLib = doc.m_resourceLib;
-    std::vector<std::string> warnings;
-    const FileResult read = MspdiImport::read(xml, back, warnings);
-    ASSERT_TRUE(read.ok()) << read.reason();
-    EXPECT_THAT(warnings, ElementsAre());
+    const Expected<ImportWarnings> warnings = MspdiImport::read(*xml, back);
+    ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
+    EXPECT_THAT(*warnings, ElementsAre());
     expectSame(kept(doc), kept(back));
     EXPECT_EQ(back.m_resourceLib, doc.m_resourceLib);
     EXPECT_EQ(back.m_strProject, doc.m_strProject);
@@ -115,15 +113,14 @@ void expectMspdiRoundTrip(const CKorimoDoc &doc)
 
 void expectCsvRoundTrip(const CKorimoDoc &doc, TextEncoding::Encoding encoding)
 {
-    std::string csv;
-    ASSERT_TRUE(CsvExport::write(doc, encoding, csv).ok());
+    const Expected<std::string> csv = CsvExport::write(doc, encoding);
+    ASSERT_TRUE(csv.ok());
     CKorimoDoc back;
     back.DeleteContents(0);
     back.m_resourceLib = doc.m_resourceLib;
-    std::vector<std::string> warnings;
-    const FileResult read = CsvImport::read(csv, calendarOf(doc), back, warnings);
-    ASSERT_TRUE(read.ok()) << read.reason();
-    EXPECT_THAT(warnings, ElementsAre());
+    const Expected<ImportWarnings> warnings = CsvImport::read(*csv, calendarOf(doc), back);
+    ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
+    EXPECT_THAT(*warnings, ElementsAre());
     expectSame(kept(doc), kept(back));
 }
 
@@ -170,11 +167,10 @@ protected:
 
         CKorimoDoc imported;
         ASSERT_TRUE(ProjectIo::newProject(imported, m_dir / "ziyuan.dat").ok());
-        std::vector<std::string> warnings;
-        const FileResult read =
-            InteropFiles::importFile(format, m_dir / name, imported, calendarOf(doc), warnings);
-        ASSERT_TRUE(read.ok()) << read.reason();
-        EXPECT_THAT(warnings, ElementsAre());
+        const Expected<ImportWarnings> warnings =
+            InteropFiles::importFile(format, m_dir / name, imported, calendarOf(doc));
+        ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
+        EXPECT_THAT(*warnings, ElementsAre());
         ASSERT_TRUE(ProjectIo::save(imported, m_dir / "back.dat", m_dir / "ziyuan.dat").ok());
 
         CKorimoDoc reopened;
@@ -198,11 +194,10 @@ TEST_F(RoundTripFiles, DatToCsvToDat)
 TEST_F(RoundTripFiles, MissingInputIsOneSentenceNamingIt)
 {
     CKorimoDoc doc;
-    std::vector<std::string> warnings;
-    const FileResult read =
-        InteropFiles::importFile(InteropFiles::Format::Mspdi, m_dir / "none.xml", doc, {}, warnings);
+    const Expected<ImportWarnings> read =
+        InteropFiles::importFile(InteropFiles::Format::Mspdi, m_dir / "none.xml", doc, {});
     ASSERT_FALSE(read.ok());
-    EXPECT_THAT(read.reason(), testing::HasSubstr("none.xml"));
+    EXPECT_THAT(read.problem().message(), testing::HasSubstr("none.xml"));
 }
 
 } // namespace
