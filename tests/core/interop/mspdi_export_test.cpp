@@ -129,8 +129,6 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     CKorimoDoc doc;
     smallProject(doc);
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-    doc.m_works[0].m_nTotalFloat = 3; // as the analysis gives floats in working days
-    doc.m_works[0].m_nFreeFloat = 1;
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;
@@ -171,8 +169,12 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     EXPECT_STREQ(tasks[1].child_value("DurationFormat"), "7");
     EXPECT_STREQ(tasks[1].child_value("Start"), "2024-03-04T08:00:00");
     EXPECT_STREQ(tasks[1].child_value("Finish"), "2024-03-07T17:00:00"); // 6 March rests
-    EXPECT_STREQ(tasks[1].child_value("TotalSlack"), "14400");
-    EXPECT_STREQ(tasks[1].child_value("FreeSlack"), "4800");
+    // Floats in working days as tenths of minutes of eight-hour days.
+    ASSERT_GT(doc.m_works[2].m_nTotalFloat, 0);
+    for (std::size_t i = 0; i < doc.m_works.size(); ++i) {
+        EXPECT_EQ(tasks[i + 1].child_value("TotalSlack"), std::to_string(doc.m_works[i].m_nTotalFloat * 4800));
+        EXPECT_EQ(tasks[i + 1].child_value("FreeSlack"), std::to_string(doc.m_works[i].m_nFreeFloat * 4800));
+    }
     // B's delay is an elapsed-day lag on its link; C has no link and gets a constraint.
     const pugi::xml_node link = tasks[2].child("PredecessorLink");
     EXPECT_STREQ(link.child_value("PredecessorUID"), "1");
