@@ -1,5 +1,6 @@
 #include "core/interop/csv_export.h"
 
+#include "core/interop/csv_calendar.h"
 #include "core/interop/csv_columns.h"
 #include "core/interop/csv_table.h"
 #include "core/interop/schedule_dates.h"
@@ -98,6 +99,10 @@ Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encodi
         }
         CsvTable::appendRow(row, text);
     }
+    std::vector<CsvTable::Row> calendarRows;
+    CsvCalendar::appendRows(doc, calendarRows);
+    for (const CsvTable::Row &row : calendarRows)
+        CsvTable::appendRow(row, text);
 
     if (encoding == TextEncoding::Encoding::Gbk) {
         auto gbk = TextEncoding::toGbk(text);

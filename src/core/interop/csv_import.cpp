@@ -1,5 +1,6 @@
 #include "core/interop/csv_import.h"
 
+#include "core/interop/csv_calendar.h"
 #include "core/interop/csv_columns.h"
 #include "core/interop/csv_table.h"
 #include "core/interop/import_names.h"
@@ -227,11 +228,23 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
     const auto cell = [](const CsvTable::Row &row, std::optional<std::size_t> column) -> std::string_view {
         return column && *column < row.size() ? std::string_view(row[*column]) : std::string_view();
     };
+    CsvCalendar::Values calendar;
+    bool inCalendar = false;
     for (std::size_t r = headerIndex + 1; r < table->m_rows.size(); ++r) {
         const CsvTable::Row &row = table->m_rows[r];
         if (blankRow(row))
             continue;
         const std::size_t line = table->m_lines[r];
+        if (!inCalendar && trimmed(row[0]) == CsvCalendar::kTitle &&
+            std::all_of(row.begin() + 1, row.end(), [](const std::string &cell) { return trimmed(cell).empty(); })) {
+            inCalendar = true;
+            continue;
+        }
+        if (inCalendar) {
+            if (Outcome read = CsvCalendar::readRow(row, line, calendar, found); !read)
+                return read.problem();
+            continue;
+        }
         Draft draft;
         const std::string_view rawName = trimmed(cell(row, nameColumn));
         if (rawName.empty())
@@ -283,11 +296,15 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
     }
 
     ImportedProject project;
-    project.m_dtStart = options.m_dtStart ? *options.m_dtStart : std::floor(OleDate::now());
-    if (!options.m_dtStart)
+    // What the caller gives wins over the table's own calendar.
+    const std::optional<double> start = options.m_dtStart ? options.m_dtStart : calendar.m_dtStart;
+    project.m_dtStart = start ? *start : std::floor(OleDate::now());
+    if (!start)
         found.push_back("没有给出开始日期，开始日期取今天");
-    project.m_bWeekRest = options.m_bWeekRest;
+    project.m_bWeekRest = options.m_bWeekRest ? options.m_bWeekRest : calendar.m_bWeekRest;
     project.m_restDays = options.m_restDays;
+    if (!project.m_restDays && calendar.m_bRestDaysGiven)
+        project.m_restDays = std::move(calendar.m_restDays);
     project.m_resourceLib = doc.m_resourceLib;
     for (Draft &draft : drafts) {
         auto work = std::make_unique<CGongZuo>();

@@ -57,7 +57,11 @@ TEST(CsvExport, InputColumnsQuotedWithBomAndCrlf)
     EXPECT_EQ(*bytes, "\xEF\xBB\xBF"
                      "工作名称,持续时间,紧前工作,延迟时间,资源:SN\r\n"
                      "\"支模,\"\"A\"\"\",3,,0,1.5\r\n"
-                     "浇筑,2,支模,1,\r\n");
+                     "浇筑,2,支模,1,\r\n"
+                     "\r\n"
+                     "项目日历\r\n"
+                     "开始日期,2024-03-04\r\n"
+                     "每周休息日,星期日\r\n");
 }
 
 TEST(CsvExport, AnalysedProjectAddsTimesAndDatesAndGbkOnRequest)
@@ -75,7 +79,8 @@ TEST(CsvExport, AnalysedProjectAddsTimesAndDatesAndGbkOnRequest)
     EXPECT_EQ(*text, "工作名称,持续时间,紧前工作,延迟时间,最终紧前工作,最早开始,最早结束,最迟开始,最迟结束,"
                      "总时差,自由时差,关键工作,开始日期,结束日期,资源:SN\r\n"
                      "支模,3,,0,,0,3,0,3,0,0,是,2024-03-04,2024-03-06,1.5\r\n"
-                     "浇筑,2,支模,1,支模,3,6,3,6,0,0,是,2024-03-08,2024-03-09,\r\n");
+                     "浇筑,2,支模,1,支模,3,6,3,6,0,0,是,2024-03-08,2024-03-09,\r\n"
+                     "\r\n项目日历\r\n开始日期,2024-03-04\r\n每周休息日,星期日\r\n");
 }
 
 TEST(CsvExport, GbkRefusesTextsItCannotHold)
@@ -175,6 +180,54 @@ TEST(CsvImport, UnreadableTablesAreRefusedWholeNamingRowAndColumn)
         EXPECT_THAT(imported.m_result.problem().message(), HasSubstr(c.m_reason));
         EXPECT_THAT(workLines(doc), ElementsAre("原有工作|0||0"));
         EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST(CsvCalendarSection, CarriesStartAndRestDaysAndYieldsToOptions)
+{
+    CKorimoDoc doc;
+    twoWorks(doc);
+    doc.m_works[0].m_strName = "支模";
+    doc.m_bWeekRest = {0, 0, 0, 0, 0, 1, 1};
+    doc.m_restDays = {date(2024, 5, 1), date(2024, 4, 4), date(2024, 5, 1)};
+    const Expected<std::string> bytes = CsvExport::write(doc, TextEncoding::Encoding::Utf8);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_NE(bytes->find("\r\n项目日历\r\n开始日期,2024-03-04\r\n每周休息日,星期六、星期日\r\n"
+                          "休息日,2024-04-04\r\n休息日,2024-05-01\r\n"),
+              std::string::npos);
+
+    CKorimoDoc back;
+    back.DeleteContents(0);
+    back.m_resourceLib = doc.m_resourceLib;
+    const Expected<ImportWarnings> warnings = CsvImport::read(*bytes, {}, back);
+    ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
+    EXPECT_THAT(*warnings, ElementsAre());
+    EXPECT_EQ(dateText(back.m_dtStart), "2024-03-04");
+    EXPECT_EQ(back.m_bWeekRest, doc.m_bWeekRest);
+    EXPECT_EQ(back.m_restDays, (std::vector<double>{date(2024, 4, 4), date(2024, 5, 1)}));
+
+    // Spreadsheets rewrite dates as 2024/3/4; what the caller gives wins.
+    const std::string edited = "名称,工期\r\nA,1\r\n,\r\n项目日历,\r\n开始日期,2024/3/4\r\n每周休息日,周日\r\n"
+                               "休息日,2024/4/4\r\n备注,无\r\n";
+    CsvImportOptions options;
+    options.m_dtStart = date(2025, 1, 6);
+    const Expected<ImportWarnings> editedWarnings = CsvImport::read(edited, options, back);
+    ASSERT_TRUE(editedWarnings.ok()) << editedWarnings.problem().message();
+    EXPECT_THAT(*editedWarnings, ElementsAre("第 8 行的项目日历项 \"备注\" 无法识别，已忽略"));
+    EXPECT_EQ(dateText(back.m_dtStart), "2025-01-06");
+    EXPECT_EQ(back.m_bWeekRest, (std::array<std::int32_t, 7>{0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(back.m_restDays, (std::vector<double>{date(2024, 4, 4)}));
+
+    for (const auto &[row, reason] : {std::pair{"开始日期,3月4日", "第 4 行第 2 列（开始日期）不是有效的日期"},
+                                      std::pair{"每周休息日,礼拜天", "第 4 行第 2 列（每周休息日）不是星期几"},
+                                      std::pair{"休息日,2024-02-30", "第 4 行第 2 列（休息日）不是有效的日期"}}) {
+        SCOPED_TRACE(row);
+        back.SetModifiedFlag(false);
+        const Expected<ImportWarnings> refused =
+            CsvImport::read(std::string("名称,工期\r\nA,1\r\n项目日历\r\n") + row + "\r\n", {}, back);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_THAT(refused.problem().message(), HasSubstr(reason));
+        EXPECT_FALSE(back.IsModified());
     }
 }
 

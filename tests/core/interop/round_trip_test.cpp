@@ -78,15 +78,6 @@ void expectSame(const Kept &before, const Kept &after)
     EXPECT_EQ(after.m_resources, before.m_resources);
 }
 
-CsvImportOptions calendarOf(const CKorimoDoc &doc)
-{
-    CsvImportOptions options;
-    options.m_dtStart = doc.m_dtStart;
-    options.m_bWeekRest = doc.m_bWeekRest;
-    options.m_restDays = doc.m_restDays;
-    return options;
-}
-
 void openSample(CKorimoDoc &doc)
 {
     const Outcome opened = ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
@@ -118,7 +109,8 @@ void expectCsvRoundTrip(const CKorimoDoc &doc, TextEncoding::Encoding encoding)
     CKorimoDoc back;
     back.DeleteContents(0);
     back.m_resourceLib = doc.m_resourceLib;
-    const Expected<ImportWarnings> warnings = CsvImport::read(*csv, calendarOf(doc), back);
+    // The table carries its own calendar.
+    const Expected<ImportWarnings> warnings = CsvImport::read(*csv, {}, back);
     ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
     EXPECT_THAT(*warnings, ElementsAre());
     expectSame(kept(doc), kept(back));
@@ -168,7 +160,7 @@ protected:
         CKorimoDoc imported;
         ASSERT_TRUE(ProjectIo::newProject(imported, m_dir / "ziyuan.dat").ok());
         const Expected<ImportWarnings> warnings =
-            InteropFiles::importFile(format, m_dir / name, imported, calendarOf(doc));
+            InteropFiles::importFile(format, m_dir / name, imported, {});
         ASSERT_TRUE(warnings.ok()) << warnings.problem().message();
         EXPECT_THAT(*warnings, ElementsAre());
         ASSERT_TRUE(ProjectIo::save(imported, m_dir / "back.dat", m_dir / "ziyuan.dat").ok());
