@@ -7,6 +7,7 @@
 #include "core/storage/project_file.h"
 
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -137,6 +138,13 @@ void discardRefusedProject(CKorimoDoc &doc)
 FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath, CFileOutput &output)
 {
+    return save(doc, projectPath, libraryPath, output, {});
+}
+
+FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                const std::filesystem::path &libraryPath, CFileOutput &output,
+                std::span<const CompanionFile> companions)
+{
     // Both files are encoded before anything touches the disk, so a text that
     // cannot be stored leaves no trace.
     std::string libraryBytes;
@@ -165,14 +173,41 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         output.remove(stagedLibrary);
         return staged;
     }
+    std::vector<std::filesystem::path> companionTargets;
+    std::vector<std::filesystem::path> stagedCompanions;
+    const auto removeStagedCompanions = [&](std::size_t from) {
+        for (std::size_t i = from; i < stagedCompanions.size(); ++i)
+            output.remove(stagedCompanions[i]);
+    };
+    for (const CompanionFile &companion : companions) {
+        companionTargets.push_back(resolveSaveTarget(companion.m_path));
+        std::filesystem::path staged;
+        if (FileResult done = stageFile(output, companionTargets.back(), companion.m_bytes, staged);
+            !done) {
+            removeStagedCompanions(0);
+            output.remove(stagedLibrary);
+            output.remove(stagedProject);
+            return done;
+        }
+        stagedCompanions.push_back(std::move(staged));
+    }
     if (FileResult replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
+        removeStagedCompanions(0);
         return replaced;
     }
     if (FileResult replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedProject);
+        removeStagedCompanions(0);
         return replaced;
+    }
+    for (std::size_t i = 0; i < stagedCompanions.size(); ++i) {
+        if (FileResult replaced = output.replace(stagedCompanions[i], companionTargets[i]);
+            !replaced) {
+            removeStagedCompanions(i);
+            return replaced;
+        }
     }
     doc.SetModifiedFlag(false);
     return FileResult::success();
