@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iterator>
 
 namespace korimo {
@@ -54,8 +55,8 @@ using Json = nlohmann::json;
 class TreeBuilder
 {
 public:
-    TreeBuilder(const std::size_t &lastRead, std::size_t maxDepth)
-        : m_lastRead(lastRead), m_nMaxDepth(maxDepth)
+    TreeBuilder(std::string_view bytes, const std::size_t &lastRead, std::size_t maxDepth)
+        : m_bytes(bytes), m_lastRead(lastRead), m_nMaxDepth(maxDepth)
     {
     }
 
@@ -121,10 +122,14 @@ public:
         return open(std::move(node));
     }
     bool end_array() { return close(); }
-    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &)
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &error)
     {
-        // position counts the bytes read, the faulty one included.
-        m_nErrorOffset = position > 0 ? position - 1 : 0;
+        // position counts the bytes read, the faulty one included; running out of
+        // bytes is a fault at the end.
+        const bool atEnd =
+            std::string_view(error.what()).find("end of input") != std::string_view::npos;
+        m_nErrorOffset = atEnd ? m_bytes.size() : position > 0 ? position - 1 : 0;
         m_strError = "不是正确的 JSON";
         return false;
     }
@@ -142,13 +147,47 @@ public:
     }
 
 private:
-    std::size_t valueOffset() const
+    static bool numberByte(char c)
     {
-        // The byte read last is the one after the value's first character at the
-        // earliest; for a string or a number it lies after the value's end. The
-        // start of the value is thus not exact, but the byte named lies inside or
-        // right after it.
-        return m_lastRead;
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    }
+
+    // Where the value just reported began. The parser has read a container's
+    // bracket, a literal's last letter, a string's closing quote, or the byte after
+    // a number (the number's last digit at the end of the input).
+    std::size_t valueOffset(PositionedJson::Kind kind) const
+    {
+        std::size_t at = std::min(m_lastRead, m_bytes.empty() ? 0 : m_bytes.size() - 1);
+        switch (kind) {
+        case PositionedJson::Kind::Object:
+        case PositionedJson::Kind::Array:
+            return at;
+        case PositionedJson::Kind::Null:
+            return at >= 3 ? at - 3 : 0;
+        case PositionedJson::Kind::Boolean:
+            return at >= 4 && m_bytes[at - 4] == 'f' ? at - 4 : at >= 3 ? at - 3 : 0;
+        case PositionedJson::Kind::Integer:
+        case PositionedJson::Kind::Real:
+            if (at > 0 && !numberByte(m_bytes[at]))
+                --at;
+            while (at > 0 && numberByte(m_bytes[at - 1]))
+                --at;
+            return at;
+        case PositionedJson::Kind::String:
+            // Back to the opening quote: the first one not escaped by a backslash.
+            while (at > 0) {
+                --at;
+                if (m_bytes[at] != '"')
+                    continue;
+                std::size_t slashes = 0;
+                while (at > slashes && m_bytes[at - slashes - 1] == '\\')
+                    ++slashes;
+                if (slashes % 2 == 0)
+                    return at;
+            }
+            return at;
+        }
+        return at;
     }
 
     PositionedJson *place(PositionedJson node)
@@ -167,7 +206,7 @@ private:
     }
     bool add(PositionedJson node)
     {
-        node.m_nOffset = valueOffset();
+        node.m_nOffset = valueOffset(node.m_kind);
         place(std::move(node));
         return true;
     }
@@ -175,7 +214,7 @@ private:
     {
         if (m_stack.size() >= m_nMaxDepth)
             return fail("嵌套太深");
-        node.m_nOffset = valueOffset();
+        node.m_nOffset = valueOffset(node.m_kind);
         m_stack.push_back(place(std::move(node)));
         return true;
     }
@@ -191,6 +230,7 @@ private:
         return false;
     }
 
+    std::string_view m_bytes;
     const std::size_t &m_lastRead;
     std::size_t m_nMaxDepth;
     PositionedJson m_root;
@@ -216,7 +256,7 @@ const PositionedJson *PositionedJson::member(std::string_view key) const
 PositionedJsonResult parsePositionedJson(std::string_view bytes, std::size_t maxDepth)
 {
     std::size_t lastRead = 0;
-    TreeBuilder builder(lastRead, maxDepth);
+    TreeBuilder builder(bytes, lastRead, maxDepth);
     const char *begin = bytes.data();
     const CountingIterator first(begin, begin, &lastRead);
     const CountingIterator last(begin + bytes.size(), begin, &lastRead);
