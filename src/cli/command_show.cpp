@@ -159,8 +159,8 @@ int runShow(CliArgs args)
     }
     const std::string &file = files.front();
     CKorimoDoc doc;
-    if (const FileResult read = ProjectIo::readProject(doc, file); !read) {
-        std::cerr << "korimo-cli show: " << read.reason() << '\n';
+    if (const Outcome read = ProjectIo::readProject(doc, file); !read) {
+        std::cerr << "korimo-cli show: " << read.problem().message() << '\n';
         return 1;
     }
     if (format == "json")

@@ -287,34 +287,34 @@ std::string write(const std::vector<CProgressCheck> &checks)
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-FileResult read(std::string_view bytes, std::vector<CProgressCheck> &checks)
+Outcome read(std::string_view bytes, std::vector<CProgressCheck> &checks)
 {
     const PositionedJsonResult parsed = parsePositionedJson(bytes);
     if (!parsed.m_value)
-        return FileResult::failureAt(parsed.m_nErrorOffset, parsed.m_strError);
+        return Problem::at(parsed.m_nErrorOffset, parsed.m_strError);
     const Node &root = *parsed.m_value;
     Fault fault;
     const Node *format = root.m_kind == Node::Kind::Object ? root.member("format") : nullptr;
     if (!format || format->m_kind != Node::Kind::String || format->m_strValue != kFormatName)
-        return FileResult::failureAt(format ? format->m_nOffset : 0, "不是 Korimo 进度文件");
+        return Problem::at(format ? format->m_nOffset : 0, "不是 Korimo 进度文件");
     const Node *version = need(root, "version", Node::Kind::Integer, fault, "格式版本");
     if (!version)
-        return FileResult::failureAt(fault.offset, fault.reason);
+        return Problem::at(fault.offset, fault.reason);
     if (version->m_nValue != kFormatVersion)
-        return FileResult::failureAt(version->m_nOffset,
-                                     "格式版本 " + std::to_string(version->m_nValue) + " 不能识别");
+        return Problem::at(version->m_nOffset,
+                           "格式版本 " + std::to_string(version->m_nValue) + " 不能识别");
     const Node *list = need(root, "checks", Node::Kind::Array, fault, "检查列表");
     if (!list)
-        return FileResult::failureAt(fault.offset, fault.reason);
+        return Problem::at(fault.offset, fault.reason);
     std::vector<CProgressCheck> result;
     for (const Node &item : list->m_items) {
         CProgressCheck check;
         if (!readCheck(item, check, fault))
-            return FileResult::failureAt(fault.offset, fault.reason);
+            return Problem::at(fault.offset, fault.reason);
         result.push_back(std::move(check));
     }
     checks = std::move(result);
-    return FileResult::success();
+    return Outcome::done();
 }
 
 std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
@@ -333,18 +333,18 @@ std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
     return dropped;
 }
 
-FileResult save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
-                CFileOutput &output)
+Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
+             CFileOutput &output)
 {
     const std::filesystem::path target = resolveSaveTarget(sidecar);
-    std::filesystem::path staged;
-    if (FileResult done = stageFile(output, target, write(checks), staged); !done)
-        return done;
-    if (FileResult replaced = output.replace(staged, target); !replaced) {
-        output.remove(staged);
+    const Expected<std::filesystem::path> staged = stageFile(output, target, write(checks));
+    if (!staged)
+        return staged.problem();
+    if (Outcome replaced = output.replace(*staged, target); !replaced) {
+        output.remove(*staged);
         return replaced;
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
 } // namespace ProgressFile

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/progress_check.h"
 #include "core/storage/file_output.h"
-#include "core/storage/file_result.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,7 +31,7 @@ std::filesystem::path sidecarPath(const std::filesystem::path &projectPath);
 
 std::string write(const std::vector<CProgressCheck> &checks);
 // Fills checks only on success; a failure carries the offset of the byte at fault.
-FileResult read(std::string_view bytes, std::vector<CProgressCheck> &checks);
+Outcome read(std::string_view bytes, std::vector<CProgressCheck> &checks);
 
 // Drops the entries whose position and name no longer name the same work (the work
 // was renamed, deleted or moved) and returns one line per entry dropped, naming
@@ -40,8 +40,8 @@ std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
                                           const WorkList &works);
 
 // Writes the sidecar alone, atomically (temporary file, sync, rename).
-FileResult save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
-                CFileOutput &output);
+Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
+             CFileOutput &output);
 
 // "YYYY-MM-DD" of a whole date and back; nullopt for anything else.
 std::string dateText(std::int64_t date);

@@ -14,8 +14,6 @@ namespace ProjectBundle {
 
 namespace {
 
-using FileInput::ReadStatus;
-
 std::string withoutProgress(const std::string &reason)
 {
     return reason + "\n网络图已打开,但不含进度检查;保存之前此文件不会被改写。";
@@ -36,8 +34,8 @@ std::string takeChecks(CKorimoDoc &doc, const std::filesystem::path &sidecar,
                        const std::string &bytes)
 {
     std::vector<CProgressCheck> checks;
-    if (FileResult read = ProgressFile::read(bytes, checks); !read)
-        return withoutProgress(FileMessages::damaged(sidecar, read).reason());
+    if (Outcome read = ProgressFile::read(bytes, checks); !read)
+        return withoutProgress(FileMessages::damaged(sidecar, read.problem()).message());
     const std::vector<std::string> dropped = ProgressFile::dropStaleEntries(checks, doc.m_works);
     doc.m_progressChecks = std::move(checks);
     return dropped.empty() ? std::string() : staleNotice(sidecar, dropped);
@@ -46,13 +44,12 @@ std::string takeChecks(CKorimoDoc &doc, const std::filesystem::path &sidecar,
 // Whether the file at path is a sidecar that reads without fault.
 bool soundSidecarAt(const std::filesystem::path &path)
 {
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(path, bytes, reason, ProgressFile::kSizeLimit) !=
-        ReadStatus::Read)
+    const Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(path, ProgressFile::kSizeLimit);
+    if (!bytes || !*bytes)
         return false;
     std::vector<CProgressCheck> checks;
-    return static_cast<bool>(ProgressFile::read(bytes, checks));
+    return static_cast<bool>(ProgressFile::read(**bytes, checks));
 }
 
 } // namespace
@@ -61,45 +58,37 @@ std::string loadProgress(CKorimoDoc &doc, const std::filesystem::path &projectPa
 {
     doc.m_progressChecks.clear();
     const std::filesystem::path sidecar = ProgressFile::sidecarPath(projectPath);
-    std::string bytes;
-    std::string reason;
-    switch (FileInput::readRegularFile(sidecar, bytes, reason, ProgressFile::kSizeLimit)) {
-    case ReadStatus::Missing:
+    const Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(sidecar, ProgressFile::kSizeLimit);
+    if (!bytes)
+        return withoutProgress(bytes.problem().message());
+    if (!*bytes)
         return {};
-    case ReadStatus::TooLong:
-        return withoutProgress(
-            FileMessages::damaged(sidecar, FileResult::failure("文件太长")).reason());
-    case ReadStatus::Failed:
-        return withoutProgress(reason);
-    case ReadStatus::Read:
-        break;
-    }
-    return takeChecks(doc, sidecar, bytes);
+    return takeChecks(doc, sidecar, **bytes);
 }
 
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied,
-                std::string &progressNotice)
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, bool &emptied, std::string &progressNotice)
 {
     progressNotice.clear();
-    FileResult opened = ProjectIo::open(doc, projectPath, libraryPath, emptied);
+    Outcome opened = ProjectIo::open(doc, projectPath, libraryPath, emptied);
     if (opened)
         progressNotice = loadProgress(doc, projectPath);
     return opened;
 }
 
-FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                       std::string &progressNotice)
+Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                    std::string &progressNotice)
 {
     progressNotice.clear();
-    FileResult read = ProjectIo::readProject(doc, projectPath);
+    Outcome read = ProjectIo::readProject(doc, projectPath);
     if (read)
         progressNotice = loadProgress(doc, projectPath);
     return read;
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output)
 {
     const std::filesystem::path sidecar = ProgressFile::sidecarPath(projectPath);
     std::vector<ProjectIo::CompanionFile> companions;
@@ -108,8 +97,8 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     return ProjectIo::save(doc, projectPath, libraryPath, output, companions);
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath)
 {
     CPosixFileOutput output;
     return save(doc, projectPath, libraryPath, output);

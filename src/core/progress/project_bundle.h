@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/storage/file_output.h"
-#include "core/storage/file_result.h"
 
 #include <filesystem>
 #include <string>
@@ -18,12 +18,11 @@ namespace ProjectBundle {
 // foreign one leaves the project open without progress, and entries that no longer
 // match their work are dropped. Either is told in progressNotice (empty when all is
 // well); the project opens regardless, and the sidecar is left as it is.
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied,
-                std::string &progressNotice);
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, bool &emptied, std::string &progressNotice);
 // ProjectIo::readProject and the sidecar, for tools that do not save the library.
-FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                       std::string &progressNotice);
+Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                    std::string &progressNotice);
 // Reads the sidecar of projectPath into doc's checks (emptied first); the notice as
 // above.
 std::string loadProgress(CKorimoDoc &doc, const std::filesystem::path &projectPath);
@@ -32,10 +31,10 @@ std::string loadProgress(CKorimoDoc &doc, const std::filesystem::path &projectPa
 // Without checks no sidecar is made; one already there is emptied when it is a
 // sound sidecar (its checks were removed) and left alone when it could not be read,
 // so a damaged sidecar stays for the user to repair.
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output);
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath);
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output);
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath);
 
 // The sidecar as the recovery copy keeps it: empty without checks.
 std::string recoveryBytes(const CKorimoDoc &doc);

@@ -119,11 +119,11 @@ TEST(ProgressFileFormat, RefusalsNameTheByte)
     };
     for (const Case &c : cases) {
         std::vector<CProgressCheck> checks(1);
-        const FileResult read = ProgressFile::read(c.bytes, checks);
+        const Outcome read = ProgressFile::read(c.bytes, checks);
         ASSERT_FALSE(read.ok()) << c.name;
-        EXPECT_EQ(read.reason(), c.reason) << c.name;
-        ASSERT_TRUE(read.offset()) << c.name;
-        EXPECT_EQ(*read.offset(), c.offset) << c.name;
+        EXPECT_EQ(read.problem().message(), c.reason) << c.name;
+        ASSERT_TRUE(read.problem().offset()) << c.name;
+        EXPECT_EQ(*read.problem().offset(), c.offset) << c.name;
         EXPECT_EQ(checks.size(), 1u) << c.name; // untouched
     }
 }
@@ -253,7 +253,7 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
                     continue;
                 CFaultyFileOutput faulty({step, call, after});
                 m_doc.SetModifiedFlag(true);
-                const FileResult saved = ProjectBundle::save(m_doc, project(), library(), faulty);
+                const Outcome saved = ProjectBundle::save(m_doc, project(), library(), faulty);
                 const std::string where =
                     std::to_string(static_cast<int>(step)) + "/" + std::to_string(call);
                 ASSERT_TRUE(faulty.triggered()) << where;
