@@ -68,10 +68,10 @@ std::string loadProgress(CKorimoDoc &doc, const std::filesystem::path &projectPa
 }
 
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied, std::string &progressNotice)
+             const std::filesystem::path &libraryPath, std::string &progressNotice)
 {
     progressNotice.clear();
-    Outcome opened = ProjectIo::open(doc, projectPath, libraryPath, emptied);
+    Outcome opened = ProjectIo::open(doc, projectPath, libraryPath);
     if (opened)
         progressNotice = loadProgress(doc, projectPath);
     return opened;

@@ -19,7 +19,7 @@ namespace ProjectBundle {
 // match their work are dropped. Either is told in progressNotice (empty when all is
 // well); the project opens regardless, and the sidecar is left as it is.
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied, std::string &progressNotice);
+             const std::filesystem::path &libraryPath, std::string &progressNotice);
 // ProjectIo::readProject and the sidecar, for tools that do not save the library.
 Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                     std::string &progressNotice);

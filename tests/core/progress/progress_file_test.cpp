@@ -135,9 +135,8 @@ TEST_F(ProgressFileTest, SavedAndOpenedWithTheProject)
     ASSERT_TRUE(fs::exists(sidecar()));
 
     CKorimoDoc opened;
-    bool emptied = false;
     std::string notice;
-    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), emptied, notice).ok());
+    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), notice).ok());
     EXPECT_EQ(notice, "");
     EXPECT_EQ(opened.m_progressChecks, m_doc.m_progressChecks);
     EXPECT_FALSE(opened.IsModified());
@@ -178,9 +177,8 @@ TEST_F(ProgressFileTest, ADamagedSidecarOpensTheProjectWithoutProgressAndStays)
     spill(sidecar(), damaged);
 
     CKorimoDoc opened;
-    bool emptied = false;
     std::string notice;
-    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), emptied, notice).ok());
+    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), notice).ok());
     EXPECT_EQ(opened.m_works.size(), 6u);
     EXPECT_TRUE(opened.m_progressChecks.empty());
     EXPECT_EQ(notice, "文件 office.progress.json 在第 62 字节处损坏: 不是正确的 JSON\n"
@@ -204,9 +202,8 @@ TEST_F(ProgressFileTest, AStaleSidecarAfterARenameAndADeleteIsReportedAndDropped
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
 
     CKorimoDoc opened;
-    bool emptied = false;
     std::string notice;
-    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), emptied, notice).ok());
+    ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), notice).ok());
     EXPECT_EQ(
         notice,
         "进度文件 office.progress.json 中以下记录与工作不再对应(工作已改名、删除或移动),已舍去:\n"
