@@ -5,6 +5,7 @@
 #include "core/progress/progress_points.h"
 #include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
+#include "core/storage/recovery_copy.h"
 #include "support/faulty_file_output.h"
 
 #include <gtest/gtest.h>
@@ -283,4 +284,35 @@ TEST_F(ProgressFileTest, TheSidecarAloneIsSavedAtomically)
     CPosixFileOutput real;
     ASSERT_TRUE(ProgressFile::save(sidecar(), {}, real).ok());
     EXPECT_EQ(slurp(sidecar()), ProgressFile::write({}));
+}
+
+TEST_F(ProgressFileTest, TheRecoveryCopyKeepsTheChecks)
+{
+    Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(m_dir / "recovery");
+    ASSERT_TRUE(claimed.ok());
+    CRecoveryCopy &copy = **claimed;
+    m_doc.m_progressChecks = twoChecks(m_doc);
+    ASSERT_TRUE(copy.write(m_doc, "/plan.dat", ProjectBundle::recoveryBytes(m_doc)).ok());
+
+    CKorimoDoc back;
+    ASSERT_TRUE(copy.restore(back).ok());
+    const Expected<std::string> bytes = copy.progressBytes();
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(ProjectBundle::restoreProgress(back, *bytes), "");
+    EXPECT_EQ(back.m_progressChecks, m_doc.m_progressChecks);
+
+    // A later copy without checks does not bring the earlier ones back, in either
+    // generation.
+    m_doc.m_progressChecks.clear();
+    for (int generation = 0; generation < 2; ++generation) {
+        ASSERT_TRUE(copy.write(m_doc, "/plan.dat", ProjectBundle::recoveryBytes(m_doc)).ok());
+        const Expected<std::string> none = copy.progressBytes();
+        ASSERT_TRUE(none.ok());
+        EXPECT_EQ(*none, "");
+    }
+    copy.remove();
+    std::size_t left = 0;
+    for (const auto &entry : fs::directory_iterator(m_dir / "recovery"))
+        left += entry.path().extension() == ".json" ? 1u : 0u;
+    EXPECT_EQ(left, 0u);
 }
