@@ -9,6 +9,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -175,6 +176,9 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
         const AnalysisOutcome outcome = analyseNetwork(doc);

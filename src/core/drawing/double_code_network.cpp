@@ -3,6 +3,7 @@
 #include "core/analysis/predecessor_text.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
+#include "core/drawing/progress_front_line.h"
 #include "core/drawing/time_ruler.h"
 #include "core/drawing/title_block.h"
 #include "core/model/korimo_doc.h"
@@ -171,6 +172,7 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
         drawNode(dc, at.xe, at.ye, work.m_nEndNode);
         drawLabels(dc, work, at, settings, scale, doc.m_bFloatsKnown);
     }
+    DrawProgressFrontLines(dc, doc, settings, scale);
 }
 
 } // namespace korimo

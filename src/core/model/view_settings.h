@@ -19,6 +19,7 @@ struct ViewSettings
     bool m_bShowResourceCurve = true;
     bool m_bShowDuration = true;
     bool m_bShowWorkName = true;
+    bool m_bShowFrontLine = true; // progress front lines of the visible checks
     std::int16_t m_nLeftMargin = 200;
     std::int16_t m_nRightMargin = 800;
     std::int16_t m_nTopMargin = 200;
