@@ -22,8 +22,8 @@ std::optional<std::int64_t> readWholeNumber(std::string_view text, std::int64_t 
 // A finite decimal number that a 32-bit float holds.
 std::optional<float> readDecimal(std::string_view text);
 
-// "%.2f": two decimals, rounded.
-std::string twoDecimals(float value);
+// "%.2f": two decimals, rounded (a float is shown exactly as its double value).
+std::string twoDecimals(double value);
 
 // "%g": at most six significant digits, no trailing zeros (0 -> "0", 12.5 -> "12.5").
 std::string general(float value);
