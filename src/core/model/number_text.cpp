@@ -93,7 +93,7 @@ std::string general(float value)
 
 std::string notANumberMessage()
 {
-    return "请输入一个数字。";
+    return kNotANumber;
 }
 
 std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max)

@@ -28,7 +28,8 @@ std::string twoDecimals(double value);
 // "%g": at most six significant digits, no trailing zeros (0 -> "0", 12.5 -> "12.5").
 std::string general(float value);
 
-// "请输入一个数字。": the field does not hold a number.
+// The field does not hold a number.
+inline constexpr const char *kNotANumber = "请输入一个数字。";
 std::string notANumberMessage();
 // "请输入一个在<min>和<max>之间的整数。": the field does not hold a whole number in range.
 std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max);

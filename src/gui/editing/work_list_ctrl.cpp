@@ -2,6 +2,7 @@
 
 #include "gui/editing/work_popup_menu.h"
 
+#include "core/editing/editing_texts.h"
 #include "core/editing/work_row_texts.h"
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_icons.h"
@@ -231,7 +232,7 @@ bool CWorkListCtrl::commandState(int id, CCommandState &state) const
 
 QString CWorkListCtrl::noWorkChosenText()
 {
-    return QStringLiteral("请先选择工作!");
+    return QString::fromUtf8(editing_texts::kSelectWorkFirst);
 }
 
 QString CWorkListCtrl::messageCaption()
