@@ -4,6 +4,7 @@
 #include "core/model/number_text.h"
 #include "core/settings/resource_library_rules.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +38,6 @@ constexpr std::array<ListColumn, 6> kColumns = {{
     {"类别", Qt::AlignLeft, 60},
     {"显示", Qt::AlignLeft, 60},
 }};
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
 
 } // namespace
 

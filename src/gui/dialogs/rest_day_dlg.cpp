@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace korimo {
-
-namespace {
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
-} // namespace
 
 CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     : QDialog(parent), m_doc(doc), m_editor(doc)
