@@ -4,6 +4,7 @@
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
 #include "gui/common/qt_text.h"
+#include "gui/dialogs/dialog_buttons.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -72,22 +73,12 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     }
     weekdays->addStretch();
 
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CRestDayDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CRestDayDlg::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(weekCaption);
-    layout->addLayout(weekdays);
-    layout->addLayout(buttons);
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(top);
+    fields->addWidget(weekCaption);
+    fields->addLayout(weekdays);
+    // As before, Enter means "确定" wherever the focus is.
+    layOutWithCancelOk(this, fields).cancel->setAutoDefault(false);
 }
 
 bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
