@@ -74,7 +74,7 @@ CKorimoDoc &project(std::size_t works, Shape shape)
     auto &doc = cache[{works, shape}];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-        generateProject(*doc, works, 2025);
+        GenerateProject(*doc, works, 2025);
         if (shape == Shape::Tree) {
             for (CGongZuo &work : doc->m_works) {
                 const std::size_t cut = work.m_strPredecessors.find(',');
@@ -114,13 +114,13 @@ void analyse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(analyse<analyseNetwork, Shape::Generated>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Generated>)
     ->Name("analysis")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Tree>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Tree>)
     ->Name("analysis_tree")
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000)
