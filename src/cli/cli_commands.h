@@ -25,5 +25,6 @@ int runCopy(CliArgs args);
 int runRender(CliArgs args);
 int runAnalyse(CliArgs args);
 int runGenerate(CliArgs args);
+int runConvert(CliArgs args);
 
 } // namespace korimo

@@ -21,6 +21,10 @@ constexpr std::array kCommands{
                "analyse a project and print its schedule; a loop exits with 2", runAnalyse},
     CliCommand{"generate", "--works N [--seed S] -o FILE",
                "write a random realistic project (for benchmarks and tests)", runGenerate},
+    CliCommand{"convert",
+               "IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
+               "[--encoding utf-8|gbk] [--start YYYY-MM-DD]",
+               "convert a project between .dat, MS Project XML (.xml) and CSV (.csv)", runConvert},
 };
 
 void printHelp(std::ostream &out)
