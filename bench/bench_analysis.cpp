@@ -101,9 +101,13 @@ CKorimoDoc &project(std::size_t works, Shape shape)
     auto &doc = cache[{works, shape}];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
+<<<<<<< HEAD
         generateProject(*doc, works, 2025);
         if (shape == Shape::Shuffled)
             shuffleRows(*doc);
+=======
+        GenerateProject(*doc, works, 2025);
+>>>>>>> refac
         if (shape == Shape::Tree) {
             for (CGongZuo &work : doc->m_works) {
                 const std::size_t cut = work.m_strPredecessors.find(',');
@@ -197,6 +201,7 @@ void passesOverArrays(benchmark::State &state)
 
 } // namespace
 
+<<<<<<< HEAD
 BENCHMARK(passesOverArrays)
     ->Name("floor_passes_over_arrays")
     ->RangeMultiplier(10)
@@ -204,11 +209,15 @@ BENCHMARK(passesOverArrays)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(analyse<analyseNetwork, Shape::Generated>)
+=======
+BENCHMARK(analyse<AnalyseNetwork, Shape::Generated>)
+>>>>>>> refac
     ->Name("analysis")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
+<<<<<<< HEAD
 BENCHMARK(analyse<analyseNetwork, Shape::Shuffled>)
     ->Name("analysis_random_rows")
     ->RangeMultiplier(10)
@@ -216,6 +225,9 @@ BENCHMARK(analyse<analyseNetwork, Shape::Shuffled>)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(analyse<analyseNetwork, Shape::Tree>)
+=======
+BENCHMARK(analyse<AnalyseNetwork, Shape::Tree>)
+>>>>>>> refac
     ->Name("analysis_tree")
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000)

@@ -87,7 +87,7 @@ bool CDocumentManager::OnCommand(int id)
 
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
