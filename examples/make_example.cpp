@@ -131,14 +131,14 @@ int main(int argc, char **argv)
     CKorimoDoc doc;
     fillProject(doc);
     // Stored analysed, as a planner's file would be, so it opens drawn.
-    if (analyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed) {
+    if (AnalyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed) {
         std::cerr << "korimo-make-example: the example does not analyse\n";
         return 1;
     }
-    const FileResult saved =
+    const Outcome saved =
         ProjectIo::save(doc, folder / "office_building.dat", folder / "ziyuan.dat");
     if (!saved) {
-        std::cerr << "korimo-make-example: " << saved.reason() << '\n';
+        std::cerr << "korimo-make-example: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

@@ -1,12 +1,15 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
-#include "core/model/view_settings.h"
+#include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -17,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -24,8 +28,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
-constexpr int kMaxZoom = 16;
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -34,12 +38,17 @@ struct RenderRequest
     std::string output;
     std::string library;
     DisplayMode chart = DisplayMode::DoubleCode;
-    std::string_view format;
+    std::string format;
     int zoom = 1;
     int dpi = 96;
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    // The display options of "显示设置"; floats are drawn only when analysed here.
+    bool floats = false;
+    bool wavyFreeFloat = false;
+    bool ganttFloat = false;
+    bool curveEarliest = false;
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -77,62 +86,74 @@ std::optional<std::int16_t> parsePaper(std::string_view text)
 // The reason of a refused command line, or nothing when request is complete.
 std::optional<std::string> parse(CliArgs args, RenderRequest &request)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--portrait") {
-            request.portrait = true;
-        } else if (arg == "--analyse") {
-            request.analyse = true;
-        } else if (!arg.starts_with("-") && request.file.empty()) {
-            request.file = std::string(arg);
-        } else if (!hasValue) {
-            return "unexpected argument '" + std::string(arg) + "'";
-        } else {
-            const std::string_view value = args[++i];
-            if (arg == "-o") {
-                request.output = std::string(value);
-            } else if (arg == "--library") {
-                request.library = std::string(value);
-            } else if (arg == "--format") {
-                if (value != "bmp" && value != "png" && value != "pdf" && value != "svg")
-                    return "unknown format '" + std::string(value) + "'";
-                request.format = value;
-            } else if (arg == "--chart") {
-                const auto chart = parseChart(value);
-                if (!chart)
-                    return "unknown chart '" + std::string(value) + "'";
-                request.chart = *chart;
-            } else if (arg == "--zoom") {
-                const auto zoom = parseInt(value, 1, kMaxZoom);
-                if (!zoom)
-                    return "zoom must be 1 to " + std::to_string(kMaxZoom);
-                request.zoom = *zoom;
-            } else if (arg == "--dpi") {
-                const auto dpi = parseInt(value, 1, kMaxDpi);
-                if (!dpi)
-                    return "dpi must be 1 to " + std::to_string(kMaxDpi);
-                request.dpi = *dpi;
-            } else if (arg == "--paper") {
-                const auto paper = parsePaper(value);
-                if (!paper)
-                    return "unknown paper '" + std::string(value) + "'";
-                request.paperCode = *paper;
-            } else {
-                return "unexpected argument '" + std::string(arg) + "'";
-            }
-        }
+    const CommandLine line(args, {{"o"},
+                                  {"library"},
+                                  {"format"},
+                                  {"chart"},
+                                  {"zoom"},
+                                  {"dpi"},
+                                  {"paper"},
+                                  {"portrait", false},
+                                  {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false}});
+    if (!line.accepted())
+        return line.refusal();
+    const std::vector<std::string> files = line.positional();
+    if (files.size() > 1)
+        return unexpectedArgument(files[1]);
+    request.portrait = line.isSet("portrait");
+    request.analyse = line.isSet("analyse");
+    request.floats = line.isSet("floats");
+    request.wavyFreeFloat = line.isSet("wavy-free-float");
+    request.ganttFloat = line.isSet("gantt-float");
+    request.curveEarliest = line.isSet("curve-earliest");
+    request.file = files.empty() ? std::string() : files.front();
+    request.output = line.value("o").value_or("");
+    request.library = line.value("library").value_or("");
+    if (const auto format = line.value("format")) {
+        if (*format != "bmp" && *format != "png" && *format != "pdf" && *format != "svg")
+            return "unknown format '" + *format + "'";
+        request.format = *format;
+    }
+    if (const auto chartText = line.value("chart")) {
+        const auto chart = parseChart(*chartText);
+        if (!chart)
+            return "unknown chart '" + *chartText + "'";
+        request.chart = *chart;
+    }
+    if (const auto zoomText = line.value("zoom")) {
+        const auto zoom = parseInt(*zoomText, kMinZoom, kMaxZoom);
+        if (!zoom)
+            return "zoom must be 1 to " + std::to_string(kMaxZoom);
+        request.zoom = *zoom;
+    }
+    if (const auto dpiText = line.value("dpi")) {
+        const auto dpi = parseInt(*dpiText, 1, kMaxDpi);
+        if (!dpi)
+            return "dpi must be 1 to " + std::to_string(kMaxDpi);
+        request.dpi = *dpi;
+    }
+    if (const auto paperText = line.value("paper")) {
+        const auto paper = parsePaper(*paperText);
+        if (!paper)
+            return "unknown paper '" + *paperText + "'";
+        request.paperCode = *paper;
     }
     if (request.file.empty() || request.output.empty() || request.format.empty())
         return "FILE, --format and -o are required";
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &image, const RenderRequest &request)
+Outcome writeRaster(const QImage &image, const RenderRequest &request)
 {
+    if (image.isNull())
+        return Problem("empty picture");
     const QString path = QString::fromStdString(request.output);
     if (request.format == "png")
-        return image.save(path, "PNG");
+        return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
@@ -151,13 +172,16 @@ int runRender(CliArgs args)
     const std::filesystem::path library = request.library.empty()
                                               ? LibraryLocation::libraryPath()
                                               : std::filesystem::path(request.library);
-    if (const FileResult read = ProjectIo::open(doc, request.file, library); !read) {
-        std::cerr << "korimo-cli render: " << read.reason() << '\n';
+    if (const Outcome read = ProjectIo::open(doc, request.file, library); !read) {
+        std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
             std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
                       << '\n';
@@ -172,6 +196,10 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_bShowFloats = request.floats;
+    settings.m_bWavyFreeFloat = request.wavyFreeFloat;
+    settings.m_bShowGanttFloat = request.ganttFloat;
+    settings.m_bCurveByEarliest = request.curveEarliest;
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};
@@ -184,15 +212,12 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    bool written = false;
-    if (request.format == "pdf") {
-        written = RenderPagePdf(source, QString::fromStdString(request.output));
-    } else if (request.format == "svg") {
-        written = RenderPageSvg(source, QString::fromStdString(request.output));
-    } else {
-        const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-        written = !image.isNull() && writeRaster(image, request);
-    }
+    const QString output = QString::fromStdString(request.output);
+    const Outcome written =
+        request.format == "pdf" ? RenderPagePdf(source, output)
+        : request.format == "svg"
+            ? RenderPageSvg(source, output)
+            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

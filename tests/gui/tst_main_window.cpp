@@ -243,6 +243,10 @@ void TestMainWindow::everyCommandReachesItsOwner()
 
 void TestMainWindow::unownedCommandsAreDisabled()
 {
+    // The work list passes on exactly the commands the table gives its owner.
+    for (const CCommandSpec &entry : commandSpecs())
+        QCOMPARE(cmd::isWorkListCommand(entry.id), entry.owner == CCommandOwner::Works);
+
     m_frame->updateCommandStates();
     QVERIFY(!m_frame->action(cmd::ID_WORK_MOVE)->isEnabled());
     QVERIFY(!m_frame->routeCommand(cmd::ID_WORK_MOVE));

@@ -10,6 +10,8 @@ namespace korimo {
 // context: logical integer coordinates (2000 to the inch, y down), a current pen,
 // font and text colour, and a window origin that maps a logical point onto the page.
 
+inline constexpr int kLogicalUnitsPerInch = 2000;
+
 struct CPoint
 {
     int x = 0;
@@ -39,7 +41,7 @@ struct CColor
 inline constexpr CColor kBlack{0, 0, 0};
 inline constexpr CColor kWhite{255, 255, 255};
 
-enum class PenStyle { Solid, Dot };
+enum class PenStyle { Solid, Dot, DashDot };
 
 // Width in logical units; 0 means one device pixel whatever the mapping.
 struct CPen

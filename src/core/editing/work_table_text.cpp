@@ -180,8 +180,8 @@ TableTextReading WorksFromTableText(std::string_view text, const ResourceList &l
         work.m_strName = cells[kName];
         if (NameHasComma(work.m_strName))
             return refuse(cellMessage(lineNumber, titles[kName], editing_texts::kNameWithComma));
-        if (auto problem = TextCodec::storageProblem(work.m_strName, titles[kName]))
-            return refuse(cellMessage(lineNumber, titles[kName], *problem));
+        if (const Outcome storable = TextCodec::checkStorable(work.m_strName, titles[kName]); !storable)
+            return refuse(cellMessage(lineNumber, titles[kName], storable.problem().message()));
 
         const auto wholeNumber = [&](std::size_t column, std::int32_t &value,
                                      const char *negative) -> std::optional<std::string> {
@@ -198,9 +198,11 @@ TableTextReading WorksFromTableText(std::string_view text, const ResourceList &l
             return refuse(*problem);
         if (cells.size() > kPredecessors) {
             work.m_strPredecessors = cells[kPredecessors];
-            if (auto problem =
-                    TextCodec::storageProblem(work.m_strPredecessors, titles[kPredecessors]))
-                return refuse(cellMessage(lineNumber, titles[kPredecessors], *problem));
+            const Outcome storable =
+                TextCodec::checkStorable(work.m_strPredecessors, titles[kPredecessors]);
+            if (!storable)
+                return refuse(cellMessage(lineNumber, titles[kPredecessors],
+                                          storable.problem().message()));
         }
         if (cells.size() > kDelay && !trimmed(cells[kDelay]).empty()) {
             if (auto problem = wholeNumber(kDelay, work.m_nDelay, editing_texts::kNegativeDelay))

@@ -33,20 +33,24 @@ DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc)
     settings.m_bShowNames = view.m_bShowWorkName;
     settings.m_bShowDurations = view.m_bShowDuration;
     settings.m_bShowCurve = view.m_bShowResourceCurve;
+    settings.m_bShowFloats = view.m_bShowFloats;
+    settings.m_bWavyFreeFloat = view.m_bWavyFreeFloat;
+    settings.m_bShowGanttFloat = view.m_bShowGanttFloat;
+    settings.m_bCurveByEarliest = view.m_bCurveByEarliest;
     return settings;
 }
 
-DisplayFieldReading readField(DisplayField field, std::string_view text)
+Expected<std::int16_t> readField(DisplayField field, std::string_view text)
 {
     const bool shiftedMargin = field == DisplayField::Left || field == DisplayField::Top;
     const int min = shiftedMargin ? kMin16 + DisplaySettings::kShownMarginOffset : kMin16;
     const auto value = NumberText::readWholeNumber(text, min, kMax16);
     if (!value)
-        return {std::nullopt, NumberText::wholeNumberRangeMessage(min, kMax16)};
+        return Problem(NumberText::wholeNumberRangeMessage(min, kMax16));
     if (field == DisplayField::DateInterval &&
         (*value < kMinDateInterval || *value > kMaxDateInterval))
-        return {std::nullopt, "日期间隔(天)必须在1到400之间!"};
-    return {static_cast<std::int16_t>(*value), {}};
+        return Problem("日期间隔(天)必须在1到400之间!");
+    return static_cast<std::int16_t>(*value);
 }
 
 void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
@@ -59,6 +63,10 @@ void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
     view.m_bShowWorkName = settings.m_bShowNames;
     view.m_bShowDuration = settings.m_bShowDurations;
     view.m_bShowResourceCurve = settings.m_bShowCurve;
+    view.m_bShowFloats = settings.m_bShowFloats;
+    view.m_bWavyFreeFloat = settings.m_bWavyFreeFloat;
+    view.m_bShowGanttFloat = settings.m_bShowGanttFloat;
+    view.m_bCurveByEarliest = settings.m_bCurveByEarliest;
     doc.SetModifiedFlag(true);
 }
 

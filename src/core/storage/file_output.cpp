@@ -1,5 +1,6 @@
 #include "core/storage/file_output.h"
 
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_messages.h"
 
 #include <fcntl.h>
@@ -16,32 +17,25 @@ namespace {
 
 // Every step of a save fails as a write of the file being saved: the temporary
 // file it goes through is no concern of the user's.
-FileResult writeFailure(const std::filesystem::path &target, int error)
+Problem writeFailure(const std::filesystem::path &target, int error)
 {
-    return FileResult::failure(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
+    return Problem(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
 }
 
 class CPosixOutputFile final : public COutputFile
 {
 public:
-    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, int fd)
-        : m_path(std::move(path)), m_target(std::move(target)), m_nFd(fd)
+    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, CFileDescriptor fd)
+        : m_path(std::move(path)), m_target(std::move(target)), m_fd(std::move(fd))
     {
-    }
-    CPosixOutputFile(const CPosixOutputFile &) = delete;
-    CPosixOutputFile &operator=(const CPosixOutputFile &) = delete;
-    ~CPosixOutputFile() override
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
     }
 
     const std::filesystem::path &path() const override { return m_path; }
 
-    FileResult write(std::string_view bytes) override
+    Outcome write(std::string_view bytes) override
     {
         while (!bytes.empty()) {
-            const ssize_t written = ::write(m_nFd, bytes.data(), bytes.size());
+            const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
@@ -49,30 +43,27 @@ public:
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult sync() override
+    Outcome sync() override
     {
-        if (::fsync(m_nFd) != 0)
+        if (::fsync(m_fd.get()) != 0)
             return writeFailure(m_target, errno);
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult close() override
+    Outcome close() override
     {
-        const int fd = m_nFd;
-        m_nFd = -1;
-        // Some file systems report a failed write only here; never retry a close.
-        if (::close(fd) != 0)
-            return writeFailure(m_target, errno);
-        return FileResult::success();
+        if (const int error = m_fd.close(); error != 0)
+            return writeFailure(m_target, error);
+        return Outcome::done();
     }
 
 private:
     std::filesystem::path m_path;
     std::filesystem::path m_target;
-    int m_nFd = -1;
+    CFileDescriptor m_fd;
 };
 
 std::filesystem::path folderOf(const std::filesystem::path &path)
@@ -94,10 +85,9 @@ std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
     return target;
 }
 
-FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
-                                        std::unique_ptr<COutputFile> &file)
+Expected<std::unique_ptr<COutputFile>>
+CPosixFileOutput::createTemp(const std::filesystem::path &target)
 {
-    file.reset();
     const std::filesystem::path folder = folderOf(target);
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -106,34 +96,34 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         const std::filesystem::path candidate =
             folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000000) + ".tmp");
         // 0666 lets the umask decide, as for any new file.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        CFileDescriptor fd(
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.isOpen()) {
             lastError = errno;
             continue;
         }
         struct stat existing{};
         if (::stat(target.c_str(), &existing) == 0)
-            ::fchmod(fd, existing.st_mode & 07777);
-        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
-        return FileResult::success();
+            ::fchmod(fd.get(), existing.st_mode & 07777);
+        return std::unique_ptr<COutputFile>(
+            std::make_unique<CPosixOutputFile>(candidate, target, std::move(fd)));
     }
     if (lastError == ENOENT || lastError == ENOTDIR)
-        return FileResult::failure(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+        return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
     return writeFailure(target, lastError);
 }
 
-FileResult CPosixFileOutput::replace(const std::filesystem::path &from, const std::filesystem::path &to)
+Outcome CPosixFileOutput::replace(const std::filesystem::path &from,
+                                  const std::filesystem::path &to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return writeFailure(to, errno);
     // Make the new name durable too. The file is complete and in place either way,
     // so a folder that cannot be synced does not fail the save.
-    const int folder = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return FileResult::success();
+    const CFileDescriptor folder(::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen())
+        ::fsync(folder.get());
+    return Outcome::done();
 }
 
 void CPosixFileOutput::remove(const std::filesystem::path &path)
@@ -141,28 +131,27 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     ::unlink(path.c_str());
 }
 
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                     std::filesystem::path &staged)
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes)
 {
-    staged.clear();
-    std::unique_ptr<COutputFile> file;
-    if (FileResult created = output.createTemp(target, file); !created)
-        return created;
+    Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
+    if (!created)
+        return created.problem();
+    std::unique_ptr<COutputFile> file = std::move(*created);
     const std::filesystem::path temp = file->path();
-    FileResult result = file->write(bytes);
+    Outcome result = file->write(bytes);
     if (result)
         result = file->sync();
     // Closed in every case, and a failed close fails the staging as well.
-    FileResult closed = file->close();
+    Outcome closed = file->close();
     if (result && !closed)
         result = std::move(closed);
     if (!result) {
         file.reset();
         output.remove(temp);
-        return result;
+        return result.problem();
     }
-    staged = temp;
-    return FileResult::success();
+    return temp;
 }
 
 } // namespace korimo

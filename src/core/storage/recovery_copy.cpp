@@ -60,39 +60,22 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
-// The whole file, which must be a regular one; no more than limit bytes are
-// accepted, whatever size the file claims.
-FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
-{
-    std::string reason;
-    switch (FileInput::readRegularFile(path, bytes, reason, limit)) {
-    case FileInput::ReadStatus::Read:
-        return FileResult::success();
-    case FileInput::ReadStatus::TooLong:
-        return FileMessages::damaged(path, FileResult::failure("文件太长"));
-    case FileInput::ReadStatus::Missing:
-    case FileInput::ReadStatus::Failed:
-        break;
-    }
-    return FileResult::failure(reason);
-}
-
-FileResult makePrivateFolder(const fs::path &folder)
+Outcome makePrivateFolder(const fs::path &folder)
 {
     std::error_code error;
     if (const fs::path parent = folder.parent_path(); !parent.empty()) {
         fs::create_directories(parent, error);
         if (error)
-            return FileResult::failure(FileMessages::cannotCreateFolder(
+            return Problem(FileMessages::cannotCreateFolder(
                 parent, FileMessages::systemErrorText(error.value())));
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return FileResult::failure(
+        return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
     if (!fs::is_directory(folder, error))
-        return FileResult::failure(
+        return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
-    return FileResult::success();
+    return Outcome::done();
 }
 
 fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
@@ -100,19 +83,13 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
     return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
 }
 
-// The open lock file of the slot when its lock could be taken, else -1 with errno.
-int tryLockSlot(const fs::path &folder, int slot)
+// The open lock file of the slot when its lock could be taken, else none with errno.
+CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
+    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd.isOpen() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return CFileDescriptor(); // closing keeps errno
     return fd;
 }
 
@@ -146,52 +123,49 @@ fs::path CRecoveryCopy::defaultFolder()
     return chooseFolder(folderInputsFromEnvironment());
 }
 
-FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &folder)
 {
-    copy.reset();
     if (folder.empty())
-        return FileResult::failure("没有存放恢复副本的文件夹: 未设置 HOME");
-    if (FileResult made = makePrivateFolder(folder); !made)
-        return made;
+        return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
+    if (Outcome made = makePrivateFolder(folder); !made)
+        return made.problem();
 
+    std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
     const auto take = [&](int slot) {
-        const int fd = tryLockSlot(folder, slot);
-        if (fd < 0) {
+        CFileDescriptor lock = tryLockSlot(folder, slot);
+        if (!lock.isOpen()) {
             lastError = errno;
             return false;
         }
-        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        copy.reset(new CRecoveryCopy(folder, slot, std::move(lock)));
         return true;
     };
     // A copy left by an editor that ended without removing it is offered first.
     std::error_code error;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
-            return FileResult::success();
+            return copy;
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (take(slot))
-            return FileResult::success();
+            return copy;
     }
     if (lastError == EWOULDBLOCK)
-        return FileResult::failure("文件夹 " + folder.string() +
-                                   " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
-    return FileResult::failure(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
-                                                        FileMessages::systemErrorText(lastError)));
+        return Problem("文件夹 " + folder.string() +
+                       " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
+    return Problem(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
+                                            FileMessages::systemErrorText(lastError)));
 }
 
-CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
-    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, CFileDescriptor lock)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_lock(std::move(lock))
 {
 }
 
-CRecoveryCopy::~CRecoveryCopy()
-{
-    // The lock file itself stays: unlinking it could let another editor lock a
-    // file that a third one has just opened by the same name.
-    ::close(m_nLockFd);
-}
+// Closing the lock file releases the slot. The file itself stays: unlinking it could
+// let another editor lock a file that a third one has just opened by the same name.
+CRecoveryCopy::~CRecoveryCopy() = default;
 
 fs::path CRecoveryCopy::sideFile() const
 {
@@ -208,49 +182,62 @@ fs::path CRecoveryCopy::libraryFile(char generation) const
     return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
 }
 
+fs::path CRecoveryCopy::progressFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".progress-") + generation + ".json");
+}
+
 bool CRecoveryCopy::exists() const
 {
     std::error_code error;
     return fs::exists(sideFile(), error);
 }
 
-FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
-                                CFileOutput &output)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                             CFileOutput &output, std::string_view progressBytes)
 {
-    std::string libraryBytes;
-    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-        return encoded;
-    std::string projectBytes;
-    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
-        return encoded;
+    Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
+    if (!libraryBytes)
+        return libraryBytes.problem();
+    Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
 
     // The generation the side file names now is left alone until the new one is
     // complete and named instead.
-    std::string currentSide;
     std::optional<SideRecord> current;
-    if (readWholeFile(sideFile(), currentSide, kSideFileLimit))
-        current = parseSide(currentSide);
+    if (const Expected<std::string> side = FileInput::readRegularFile(sideFile(), kSideFileLimit))
+        current = parseSide(*side);
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
 
-    const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
-    const std::array<std::string, 3> contents = {std::move(projectBytes), std::move(libraryBytes),
-                                                 sideText(next, originalPath)};
+    // The progress file of the generation being filled is written only when there is
+    // progress; one left there by an earlier copy must not come back with this one.
+    std::vector<fs::path> targets = {projectFile(next), libraryFile(next)};
+    std::vector<std::string> contents = {std::move(*projectBytes), std::move(*libraryBytes)};
+    if (progressBytes.empty()) {
+        output.remove(progressFile(next));
+    } else {
+        targets.push_back(progressFile(next));
+        contents.emplace_back(progressBytes);
+    }
+    targets.push_back(sideFile());
+    contents.push_back(sideText(next, originalPath));
     std::vector<fs::path> staged;
     const auto discardStaged = [&](std::size_t from) {
         for (std::size_t i = from; i < staged.size(); ++i)
             output.remove(staged[i]);
     };
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        fs::path temp;
-        if (FileResult done = stageFile(output, targets[i], contents[i], temp); !done) {
+        Expected<fs::path> temp = stageFile(output, targets[i], contents[i]);
+        if (!temp) {
             discardStaged(0);
-            return done;
+            return temp.problem();
         }
-        staged.push_back(std::move(temp));
+        staged.push_back(std::move(*temp));
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (FileResult replaced = output.replace(staged[i], targets[i]); !replaced) {
+        if (Outcome replaced = output.replace(staged[i], targets[i]); !replaced) {
             discardStaged(i);
             // The new generation's files in place so far are named by no side file.
             for (std::size_t j = 0; j < i; ++j)
@@ -260,51 +247,69 @@ FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view original
     }
     output.remove(projectFile(previous));
     output.remove(libraryFile(previous));
-    return FileResult::success();
+    output.remove(progressFile(previous));
+    return Outcome::done();
 }
 
-FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                             std::string_view progressBytes)
 {
     CPosixFileOutput output;
-    return write(doc, originalPath, output);
+    return write(doc, originalPath, output, progressBytes);
 }
 
-FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+Expected<std::string> CRecoveryCopy::progressBytes() const
 {
-    std::string sideBytes;
-    if (FileResult read = readWholeFile(sideFile(), sideBytes, kSideFileLimit); !read)
-        return read;
-    const std::optional<SideRecord> side = parseSide(sideBytes);
+    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
     if (!side)
-        return FileMessages::damaged(sideFile(), FileResult::failure("恢复记录不完整"));
+        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+    // A copy written before progress was kept has no such file.
+    Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(progressFile(side->generation));
+    if (!bytes)
+        return bytes.problem();
+    return std::move(*bytes).value_or(std::string());
+}
 
-    std::string projectBytes;
-    if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
-        return read;
-    if (projectBytes.empty())
-        return FileMessages::damaged(projectFile(side->generation),
-                                     FileResult::failure("文件是空的"));
-    std::string libraryBytes;
-    if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
-        return read;
+Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
+{
+    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    if (!side)
+        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+
+    const Expected<std::string> projectBytes =
+        FileInput::readRegularFile(projectFile(side->generation));
+    if (!projectBytes)
+        return projectBytes.problem();
+    if (projectBytes->empty())
+        return FileMessages::damaged(projectFile(side->generation), Problem("文件是空的"));
+    const Expected<std::string> libraryBytes =
+        FileInput::readRegularFile(libraryFile(side->generation));
+    if (!libraryBytes)
+        return libraryBytes.problem();
 
     // Read into a scratch document first, so that a damaged copy leaves the
     // project on screen untouched.
     CKorimoDoc scratch;
     scratch.DeleteContents();
-    if (FileResult read = ProjectFile::read(projectBytes, scratch); !read)
-        return FileMessages::damaged(projectFile(side->generation), read);
+    if (Outcome read = ProjectFile::read(*projectBytes, scratch); !read)
+        return FileMessages::damaged(projectFile(side->generation), read.problem());
     ResourceList library;
-    if (FileResult read = LibraryFile::read(libraryBytes, library); !read)
-        return FileMessages::damaged(libraryFile(side->generation), read);
+    if (Outcome read = LibraryFile::read(*libraryBytes, library); !read)
+        return FileMessages::damaged(libraryFile(side->generation), read.problem());
 
     doc.DeleteContents();
-    if (FileResult read = ProjectFile::read(projectBytes, doc); !read)
-        return read;
+    if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
+        return read.problem();
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
-    originalPath = side->originalPath;
-    return FileResult::success();
+    return side->originalPath;
 }
 
 void CRecoveryCopy::remove()
@@ -315,6 +320,7 @@ void CRecoveryCopy::remove()
     for (const char generation : {'a', 'b'}) {
         fs::remove(projectFile(generation), error);
         fs::remove(libraryFile(generation), error);
+        fs::remove(progressFile(generation), error);
     }
 }
 

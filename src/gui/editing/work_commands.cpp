@@ -10,9 +10,10 @@
 #include "core/storage/project_file.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/shell/document_history.h"
+#include "gui/common/document_history.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,11 +37,6 @@ std::vector<std::size_t> selectedRowsOf(const CWorkListCtrl &list)
     for (int row : list.selectedRows())
         rows.push_back(static_cast<std::size_t>(row));
     return rows;
-}
-
-QString qText(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace
@@ -199,10 +195,8 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
     case CWorkListCtrl::ColName:
     case CWorkListCtrl::ColPredecessors: {
         const char *label = column == CWorkListCtrl::ColName ? "工作名称" : "紧前工作";
-        if (const auto problem = TextCodec::storageProblem(typed, label)) {
-            showNotice(dialogParent(), QString::fromStdString(*problem));
+        if (!reportOutcome(dialogParent(), TextCodec::checkStorable(typed, label)))
             return false;
-        }
         (column == CWorkListCtrl::ColName ? edit.m_strName : edit.m_strPredecessors) = typed;
         break;
     }
@@ -237,9 +231,8 @@ bool CWorkCommands::copySelection()
     }
     auto *data = new QMimeData;
     data->setText(QString::fromStdString(WorksAsTableText(works)));
-    std::string bytes;
-    if (ProjectFile::write(records, bytes))
-        data->setData(worksMimeType(), QByteArray::fromStdString(bytes));
+    if (const Expected<std::string> bytes = ProjectFile::write(records))
+        data->setData(worksMimeType(), QByteArray::fromStdString(*bytes));
     QApplication::clipboard()->setMimeData(data);
     return true;
 }

@@ -2,14 +2,15 @@
 
 #include "gui/editing/work_popup_menu.h"
 
+#include "core/editing/editing_texts.h"
 #include "core/editing/work_row_texts.h"
 #include "core/editor/document_change.h"
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_icons.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/list_column.h"
 #include "gui/common/message_box.h"
-#include "gui/shell/command_table.h"
-#include "gui/shell/document_history.h"
+#include "gui/common/document_history.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -28,14 +29,7 @@ namespace korimo {
 
 namespace {
 
-struct ColumnSpec
-{
-    const char16_t *title;
-    Qt::Alignment align;
-    int width;
-};
-
-const std::array<ColumnSpec, CWorkListCtrl::ColumnCount> kColumns{{
+const std::array<CListColumn, CWorkListCtrl::ColumnCount> kColumns{{
     {u"工作名称", Qt::AlignLeft, 100},
     {u"持续时间", Qt::AlignRight, 60},
     {u"紧前工作", Qt::AlignLeft, 100},
@@ -47,15 +41,12 @@ const std::array<ColumnSpec, CWorkListCtrl::ColumnCount> kColumns{{
     {u"关键工作", Qt::AlignLeft, 60},
     {u"节点编号", Qt::AlignLeft, 60},
     {u"显示位置", Qt::AlignLeft, 60},
+    {u"总时差", Qt::AlignLeft, 60},
+    {u"自由时差", Qt::AlignLeft, 60},
 }};
 
 // The list shows every cell of the core row, in its order.
 static_assert(static_cast<std::size_t>(CWorkListCtrl::ColumnCount) == kWorkRowColumns);
-
-QString qs(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
 
 // The in-place editor keeps the keys that end or move an edit, and those the window
 // binds to work commands (Insert, Delete, Enter), for itself while it is open.
@@ -117,7 +108,8 @@ public:
         const CGongZuo *work = m_pDoc->m_works.at(static_cast<std::size_t>(row));
         if (!work)
             return {};
-        return QString::fromStdString(WorkRowTexts(*work)[static_cast<std::size_t>(column)]);
+        return QString::fromStdString(
+            WorkRowTexts(*work, m_pDoc->m_bFloatsKnown)[static_cast<std::size_t>(column)]);
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -161,9 +153,9 @@ public:
     {
         if (orientation != Qt::Horizontal || section < 0 || section >= CWorkListCtrl::ColumnCount)
             return QAbstractTableModel::headerData(section, orientation, role);
-        const ColumnSpec &column = kColumns[static_cast<std::size_t>(section)];
+        const CListColumn &column = kColumns[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole)
-            return qs(column.title);
+            return column.titleText();
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(column.align | Qt::AlignVCenter);
         return {};
@@ -388,8 +380,7 @@ void CWorkListCtrl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 bool CWorkListCtrl::isWorkCommand(int id)
 {
-    const CCommandSpec *spec = findCommand(id);
-    return spec && spec->owner == CCommandOwner::Works;
+    return cmd::isWorkListCommand(id);
 }
 
 bool CWorkListCtrl::OnCommand(int id)
@@ -415,7 +406,7 @@ bool CWorkListCtrl::commandState(int id, CCommandState &state) const
 
 QString CWorkListCtrl::noWorkChosenText()
 {
-    return QStringLiteral("请先选择工作!");
+    return QString::fromUtf8(editing_texts::kSelectWorkFirst);
 }
 
 QString CWorkListCtrl::messageCaption()

@@ -43,6 +43,8 @@ public:
         ColCritical,
         ColEndNode,
         ColRow,
+        ColTotalFloat,
+        ColFreeFloat,
         ColumnCount
     };
     // The cells that edit in place are the first ones, up to this column; the list

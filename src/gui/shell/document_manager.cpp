@@ -1,5 +1,6 @@
 #include "gui/shell/document_manager.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
@@ -11,7 +12,7 @@
 #include "gui/shell/main_frame.h"
 #include "gui/common/message_box.h"
 #include "gui/shell/recent_file_list.h"
-#include "gui/shell/document_history.h"
+#include "gui/common/document_history.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -33,9 +34,9 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString reasonText(const FileResult &result)
+QString reasonText(const Outcome &result)
 {
-    return QString::fromStdString(result.reason());
+    return QString::fromStdString(result.problem().message());
 }
 
 } // namespace
@@ -131,7 +132,7 @@ bool CDocumentManager::commandState(int id, CCommandState &state) const
 
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
@@ -179,7 +180,7 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath);
+    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
@@ -207,6 +208,13 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                          .arg(QDir::toNativeSeparators(path), reason),
                      QMessageBox::Warning, QMessageBox::Ok});
     };
+    // A file that cannot even be read leaves the current project as it is.
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
+    if (!bytes) {
+        reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        m_history.restart();
+        return false;
+    }
     // The file is read into a fresh document, which moves in only when it was read
     // whole: a failure leaves the current project, its name and its file as they are.
     CKorimoDoc opened;
@@ -217,7 +225,7 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     opened.m_strSpare = m_doc.m_strSpare;
     opened.m_strChecker = m_doc.m_strChecker;
     opened.m_strReviewer = m_doc.m_strReviewer;
-    const FileResult result = ProjectIo::open(opened, toPath(path), m_libraryPath);
+    const Outcome result = ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath);
     if (!result) {
         reportOpenFailure(reasonText(result));
         m_history.restart();
@@ -239,6 +247,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
         }
     }
     m_doc = std::move(opened);
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     m_doc.SetModifiedFlag(false);
     projectReplaced();
     setPathName(path);
@@ -271,7 +283,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

@@ -8,7 +8,7 @@
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
 #include "gui/common/command_ids.h"
-#include "gui/shell/document_history.h"
+#include "gui/common/document_history.h"
 #include "gui/view/picture_export.h"
 
 #include <QMouseEvent>
@@ -142,9 +142,18 @@ void CKorimoView::OnDisplaySettings()
 {
     const CEditResult edit = m_history.editor().editProjectValues(
         "显示设置", [this](CKorimoDoc &doc) { return CDisplayDlg::editSettings(doc, m_settings, this); });
-    if (m_history.perform(edit, this) && edit.m_record)
+    if (m_history.perform(edit, this) && edit.m_record) {
         emit documentModified();
+        emit displaySettingsConfirmed();
+    }
     // Margins and the date interval move everything, confirmed or not.
+    UpdateScrollSizes();
+    repaintAll();
+}
+
+void CKorimoView::setSettings(const ViewSettings &settings)
+{
+    m_settings = settings;
     UpdateScrollSizes();
     repaintAll();
 }

@@ -22,9 +22,9 @@ namespace {
 
 std::string fileBytes(const CKorimoDoc &doc)
 {
-    std::string bytes;
-    EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
-    return bytes;
+    Expected<std::string> bytes = ProjectFile::write(doc);
+    EXPECT_TRUE(bytes.ok());
+    return bytes ? *bytes : std::string();
 }
 
 // A small analysed project with resources, rest days and particulars, as opened.
@@ -43,7 +43,7 @@ void smallProject(CKorimoDoc &doc)
     }
     doc.m_works[1].m_resources = {{"R1", "钢筋", "吨", 2.5f, "材料", 3.0f}};
     doc.m_resourceLib = {{"R1", "钢筋", "吨", 2.5f, "材料", 1.0f}};
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     doc.SetModifiedFlag(false);
 }
 
@@ -254,7 +254,7 @@ TEST(DocumentEditor, UndoGivesBackTheComputedFieldsOfBeforeTheEdit)
     WorkEdit edit = WorkEditOf(before);
     edit.m_nDuration = 20;
     const CEditResult result = editor.modifyWork(0, edit);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     editor.analysed();
     ASSERT_NE(doc.m_works[0].m_nEarlyFinish, before.m_nEarlyFinish);
 
@@ -285,8 +285,8 @@ TEST(DocumentEditor, SuccessiveMovesOfOneDragBecomeOneStep)
 TEST(DocumentEditor, ALongRandomSequenceUndoneToTheStartIsTheOpenedFile)
 {
     CKorimoDoc doc;
-    generateProject(doc, 60, 7);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    GenerateProject(doc, 60, 7);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const std::string opened = fileBytes(doc);
     CKorimoDoc reopened;
     ASSERT_TRUE(ProjectFile::read(opened, reopened).ok());
@@ -349,7 +349,7 @@ TEST(DocumentEditor, ALongRandomSequenceUndoneToTheStartIsTheOpenedFile)
         default: {
             CRestDayEditor days(reopened);
             if (random() % 2 && !days.dates().empty())
-                days.remove(0);
+                EXPECT_TRUE(days.remove(0).ok());
             else
                 days.add(45000.0 + static_cast<double>(pick(300)));
             result = editor.setRestDays(days);

@@ -23,6 +23,30 @@ TEST(DisplaySettings, DefaultsShowAsTheDialogReadsThem)
 {
     const DisplaySettings shown = DisplaySettingsRules::shown(ViewSettings{}, freshDoc());
     EXPECT_EQ(shown, (DisplaySettings{800, 800, 800, 800, 2, true, true, true}));
+    // The float and curve options start off.
+    EXPECT_FALSE(shown.m_bShowFloats || shown.m_bWavyFreeFloat || shown.m_bShowGanttFloat ||
+                 shown.m_bCurveByEarliest);
+}
+
+TEST(DisplaySettings, TheFourDisplayOptionsRoundTripOneByOne)
+{
+    bool DisplaySettings::*const shown[] = {
+        &DisplaySettings::m_bShowFloats, &DisplaySettings::m_bWavyFreeFloat,
+        &DisplaySettings::m_bShowGanttFloat, &DisplaySettings::m_bCurveByEarliest};
+    bool ViewSettings::*const stored[] = {
+        &ViewSettings::m_bShowFloats, &ViewSettings::m_bWavyFreeFloat,
+        &ViewSettings::m_bShowGanttFloat, &ViewSettings::m_bCurveByEarliest};
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        CKorimoDoc &doc = freshDoc();
+        ViewSettings view;
+        DisplaySettings settings = DisplaySettingsRules::shown(view, doc);
+        settings.*shown[i] = true;
+        DisplaySettingsRules::apply(settings, view, doc);
+        ViewSettings expected;
+        expected.*stored[i] = true;
+        EXPECT_EQ(view, expected) << i;
+        EXPECT_TRUE(DisplaySettingsRules::shown(view, doc).*shown[i]) << i;
+    }
 }
 
 TEST(DisplaySettings, ApplyTakesSixHundredOffLeftAndTopAndMarksModified)
@@ -79,14 +103,15 @@ TEST(DisplaySettings, ReadFieldAcceptsSixteenBitNumbersAndSaneIntervals)
         {F::DateInterval, "401", std::nullopt},
     };
     for (const Case &c : cases) {
-        const DisplayFieldReading reading = DisplaySettingsRules::readField(c.field, c.text);
-        EXPECT_EQ(reading.m_nValue, c.value) << c.text;
-        EXPECT_EQ(reading.m_strMessage.empty(), c.value.has_value()) << c.text;
+        const Expected<std::int16_t> reading = DisplaySettingsRules::readField(c.field, c.text);
+        EXPECT_EQ(reading ? std::optional(*reading) : std::nullopt, c.value) << c.text;
+        EXPECT_EQ(reading.ok() || reading.problem().message().empty(), c.value.has_value())
+            << c.text;
     }
-    EXPECT_EQ(DisplaySettingsRules::readField(F::Left, "x").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Left, "x").problem().message(),
               "请输入一个在-32168和32767之间的整数。");
-    EXPECT_EQ(DisplaySettingsRules::readField(F::Right, "x").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Right, "x").problem().message(),
               "请输入一个在-32768和32767之间的整数。");
-    EXPECT_EQ(DisplaySettingsRules::readField(F::DateInterval, "0").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::DateInterval, "0").problem().message(),
               "日期间隔(天)必须在1到400之间!");
 }

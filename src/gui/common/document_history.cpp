@@ -1,4 +1,4 @@
-#include "gui/shell/document_history.h"
+#include "gui/common/document_history.h"
 
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
