@@ -59,6 +59,7 @@ private:
     QString m_chosenFile;
     int m_fileQuestions = 0;
     QString m_password;
+    QString m_suggested;
 };
 
 void TestDocumentManager::init()
@@ -78,8 +79,9 @@ void TestDocumentManager::init()
     m_chosenFile.clear();
     m_password.clear();
     m_frame->setDocumentCommands(m_manager.get());
-    m_manager->setFileChooser([this](bool, const QString &) {
+    m_manager->setFileChooser([this](bool, const QString &suggested) {
         ++m_fileQuestions;
+        m_suggested = suggested;
         return m_chosenFile;
     });
     m_manager->setPasswordAsker([this] { return m_password; });
@@ -140,6 +142,7 @@ void TestDocumentManager::saveAndOpenRoundTrip()
     m_chosenFile = pathOf("office");
     QVERIFY(m_manager->OnFileSave());
     QCOMPARE(m_fileQuestions, 1); // untitled: asks for a name
+    QCOMPARE(m_suggested, QStringLiteral("办公楼.dat")); // proposed under the project's name
     QVERIFY(!m_doc->IsModified());
     QCOMPARE(m_manager->pathName(), pathOf("office.dat"));
     QCOMPARE(m_frame->windowTitle(), QStringLiteral("office.dat[*] - Velmora网络图"));

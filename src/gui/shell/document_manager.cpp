@@ -269,7 +269,9 @@ bool CDocumentManager::OnFileSave()
 bool CDocumentManager::OnFileSaveAs()
 {
     // An untitled project is proposed under its own name (工程名称).
-    const QString projectName = QString::fromStdString(m_doc.m_strProject).trimmed();
+    // A name is a file name here, not a path.
+    QString projectName = QString::fromStdString(m_doc.m_strProject).trimmed();
+    projectName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString suggested = !m_strPathName.isEmpty() ? m_strPathName
         : projectName.isEmpty()                        ? kDefaultTitle + QStringLiteral(".dat")
                                                        : projectName + QStringLiteral(".dat");
