@@ -181,7 +181,7 @@ int runRender(CliArgs args)
         std::cerr << notice << '\n';
 
     if (request.analyse) {
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
             std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
                       << '\n';
