@@ -15,7 +15,15 @@ struct ResourceCurveAxes
     std::int64_t m_nDaySpan = 0; // D, the days the ruler covers
     std::int64_t m_nRowCount = 0;
     int m_nDrawableHeight = 0;
+    // On a sheet of several: the time axis moved left by this many units, and the
+    // right edge of the sheet's time area. 0 and none on the single page.
+    std::int64_t m_nShiftX = 0;
+    int m_nClipRight = 0;
 };
+
+// Labels of the value axis that have room when neighbours are spacing units apart
+// and a label is labelHeight high: every 1st, 2nd, 5th, 10th ...
+int ValueLabelThinning(double spacing, int labelHeight);
 
 // The consumption curve of the first shown resource of the library under the Gantt
 // rows, with its value axis, labels, title and dotted grid. Call with the Gantt rows'
