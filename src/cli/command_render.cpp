@@ -4,8 +4,8 @@
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
-#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n";
 constexpr int kMaxZoom = 16;
 constexpr int kMaxDpi = 1200;
 
@@ -40,6 +41,9 @@ struct RenderRequest
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    PageMode pages = PageMode::Single;
+    int pagesWide = 1;
+    bool eachSheet = false; // bmp/png: one file per sheet, OUT-1.png, OUT-2.png ...
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -84,6 +88,8 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
             request.portrait = true;
         } else if (arg == "--analyse") {
             request.analyse = true;
+        } else if (arg == "--each-sheet") {
+            request.eachSheet = true;
         } else if (!arg.starts_with("-") && request.file.empty()) {
             request.file = std::string(arg);
         } else if (!hasValue) {
@@ -113,6 +119,16 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                 if (!dpi)
                     return "dpi must be 1 to " + std::to_string(kMaxDpi);
                 request.dpi = *dpi;
+            } else if (arg == "--pages") {
+                if (value != "auto" && value != "single")
+                    return "pages must be auto or single";
+                request.pages = value == "auto" ? PageMode::Multi : PageMode::Single;
+            } else if (arg == "--pages-wide") {
+                const auto wide = parseInt(value, kMinSheetsWide, kMaxSheetsWide);
+                if (!wide)
+                    return "pages-wide must be " + std::to_string(kMinSheetsWide) + " to " +
+                           std::to_string(kMaxSheetsWide);
+                request.pagesWide = *wide;
             } else if (arg == "--paper") {
                 const auto paper = parsePaper(value);
                 if (!paper)
@@ -128,14 +144,38 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &image, const RenderRequest &request)
+bool writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
 {
-    const QString path = QString::fromStdString(request.output);
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
+    const QString path = QString::fromStdString(output);
     if (request.format == "png")
         return image.save(path, "PNG");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
-    return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
+    return WriteBmpFile(output, raster, request.dpi, request.dpi);
+}
+
+// OUT.png -> OUT-3.png for the third sheet.
+std::string sheetFileName(const std::string &output, int number)
+{
+    const std::size_t dot = output.find_last_of('.');
+    const std::size_t slash = output.find_last_of('/');
+    const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasSuffix ? output.substr(0, dot) : output;
+    const std::string suffix = hasSuffix ? output.substr(dot) : std::string();
+    return stem + "-" + std::to_string(number) + suffix;
+}
+
+bool writeEachSheet(const PageSource &source, const RenderRequest &request)
+{
+    const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    for (int index = 0; index < plan.Count(); ++index) {
+        const QImage image = RenderSheetImage(source, plan, index, request.dpi, request.dpi);
+        if (image.isNull() ||
+            !writeRaster(image, request, sheetFileName(request.output, index + 1)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -172,6 +212,8 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_nPageMode = static_cast<std::int32_t>(request.pages);
+    settings.m_nSheetsWide = static_cast<std::int16_t>(request.pagesWide);
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};
@@ -189,9 +231,11 @@ int runRender(CliArgs args)
         written = RenderPagePdf(source, QString::fromStdString(request.output));
     } else if (request.format == "svg") {
         written = RenderPageSvg(source, QString::fromStdString(request.output));
+    } else if (request.eachSheet) {
+        written = writeEachSheet(source, request);
     } else {
         const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-        written = !image.isNull() && writeRaster(image, request);
+        written = !image.isNull() && writeRaster(image, request, request.output);
     }
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";

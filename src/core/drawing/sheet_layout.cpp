@@ -275,6 +275,37 @@ SheetPlan PlanSheets(const CKorimoDoc &doc, const ViewSettings &settings, const 
     return plan;
 }
 
+PixelSize SheetTiling::Total(const SheetPlan &plan) const
+{
+    const auto extent = [this](int count, int size) {
+        return count <= 0 ? 0 : count * size + (count - 1) * m_nGap;
+    };
+    return {extent(plan.m_nColumns, m_sheet.m_nWidth), extent(plan.m_nRows, m_sheet.m_nHeight)};
+}
+
+PixelSize SheetTiling::Origin(const SheetPlan &plan, int index) const
+{
+    if (index < 0 || index >= plan.Count())
+        return {};
+    const SheetFrame &frame = plan.m_sheets[static_cast<std::size_t>(index)];
+    return {frame.m_nColumn * (m_sheet.m_nWidth + m_nGap),
+            frame.m_nRow * (m_sheet.m_nHeight + m_nGap)};
+}
+
+int SheetTiling::SheetAt(const SheetPlan &plan, int x, int y) const
+{
+    if (x < 0 || y < 0 || m_sheet.m_nWidth <= 0 || m_sheet.m_nHeight <= 0)
+        return -1;
+    const int column = x / (m_sheet.m_nWidth + m_nGap);
+    const int row = y / (m_sheet.m_nHeight + m_nGap);
+    if (x - column * (m_sheet.m_nWidth + m_nGap) >= m_sheet.m_nWidth ||
+        y - row * (m_sheet.m_nHeight + m_nGap) >= m_sheet.m_nHeight || column >= plan.m_nColumns ||
+        row >= plan.m_nRows)
+        return -1;
+    const int index = row * plan.m_nColumns + column;
+    return index < plan.Count() ? index : -1;
+}
+
 void DrawCutMarks(CCanvas &dc, const SheetFrame &sheet, const PageGeometry &page)
 {
     constexpr int kReach = 150;

@@ -79,6 +79,20 @@ std::int64_t SheetRowCapacity(DisplayMode mode, const PageGeometry &page);
 SheetPlan PlanSheets(const CKorimoDoc &doc, const ViewSettings &settings, const PageGeometry &page,
                      PageOutput output);
 
+// Sheets laid out for the screen or a picture: side by side in their columns and one
+// under the other in their rows, gap pixels apart, each sheet of the given size.
+struct SheetTiling
+{
+    PixelSize m_sheet;
+    int m_nGap = 0;
+
+    PixelSize Total(const SheetPlan &plan) const;
+    // Top-left pixel of the sheet at index.
+    PixelSize Origin(const SheetPlan &plan, int index) const;
+    // The sheet under a pixel, or -1 in a gap or outside.
+    int SheetAt(const SheetPlan &plan, int x, int y) const;
+};
+
 // The cut marks of a sheet: short strokes across the top and bottom frame edges at
 // the inner edges of the overlaps. Origin at the drawable area's corner.
 void DrawCutMarks(CCanvas &dc, const SheetFrame &sheet, const PageGeometry &page);

@@ -76,14 +76,20 @@ void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, lon
     const CDraw draw;
     const auto x = [&](long long days) { return toInt(axis.m_nOriginX + axis.m_nScale * days); };
     // A sheet's cells are cut to its window; a cell wholly outside it is left out.
-    const auto cell = [&](const std::string &label, long long from, long long to) {
+    // On sheets a month too narrow for "2026年1月" is written "1月", or "1".
+    const auto cell = [&](const OleDate::Ymd &ymd, long long from, long long to) {
         long long left = x(from);
         long long right = x(to);
+        std::string label = std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月";
         if (window) {
             left = std::max(left, window->m_nLeft);
             right = std::min(right, window->m_nRight);
             if (right <= left)
                 return;
+            if (dc.TextWidth(label) > right - left)
+                label = std::to_string(ymd.month) + "月";
+            if (dc.TextWidth(label) > right - left)
+                label = std::to_string(ymd.month);
         }
         dc.DrawText(label, {toInt(left), top, toInt(right), bottom}, kTextCell);
     };
@@ -96,13 +102,11 @@ void DrawRulerMonthRow(CCanvas &dc, double startDate, const RulerAxis &axis, lon
             return;
         const auto v = static_cast<long long>(monthEnd - t);
         const OleDate::Ymd ymd = OleDate::ymdFromDay(static_cast<std::int64_t>(monthEnd));
-        const std::string label =
-            std::to_string(ymd.year) + "年" + std::to_string(ymd.month) + "月";
         if (v > span) {
-            cell(label, covered, span);
+            cell(ymd, covered, span);
             return;
         }
-        cell(label, covered, v);
+        cell(ymd, covered, v);
         if (!window || (x(v) > window->m_nLeft && x(v) < window->m_nRight))
             draw.DrawLine(dc, x(v), top, x(v), bottom);
         covered = v;

@@ -52,6 +52,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pDoc = std::make_unique<CKorimoDoc>();
     m_pFrame = std::make_unique<CMainFrame>();
     m_pView = new CKorimoView(*m_pDoc);
+    m_pView->setUserSettings(m_pSettings.get());
     m_pFrame->setView(m_pView, m_pView);
     m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
                                                         LibraryLocation::libraryPath());

@@ -47,21 +47,12 @@ PictureFormat PictureFormatOf(const QString &path)
     return PictureFormat::Bmp;
 }
 
-std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
-                                   int resolutionY)
+namespace {
+
+std::optional<QString> writeImage(const QString &path, PictureFormat format, const QImage &rendered,
+                                  int resolutionX, int resolutionY)
 {
-    const PageSource source{doc, settings, paper};
-    if (format == PictureFormat::Pdf) {
-        if (!RenderPagePdf(source, path))
-            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
-        return std::nullopt;
-    }
-    const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
-    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
-        return QStringLiteral("纸张大小未知,不能生成图片!");
-    const QImage image =
-        RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     if (format == PictureFormat::Png) {
@@ -79,6 +70,44 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     }
     return std::nullopt;
+}
+
+} // namespace
+
+QString SheetPicturePath(const QString &path, int number)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return suffix.isEmpty() ? QStringLiteral("%1-%2").arg(stem).arg(number)
+                            : QStringLiteral("%1-%2.%3").arg(stem).arg(number).arg(suffix);
+}
+
+std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
+                                   int resolutionY, bool eachSheet)
+{
+    const PageSource source{doc, settings, paper};
+    if (format == PictureFormat::Pdf) {
+        if (!RenderPagePdf(source, path))
+            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
+        return std::nullopt;
+    }
+    const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
+    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
+        return QStringLiteral("纸张大小未知,不能生成图片!");
+    if (eachSheet) {
+        const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+        for (int index = 0; index < plan.Count(); ++index) {
+            const QImage image = RenderSheetImage(source, plan, index, resolutionX, resolutionY);
+            const QString sheetPath = SheetPicturePath(path, index + 1);
+            if (const auto problem = writeImage(sheetPath, format, image, resolutionX, resolutionY))
+                return problem;
+        }
+        return std::nullopt;
+    }
+    return writeImage(path, format, RenderPageImage(source, resolutionX, resolutionY), resolutionX,
+                      resolutionY);
 }
 
 void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
@@ -104,10 +133,22 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
+    const PictureFormat format = PictureFormatOf(path);
+    // Several sheets: one picture of them all, or one file per sheet if the user wants.
+    bool eachSheet = false;
+    const int sheets = PlanFor(PageSource{doc, settings, paper}, PageOutput::Screen).Count();
+    if (sheets > 1 && format != PictureFormat::Pdf) {
+        eachSheet =
+            korimo::showMessage(
+                parent, {korimo::noticeCaption(),
+                         QStringLiteral("网络图共 %1 张,是否每张保存为一个文件?").arg(sheets),
+                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
+            QMessageBox::Yes;
+    }
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto problem =
-        SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY);
+        SavePicture(path, format, doc, settings, paper, resolutionX, resolutionY, eachSheet);
     QGuiApplication::restoreOverrideCursor();
     if (problem) {
         korimo::showMessage(
