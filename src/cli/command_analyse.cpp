@@ -1,12 +1,13 @@
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/json_writer.h"
 #include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/text_codec.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
-#include "core/model/text_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -38,6 +40,8 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
         json.key("critical").number(std::int64_t{work.m_bCritical != 0 ? 1 : 0});
         json.key("end_node").number(std::int64_t{work.m_nEndNode});
         json.key("row").number(std::int64_t{work.m_nRow});
+        json.key("total_float").number(std::int64_t{work.m_nTotalFloat});
+        json.key("free_float").number(std::int64_t{work.m_nFreeFloat});
         json.endObject();
     }
     json.endArray();
@@ -75,7 +79,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
     out << line << '\n';
     for (const CGongZuo &work : doc.m_works) {
         line.clear();
-        const auto cells = WorkRowTexts(work);
+        const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 line += ',';
@@ -102,35 +106,30 @@ constexpr const char *kUsage =
 // refused analysis prints its message and exits with 2.
 int runAnalyse(CliArgs args)
 {
-    std::optional<std::string_view> file;
-    std::optional<std::string_view> output;
-    std::string_view format = "table";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format" && i + 1 < args.size()) {
-            format = args[++i];
-        } else if (args[i].starts_with("--format=")) {
-            format = args[i].substr(9);
-        } else if (args[i] == "-o" && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (!file && !args[i].starts_with("-")) {
-            file = args[i];
-        } else {
-            std::cerr << "korimo-cli analyse: unexpected argument '" << args[i] << "'\n";
-            return 2;
-        }
+    const CommandLine line(args, {{"format"}, {"o"}});
+    const std::vector<std::string> files = line.positional();
+    const std::string refusal = !line.accepted()   ? line.refusal()
+                                : files.size() > 1 ? unexpectedArgument(files[1])
+                                                   : std::string();
+    if (!refusal.empty()) {
+        std::cerr << "korimo-cli analyse: " << refusal << '\n';
+        return 2;
     }
-    if (!file || (format != "table" && format != "csv" && format != "json")) {
+    const std::string format = line.value("format").value_or("table");
+    if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
         std::cerr << kUsage;
         return 2;
     }
+    const std::string &file = files.front();
+    const std::optional<std::string> output = line.value("o");
 
     CKorimoDoc doc;
     const std::filesystem::path library = LibraryLocation::libraryPath();
     // Saving rewrites the library, so it is read only when there is a save to make.
-    const FileResult read = output ? ProjectIo::open(doc, std::string(*file), library)
-                                   : ProjectIo::readProject(doc, std::string(*file));
+    const Outcome read =
+        output ? ProjectIo::open(doc, file, library) : ProjectIo::readProject(doc, file);
     if (!read) {
-        std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
+        std::cerr << "korimo-cli analyse: " << read.problem().message() << '\n';
         return 1;
     }
 
@@ -146,8 +145,8 @@ int runAnalyse(CliArgs args)
     }
 
     if (output) {
-        if (const FileResult saved = ProjectIo::save(doc, std::string(*output), library); !saved) {
-            std::cerr << "korimo-cli analyse: " << saved.reason() << '\n';
+        if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {
+            std::cerr << "korimo-cli analyse: " << saved.problem().message() << '\n';
             return 1;
         }
     }

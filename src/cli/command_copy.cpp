@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
@@ -6,6 +7,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -13,18 +15,20 @@ namespace korimo {
 // the project under the new name: what Open followed by Save As does.
 int runCopy(CliArgs args)
 {
-    if (args.size() != 2) {
+    const CommandLine line(args, {});
+    const std::vector<std::string> files = line.positional();
+    if (!line.accepted() || files.size() != 2) {
         std::cerr << "Usage: korimo-cli copy IN OUT\n";
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
     CKorimoDoc doc;
-    if (const FileResult opened = ProjectIo::open(doc, std::string(args[0]), library); !opened) {
-        std::cerr << "korimo-cli copy: " << opened.reason() << '\n';
+    if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened) {
+        std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
-    if (const FileResult saved = ProjectIo::save(doc, std::string(args[1]), library); !saved) {
-        std::cerr << "korimo-cli copy: " << saved.reason() << '\n';
+    if (const Outcome saved = ProjectIo::save(doc, files[1], library); !saved) {
+        std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

@@ -56,8 +56,9 @@ TEST_F(CliShowTest, JsonHasExactlyTheAgreedKeysAndValues)
     work.m_nReserved2 = 11;
     work.m_nReserved3 = -12;
     work.m_resources.push_back({"R01", "人工", "工日", 120.5f, "人工", 0.1f});
-    std::string bytes;
-    ASSERT_TRUE(ProjectFile::write(doc, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     // A byte that is not CP936 in the drafter's name: U+FFFD in JSON.
     bytes.replace(bytes.find("vek"), 3, "v\xFFk");
     const CliRun run = runCli({"show", writeBytes(bytes, "p.dat").string(), "--format", "json"});
@@ -103,8 +104,9 @@ TEST_F(CliShowTest, UnreadableFilesExitWithOneAndTheReason)
     doc.DeleteContents(0.0);
     for (const char *name : {"A", "B"})
         doc.m_works.append().m_strName = name;
-    std::string bytes;
-    ASSERT_TRUE(ProjectFile::write(doc, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     // Work B's tag is at 118; its name runs to the end of the first cut, the
     // second cut ends inside its delay, which starts at 127.
     const std::size_t nameOfB = bytes.find("B\n");

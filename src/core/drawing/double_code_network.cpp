@@ -19,9 +19,6 @@ namespace korimo {
 
 namespace {
 
-constexpr int kNetworkOriginX = 2000; // where the time ruler puts day 0
-constexpr int kNetworkTop = 2000;
-
 // The first work of each name, built once per paint so that the dummy search stays
 // linear in the number of predecessor names; same result as walking the list.
 using FirstByName = std::unordered_map<std::string_view, const CGongZuo *>;
@@ -189,7 +186,7 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
         const auto toNetworkX = [&](int x) {
             return ClampLogical(x - kNetworkOriginX + frame.m_nShiftX);
         };
-        const auto toNetworkY = [&](int y) { return ClampLogical(y - kNetworkTop + shiftY); };
+        const auto toNetworkY = [&](int y) { return ClampLogical(y - kNetworkOriginY + shiftY); };
         dc.IntersectClipRect({toNetworkX(frame.m_body.left), toNetworkY(frame.m_body.top),
                               toNetworkX(frame.m_body.right), toNetworkY(frame.m_body.bottom)});
         pageLeft = toNetworkX(frame.m_body.left) - 1;

@@ -2,6 +2,7 @@
 
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
+#include "core/drawing/network_metrics.h"
 #include "core/drawing/sheet_layout.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
@@ -15,9 +16,7 @@ namespace korimo {
 
 namespace {
 
-constexpr int kCaptionWidth = 2000;
 constexpr int kRowHeight = 500;
-constexpr int kNetworkTop = 2000; // day 0, row 0 of the network lies this far down
 
 // The day before the start date, at midnight: day 0 of the project.
 std::optional<std::int64_t> dayZero(double startDate)
@@ -159,24 +158,24 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
 {
     const int wd = page.m_nDrawableWidth;
     const std::int64_t shift = sheet ? sheet->m_frame.m_nShiftX : 0;
-    const RulerAxis axis{toInt(kCaptionWidth - shift), scale,
+    const RulerAxis axis{toInt(kRulerCaptionWidth - shift), scale,
                          SafeDateInterval(doc.m_nDateInterval)};
     const CDraw draw;
 
     dc.SetTextColor(kRulerTextColor);
-    draw.DrawLine(dc, kCaptionWidth, 0, kCaptionWidth, 3 * kRowHeight);
+    draw.DrawLine(dc, kRulerCaptionWidth, 0, kRulerCaptionWidth, 3 * kRowHeight);
     for (int row = 1; row <= 3; ++row)
         draw.DrawLine(dc, 0, row * kRowHeight, wd, row * kRowHeight);
-    dc.DrawText("工程标尺", {0, 0, kCaptionWidth, kRowHeight}, kTextCell);
-    dc.DrawText("年.月", {0, kRowHeight, kCaptionWidth, 2 * kRowHeight}, kTextCell);
-    dc.DrawText("日", {0, 2 * kRowHeight, kCaptionWidth, 3 * kRowHeight}, kTextCell);
+    dc.DrawText("工程标尺", {0, 0, kRulerCaptionWidth, kRowHeight}, kTextCell);
+    dc.DrawText("年.月", {0, kRowHeight, kRulerCaptionWidth, 2 * kRowHeight}, kTextCell);
+    dc.DrawText("日", {0, 2 * kRowHeight, kRulerCaptionWidth, 3 * kRowHeight}, kTextCell);
 
     // The whole axis's ticks: one page's width, or the time area of all sheets.
-    const RulerAxis whole{kCaptionWidth, scale, axis.m_nInterval};
+    const RulerAxis whole{kRulerCaptionWidth, scale, axis.m_nInterval};
     const long long ticks =
-        sheet ? RulerTickCount(whole, toInt(kCaptionWidth + sheet->m_plan.m_nTimeWidth))
+        sheet ? RulerTickCount(whole, toInt(kRulerCaptionWidth + sheet->m_plan.m_nTimeWidth))
               : RulerTickCount(axis, wd);
-    const RulerWindow window{kCaptionWidth, wd};
+    const RulerWindow window{kRulerCaptionWidth, wd};
     const RulerWindow *cut = sheet ? &window : nullptr;
     const long long step = axis.Step();
     const long long minorEvery = DayRowThinning(dc, axis);
@@ -185,12 +184,12 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
         10 * TickThinning(10 * step, dc.TextWidth(widest) + kRulerLabelGap);
     long long first = 1;
     if (sheet && step > 0)
-        first = std::max(1LL, (kCaptionWidth - axis.m_nOriginX) / step);
+        first = std::max(1LL, (kRulerCaptionWidth - axis.m_nOriginX) / step);
     for (long long k = first; k <= ticks; ++k) {
         const long long x = axis.TickX(k);
         if (sheet && x >= wd)
             break;
-        if (sheet && x <= kCaptionWidth)
+        if (sheet && x <= kRulerCaptionWidth)
             continue;
         const int xk = toInt(x);
         if (k % majorEvery == 0) {
@@ -210,8 +209,8 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
                     cut);
 
     const std::int64_t firstRowY = sheet ? std::int64_t{1000} * sheet->m_frame.m_nFirstRow : 0;
-    dc.SetWindowOrg({toInt(-page.m_nLeftMargin - kCaptionWidth + shift),
-                     toInt(-page.m_nTopMargin - kNetworkTop + firstRowY)});
+    dc.SetWindowOrg({toInt(-page.m_nLeftMargin - kRulerCaptionWidth + shift),
+                     toInt(-page.m_nTopMargin - kNetworkOriginY + firstRowY)});
     dc.SetTextColor(kBlack);
 }
 

@@ -230,23 +230,23 @@ std::optional<std::string> encode(std::string_view utf8)
     return out;
 }
 
-std::optional<std::string> storageProblem(std::string_view utf8, std::string_view fieldLabel)
+Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)
 {
     const Cp936Tables &table = tables();
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
         std::size_t length = 0;
         if (!nextCodePoint(utf8, i, cp, length))
-            return formatLabel(fieldLabel, "含有无效的字符编码,不能保存!");
+            return Problem(formatLabel(fieldLabel, "含有无效的字符编码,不能保存!"));
         if (cp == '\n' || cp == '\r')
-            return formatLabel(fieldLabel, "不能含有换行符!");
+            return Problem(formatLabel(fieldLabel, "不能含有换行符!"));
         if (cp >= 0x80 && !isEscape(cp) && !table.bytesOf(cp)) {
-            return formatLabel(fieldLabel, "中的字符“") + std::string(utf8.substr(i, length))
-                   + "”不在GBK字符集中,不能保存!";
+            return Problem(formatLabel(fieldLabel, "中的字符“") +
+                           std::string(utf8.substr(i, length)) + "”不在GBK字符集中,不能保存!");
         }
         i += length;
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 std::string displayText(std::string_view utf8)

@@ -16,9 +16,9 @@ namespace {
 
 // Every step of a save fails as a write of the file being saved: the temporary
 // file it goes through is no concern of the user's.
-FileResult writeFailure(const std::filesystem::path &target, int error)
+Problem writeFailure(const std::filesystem::path &target, int error)
 {
-    return FileResult::failure(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
+    return Problem(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
 }
 
 class CPosixOutputFile final : public COutputFile
@@ -38,7 +38,7 @@ public:
 
     const std::filesystem::path &path() const override { return m_path; }
 
-    FileResult write(std::string_view bytes) override
+    Outcome write(std::string_view bytes) override
     {
         while (!bytes.empty()) {
             const ssize_t written = ::write(m_nFd, bytes.data(), bytes.size());
@@ -49,24 +49,24 @@ public:
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult sync() override
+    Outcome sync() override
     {
         if (::fsync(m_nFd) != 0)
             return writeFailure(m_target, errno);
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult close() override
+    Outcome close() override
     {
         const int fd = m_nFd;
         m_nFd = -1;
         // Some file systems report a failed write only here; never retry a close.
         if (::close(fd) != 0)
             return writeFailure(m_target, errno);
-        return FileResult::success();
+        return Outcome::done();
     }
 
 private:
@@ -94,10 +94,9 @@ std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
     return target;
 }
 
-FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
-                                        std::unique_ptr<COutputFile> &file)
+Expected<std::unique_ptr<COutputFile>>
+CPosixFileOutput::createTemp(const std::filesystem::path &target)
 {
-    file.reset();
     const std::filesystem::path folder = folderOf(target);
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -114,15 +113,16 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         struct stat existing{};
         if (::stat(target.c_str(), &existing) == 0)
             ::fchmod(fd, existing.st_mode & 07777);
-        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
-        return FileResult::success();
+        return std::unique_ptr<COutputFile>(
+            std::make_unique<CPosixOutputFile>(candidate, target, fd));
     }
     if (lastError == ENOENT || lastError == ENOTDIR)
-        return FileResult::failure(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+        return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
     return writeFailure(target, lastError);
 }
 
-FileResult CPosixFileOutput::replace(const std::filesystem::path &from, const std::filesystem::path &to)
+Outcome CPosixFileOutput::replace(const std::filesystem::path &from,
+                                  const std::filesystem::path &to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return writeFailure(to, errno);
@@ -133,7 +133,7 @@ FileResult CPosixFileOutput::replace(const std::filesystem::path &from, const st
         ::fsync(folder);
         ::close(folder);
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
 void CPosixFileOutput::remove(const std::filesystem::path &path)
@@ -141,28 +141,27 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     ::unlink(path.c_str());
 }
 
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                     std::filesystem::path &staged)
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes)
 {
-    staged.clear();
-    std::unique_ptr<COutputFile> file;
-    if (FileResult created = output.createTemp(target, file); !created)
-        return created;
+    Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
+    if (!created)
+        return created.problem();
+    std::unique_ptr<COutputFile> file = std::move(*created);
     const std::filesystem::path temp = file->path();
-    FileResult result = file->write(bytes);
+    Outcome result = file->write(bytes);
     if (result)
         result = file->sync();
     // Closed in every case, and a failed close fails the staging as well.
-    FileResult closed = file->close();
+    Outcome closed = file->close();
     if (result && !closed)
         result = std::move(closed);
     if (!result) {
         file.reset();
         output.remove(temp);
-        return result;
+        return result.problem();
     }
-    staged = temp;
-    return FileResult::success();
+    return temp;
 }
 
 } // namespace korimo

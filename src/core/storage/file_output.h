@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,10 +20,10 @@ public:
 
     virtual const std::filesystem::path &path() const = 0;
     // Writes all bytes or fails; a failure may leave some of them written.
-    virtual FileResult write(std::string_view bytes) = 0;
+    virtual Outcome write(std::string_view bytes) = 0;
     // Pushes everything written to the storage device (fsync).
-    virtual FileResult sync() = 0;
-    virtual FileResult close() = 0;
+    virtual Outcome sync() = 0;
+    virtual Outcome close() = 0;
 };
 
 class CFileOutput
@@ -32,10 +32,10 @@ public:
     virtual ~CFileOutput() = default;
 
     // A new, empty temporary file in the folder of target, which is left alone.
-    virtual FileResult createTemp(const std::filesystem::path &target,
-                                  std::unique_ptr<COutputFile> &file) = 0;
+    virtual Expected<std::unique_ptr<COutputFile>>
+    createTemp(const std::filesystem::path &target) = 0;
     // Puts from in the place of to, atomically when both are in one folder.
-    virtual FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) = 0;
+    virtual Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) = 0;
     // Removes a temporary file; a file already gone is no error.
     virtual void remove(const std::filesystem::path &path) = 0;
 };
@@ -46,16 +46,15 @@ public:
 class CPosixFileOutput final : public CFileOutput
 {
 public:
-    FileResult createTemp(const std::filesystem::path &target,
-                          std::unique_ptr<COutputFile> &file) override;
-    FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
+    Expected<std::unique_ptr<COutputFile>> createTemp(const std::filesystem::path &target) override;
+    Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
     void remove(const std::filesystem::path &path) override;
 };
 
-// Writes bytes to a new temporary file beside target, synced and closed, and names
-// it in staged. On failure nothing is left behind and target is untouched.
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                     std::filesystem::path &staged);
+// Writes bytes to a new temporary file beside target, synced and closed, and gives
+// its path. On failure nothing is left behind and target is untouched.
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes);
 
 // The path a save writes to: target itself, or what it links to.
 std::filesystem::path resolveSaveTarget(const std::filesystem::path &target);

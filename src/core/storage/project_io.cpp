@@ -14,100 +14,93 @@ namespace ProjectIo {
 
 namespace {
 
-using FileInput::ReadStatus;
-
 // Empties doc after a failed open; the library is read again so that a later save
 // of the now empty project keeps the entries of the library file.
 void emptyAfterFailure(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
 {
     doc.DeleteContents();
-    ResourceList library;
-    if (readLibrary(libraryPath, library))
-        doc.m_resourceLib = std::move(library);
+    if (Expected<ResourceList> library = readLibrary(libraryPath))
+        doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
 }
 
 } // namespace
 
-FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &library)
+Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 {
-    std::string bytes;
-    std::string reason;
-    switch (FileInput::readRegularFile(libraryPath, bytes, reason)) {
-    case ReadStatus::Missing:
-        return FileResult::success();
-    case ReadStatus::TooLong: // no limit is asked for
-    case ReadStatus::Failed:
-        return FileResult::failure(reason);
-    case ReadStatus::Read:
-        break;
-    }
-    if (FileResult read = LibraryFile::read(bytes, library); !read)
-        return FileMessages::damaged(libraryPath, read);
-    return FileResult::success();
+    const Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(libraryPath);
+    if (!bytes)
+        return bytes.problem();
+    ResourceList library;
+    if (!bytes->has_value())
+        return library;
+    if (Outcome read = LibraryFile::read(**bytes, library); !read)
+        return FileMessages::damaged(libraryPath, read.problem());
+    return library;
 }
 
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath)
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath)
 {
     bool emptied = false;
     return open(doc, projectPath, libraryPath, emptied);
 }
 
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied)
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, bool &emptied)
 {
     emptied = false;
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
-        return FileResult::failure(reason);
+    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    if (!bytes)
+        return bytes.problem();
 
     emptied = true;
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
-    if (!bytes.empty()) {
-        if (FileResult read = ProjectFile::read(bytes, doc); !read) {
+    if (!bytes->empty()) {
+        if (Outcome read = ProjectFile::read(*bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
-            return FileMessages::damaged(projectPath, read);
+            return FileMessages::damaged(projectPath, read.problem());
         }
     }
     // Read for an empty project file as well, or its first save would write an
     // empty library over the shared one.
-    if (FileResult library = readLibrary(libraryPath, doc.m_resourceLib); !library) {
+    Expected<ResourceList> library = readLibrary(libraryPath);
+    if (!library) {
         doc.DeleteContents();
         doc.SetModifiedFlag(false);
-        return library;
+        return library.problem();
     }
+    doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
-    return FileResult::success();
+    return Outcome::done();
 }
 
-FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
+Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
 {
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
-        return FileResult::failure(reason);
+    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    if (!bytes)
+        return bytes.problem();
     doc.DeleteContents();
-    FileResult read = bytes.empty() ? FileResult::success() : ProjectFile::read(bytes, doc);
+    Outcome read = bytes->empty() ? Outcome::done() : ProjectFile::read(*bytes, doc);
     if (!read) {
         doc.DeleteContents();
-        return FileMessages::damaged(projectPath, read);
+        return FileMessages::damaged(projectPath, read.problem());
     }
     doc.SetModifiedFlag(false);
     return read;
 }
 
-FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
+Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(false);
-    ResourceList library;
-    FileResult read = readLibrary(libraryPath, library);
-    if (read)
-        doc.m_resourceLib = std::move(library);
-    return read;
+    Expected<ResourceList> library = readLibrary(libraryPath);
+    if (!library)
+        return library.problem();
+    doc.m_resourceLib = std::move(*library);
+    return Outcome::done();
 }
 
 bool needsPassword(const CKorimoDoc &doc)
@@ -134,17 +127,17 @@ void discardRefusedProject(CKorimoDoc &doc)
     doc.SetModifiedFlag(false);
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output)
 {
     // Both files are encoded before anything touches the disk, so a text that
     // cannot be stored leaves no trace.
-    std::string libraryBytes;
-    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-        return encoded;
-    std::string projectBytes;
-    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
-        return encoded;
+    Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
+    if (!libraryBytes)
+        return libraryBytes.problem();
+    Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
 
     const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
@@ -153,33 +146,37 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            return FileResult::failure(
-                FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(error.value())));
+            return Problem(FileMessages::cannotCreateFolder(
+                folder, FileMessages::systemErrorText(error.value())));
     }
 
-    std::filesystem::path stagedLibrary;
-    if (FileResult staged = stageFile(output, libraryTarget, libraryBytes, stagedLibrary); !staged)
-        return staged;
-    std::filesystem::path stagedProject;
-    if (FileResult staged = stageFile(output, projectTarget, projectBytes, stagedProject); !staged) {
+    const Expected<std::filesystem::path> stagedLibraryFile =
+        stageFile(output, libraryTarget, *libraryBytes);
+    if (!stagedLibraryFile)
+        return stagedLibraryFile.problem();
+    const std::filesystem::path &stagedLibrary = *stagedLibraryFile;
+    const Expected<std::filesystem::path> stagedProjectFile =
+        stageFile(output, projectTarget, *projectBytes);
+    if (!stagedProjectFile) {
         output.remove(stagedLibrary);
-        return staged;
+        return stagedProjectFile.problem();
     }
-    if (FileResult replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+    const std::filesystem::path &stagedProject = *stagedProjectFile;
+    if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
         return replaced;
     }
-    if (FileResult replaced = output.replace(stagedProject, projectTarget); !replaced) {
+    if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedProject);
         return replaced;
     }
     doc.SetModifiedFlag(false);
-    return FileResult::success();
+    return Outcome::done();
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath)
 {
     CPosixFileOutput output;
     return save(doc, projectPath, libraryPath, output);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/storage/file_output.h"
-#include "core/storage/file_result.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,8 +49,7 @@ public:
     // Creates folder when needed (readable by its owner only: a copy may hold a
     // password) and claims a free slot, one holding a left-behind copy first.
     // Fails when the folder cannot be made or every slot is taken.
-    static FileResult claim(const std::filesystem::path &folder,
-                            std::unique_ptr<CRecoveryCopy> &copy);
+    static Outcome claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
@@ -63,13 +62,13 @@ public:
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
     // copy as it was and no temporary file behind.
-    FileResult write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
-    FileResult write(const CKorimoDoc &doc, std::string_view originalPath);
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath);
 
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
-    FileResult restore(CKorimoDoc &doc, std::string &originalPath) const;
+    Outcome restore(CKorimoDoc &doc, std::string &originalPath) const;
 
     // Removes the copy; the slot stays claimed.
     void remove();

@@ -18,8 +18,6 @@ namespace korimo {
 
 namespace {
 
-constexpr double kUnitsPerInch = 2000.0;
-
 QColor toQColor(CColor color)
 {
     return QColor(color.r, color.g, color.b);
@@ -66,7 +64,7 @@ int toQtFlags(unsigned flags)
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / kUnitsPerInch),
+      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
@@ -95,13 +93,18 @@ CQtCanvas::~CQtCanvas()
 
 QFont CQtCanvas::ToQFont(const CFont &font)
 {
-    // The first face installed leads the list, so that vector output (SVG) names a
-    // face the reader can have rather than one this system lacks.
+    // Song (Ming) faces in order of preference. AR PL UMing comes before Noto CJK:
+    // Noto shares one glyph between a radical and its ideograph (U+2F2F and U+5DE5),
+    // and Qt's PDF writer maps each glyph back to its lowest code point, so a PDF's
+    // text would read back as radicals (⼯ for 工). UMing's lines are also close to
+    // the one em of the classic Song face. The first face installed leads the list,
+    // so that vector output (SVG) names a face the reader can have.
     QStringList families{toQString(font.face), QStringLiteral("SimSun"),
-                         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
-    const auto installed =
-        std::find_if(families.begin(), families.end(),
-                     [](const QString &family) { return QFontDatabase::hasFamily(family); });
+                         QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                         QStringLiteral("Noto Sans CJK SC")};
+    const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
+        return QFontDatabase::hasFamily(family);
+    });
     if (installed != families.end())
         families.move(static_cast<qsizetype>(installed - families.begin()), 0);
     QFont qfont;
@@ -349,9 +352,9 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
     m_painter.save();
     m_painter.setClipRect(cell, Qt::IntersectClip);
     m_painter.setFont(font);
-    // Opaque text: the extent of the glyphs is blanked white first. CJK faces here
-    // have lines about 1.45 em high where the classic Song face has 1 em; the blank
-    // keeps to the em so that it does not eat the rules of narrow cells.
+    // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
+    // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
+    // the blank keeps to the em so that it does not eat the rules of narrow cells.
     const QFontMetricsF metrics(font);
     QRectF extent = m_painter.boundingRect(cell, qtFlags, text);
     const double inset = std::max(0.0, (metrics.height() - font.pixelSize()) / 2);
@@ -402,9 +405,9 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
 
 void CQtCanvas::DrawWrappedText(const QString &text, const QRectF &cell, int qtFlags)
 {
-    // The real line height of the face in use is about 1.45 em; two lines of it do not
-    // fit a 400-unit cell, so the font is made smaller until every line fits (not
-    // below half size, after which the last lines are cut).
+    // The real line height of the face in use may exceed the cell (two lines of a
+    // 1.45 em face do not fit a 400-unit cell), so the font is made smaller until
+    // every line fits (not below half size, after which the last lines are cut).
     QFont font = m_qfont;
     QStringList lines = wrapLines(text, font, cell.width());
     double pitch = QFontMetricsF(font).height();

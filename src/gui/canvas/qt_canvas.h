@@ -51,7 +51,8 @@ public:
     // device dot, and so are the single pixels of a zigzag. 0 keeps device dots.
     void SetMinimumLineWidth(double logicalWidth);
 
-    // The Qt font for a canvas font: 宋体 where it exists, else a Song-style CJK face.
+    // The Qt font for a canvas font: 宋体 where it exists, else a Song (Ming) face
+    // whose PDF text reads back as the characters drawn.
     static QFont ToQFont(const CFont &font);
 
 private:

@@ -32,9 +32,9 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString reasonText(const FileResult &result)
+QString reasonText(const Outcome &result)
 {
-    return QString::fromStdString(result.reason());
+    return QString::fromStdString(result.problem().message());
 }
 
 } // namespace
@@ -133,7 +133,7 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath);
+    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
@@ -157,7 +157,7 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                      QMessageBox::Warning, QMessageBox::Ok});
     };
     bool emptied = false;
-    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
+    const Outcome result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
     if (!result) {
         reportOpenFailure(reasonText(result));
         // A file that cannot even be read leaves the current project as it is.
@@ -210,7 +210,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

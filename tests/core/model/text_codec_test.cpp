@@ -24,7 +24,7 @@ TEST_P(TextCodecRoundTrip, DecodesAndEncodesBackToTheSameBytes)
     const RoundTripCase &c = GetParam();
     EXPECT_EQ(TextCodec::decode(c.gbk), c.utf8);
     EXPECT_EQ(TextCodec::encode(c.utf8), c.gbk);
-    EXPECT_EQ(TextCodec::storageProblem(c.utf8, "工作名称"), std::nullopt);
+    EXPECT_TRUE(TextCodec::checkStorable(c.utf8, "工作名称").ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,10 +55,14 @@ TEST(TextCodec, RefusesWhatCp936CannotHold)
     EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);       // truncated UTF-8
     EXPECT_EQ(TextCodec::encode("\xED\xA0\x80"), std::nullopt); // a surrogate that is no escape
 
-    EXPECT_EQ(TextCodec::storageProblem("基础\n垫层", "工作名称"), "工作名称不能含有换行符!");
-    EXPECT_EQ(TextCodec::storageProblem("a\rb", "紧前工作"), "紧前工作不能含有换行符!");
-    EXPECT_EQ(TextCodec::storageProblem("砼😀", "单位"), "单位中的字符“😀”不在GBK字符集中,不能保存!");
-    EXPECT_EQ(TextCodec::storageProblem("\xC3", "名称"), "名称含有无效的字符编码,不能保存!");
+    EXPECT_EQ(TextCodec::checkStorable("基础\n垫层", "工作名称").problem().message(),
+              "工作名称不能含有换行符!");
+    EXPECT_EQ(TextCodec::checkStorable("a\rb", "紧前工作").problem().message(),
+              "紧前工作不能含有换行符!");
+    EXPECT_EQ(TextCodec::checkStorable("砼😀", "单位").problem().message(),
+              "单位中的字符“😀”不在GBK字符集中,不能保存!");
+    EXPECT_EQ(TextCodec::checkStorable("\xC3", "名称").problem().message(),
+              "名称含有无效的字符编码,不能保存!");
 }
 
 TEST(TextCodec, DisplayTextReplacesEscapesAndBrokenUtf8)

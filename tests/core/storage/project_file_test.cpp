@@ -30,10 +30,9 @@ std::string hex(std::string_view listing)
 
 std::string written(const CKorimoDoc &doc)
 {
-    std::string bytes;
-    const FileResult result = ProjectFile::write(doc, bytes);
-    EXPECT_TRUE(result.ok()) << result.reason();
-    return bytes;
+    const Expected<std::string> result = ProjectFile::write(doc);
+    EXPECT_TRUE(result.ok()) << result.problem().message();
+    return result.value_or("");
 }
 
 void expectSameProject(const CKorimoDoc &a, const CKorimoDoc &b)
@@ -59,7 +58,7 @@ void expectSameProject(const CKorimoDoc &a, const CKorimoDoc &b)
     EXPECT_EQ(a.m_strReviewer, b.m_strReviewer);
 }
 
-FileResult readInto(std::string_view bytes, CKorimoDoc &doc)
+Outcome readInto(std::string_view bytes, CKorimoDoc &doc)
 {
     doc.DeleteContents(0.0);
     return ProjectFile::read(bytes, doc);
@@ -178,8 +177,8 @@ TEST(ProjectFile, EveryFieldReadsBackAndWritesTheSameBytes)
     fillSampleProject(doc);
     const std::string bytes = written(doc);
     CKorimoDoc back;
-    const FileResult result = readInto(bytes, back);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    const Outcome result = readInto(bytes, back);
+    ASSERT_TRUE(result.ok()) << result.problem().message();
     expectSameProject(doc, back);
     EXPECT_EQ(written(back), bytes);
 }
@@ -219,8 +218,8 @@ TEST(ProjectFile, CarriageReturnLineFeedEndsATextToo)
         withCrLf.push_back(c);
     }
     CKorimoDoc back;
-    const FileResult result = readInto(withCrLf, back);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    const Outcome result = readInto(withCrLf, back);
+    ASSERT_TRUE(result.ok()) << result.problem().message();
     expectSameProject(doc, back);
     EXPECT_EQ(back.m_works[0].m_resources, work.m_resources);
 }
@@ -232,12 +231,13 @@ TEST(ProjectFile, EveryTruncationFailsWithoutCrashing)
     const std::string bytes = written(doc);
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         CKorimoDoc back;
-        const FileResult result = readInto(std::string_view(bytes).substr(0, length), back);
+        const Outcome result = readInto(std::string_view(bytes).substr(0, length), back);
         EXPECT_FALSE(result.ok()) << "length " << length;
-        ASSERT_TRUE(result.offset().has_value()) << "length " << length;
-        EXPECT_LE(*result.offset(), length);
-        EXPECT_TRUE(result.reason().ends_with("不完整") || result.reason() == "文本没有结束符")
-            << result.reason();
+        ASSERT_TRUE(result.problem().offset().has_value()) << "length " << length;
+        EXPECT_LE(*result.problem().offset(), length);
+        EXPECT_TRUE(result.problem().message().ends_with("不完整") ||
+                    result.problem().message() == "文本没有结束符")
+            << result.problem().message();
     }
 }
 
@@ -296,10 +296,10 @@ TEST(ProjectFile, ReasonsSayWhatIsDamagedAndWhere)
     };
     for (const Case &c : cases) {
         CKorimoDoc back;
-        const FileResult result = readInto(c.bytes, back);
+        const Outcome result = readInto(c.bytes, back);
         EXPECT_FALSE(result.ok()) << c.label;
-        EXPECT_EQ(result.reason(), c.reason) << c.label;
-        EXPECT_EQ(result.offset(), c.offset) << c.label;
+        EXPECT_EQ(result.problem().message(), c.reason) << c.label;
+        EXPECT_EQ(result.problem().offset(), c.offset) << c.label;
     }
 }
 
@@ -317,8 +317,8 @@ TEST(ProjectFile, NegativeCountsReadNoEntries)
     bytes.replace(resources, 4, hex("FF FF FF FF"));
     bytes.replace(bytes.size() - 10, 4, hex("FB FF FF FF"));
     CKorimoDoc back;
-    const FileResult result = readInto(bytes, back);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    const Outcome result = readInto(bytes, back);
+    ASSERT_TRUE(result.ok()) << result.problem().message();
     ASSERT_EQ(back.m_works.size(), 1u);
     EXPECT_TRUE(back.m_works[0].m_resources.empty());
     EXPECT_TRUE(back.m_restDays.empty());
@@ -347,11 +347,9 @@ TEST(ProjectFile, WriteRefusesTextsThatCannotBeStored)
         CKorimoDoc doc;
         fillSampleProject(doc);
         c.spoil(doc);
-        std::string out = "untouched";
-        const FileResult result = ProjectFile::write(doc, out);
+        const Expected<std::string> result = ProjectFile::write(doc);
         EXPECT_FALSE(result.ok()) << c.label;
-        EXPECT_EQ(result.reason(), c.message) << c.label;
-        EXPECT_EQ(out, "untouched") << c.label;
+        EXPECT_EQ(result.problem().message(), c.message) << c.label;
     }
 }
 
