@@ -98,7 +98,7 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
     const PixelSize size = ScrollSize(source.paper, zoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0 || index < 0 || index >= plan.Count())
         return {};
-    QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB888);
+    QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.fill(Qt::white);

@@ -11,6 +11,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
 #include <cmath>
 #include <utility>
 
@@ -61,6 +64,22 @@ int toQtFlags(unsigned flags)
 
 } // namespace
 
+namespace {
+
+// Resolving a font's families costs fontconfig lookups, and every page or sheet
+// asks for the same few fonts again; each is made once (on the one GUI thread).
+const QFont &cachedQFont(const CFont &font)
+{
+    static std::map<std::tuple<std::string, int, int, int>, QFont> cache;
+    const auto key = std::make_tuple(font.face, font.height, font.width, font.weight);
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(key, CQtCanvas::ToQFont(font)).first;
+    return found->second;
+}
+
+} // namespace
+
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter),
@@ -79,7 +98,7 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setBrush(Qt::white);
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_qfont = ToQFont(m_state.font);
+    m_qfont = cachedQFont(m_state.font);
     ApplyTransform();
     ApplyPen();
     ApplyClip();
@@ -120,6 +139,7 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
 }
+
 
 void CQtCanvas::ApplyTransform()
 {
@@ -495,7 +515,7 @@ CPen CQtCanvas::SelectPen(const CPen &pen)
 CFont CQtCanvas::SelectFont(const CFont &font)
 {
     CFont previous = std::exchange(m_state.font, font);
-    m_qfont = ToQFont(font);
+    m_qfont = cachedQFont(font);
     return previous;
 }
 
@@ -523,7 +543,7 @@ void CQtCanvas::Restore()
     FlushPixels();
     m_state = m_saved.back();
     m_saved.pop_back();
-    m_qfont = ToQFont(m_state.font);
+    m_qfont = cachedQFont(m_state.font);
     ApplyTransform();
     ApplyPen();
     ApplyClip();
