@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
-        const CliRun generated =
-            runCli({"generate", "--works", "300", "-o", project().string()});
+        const CliRun generated = runCli({"generate", "--works", "300", "-o", project().string()});
         ASSERT_EQ(generated.exitCode, 0) << generated.err;
     }
 
@@ -41,9 +40,12 @@ protected:
     CliRun render(const std::string &chart, const std::string &format,
                   const std::filesystem::path &out, std::vector<std::string> extra = {})
     {
-        std::vector<std::string> args{"render", project().string(), "--library",
-                                      library().string(), "--analyse", "--chart", chart,
-                                      "--format", format, "-o", out.string()};
+        std::vector<std::string> args{"render",    project().string(),
+                                      "--library", library().string(),
+                                      "--analyse", "--chart",
+                                      chart,       "--format",
+                                      format,      "-o",
+                                      out.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return runCli(args);
     }
@@ -73,8 +75,8 @@ TEST_F(CliSheetsTest, GeneratedProjectPrintsOnSheetsWithEveryName)
     EXPECT_EQ(pdfPages(sheets), 20);
     // Every name lies in the table of some sheet: pdftotext reads back only what lies
     // on the paper (-nopgbrk keeps the pages apart by nothing but their text).
-    const std::string text = commandOutput("pdftotext -enc UTF-8 -nopgbrk " +
-                                           shellQuoted(sheets.string()) + " -");
+    const std::string text =
+        commandOutput("pdftotext -enc UTF-8 -nopgbrk " + shellQuoted(sheets.string()) + " -");
     ASSERT_FALSE(text.empty()) << "pdftotext missing?";
     for (const CGongZuo &work : doc.m_works)
         EXPECT_NE(text.find(work.m_strName), std::string::npos) << work.m_strName;
@@ -112,9 +114,9 @@ TEST_F(CliSheetsTest, PicturesHoldAllSheetsOrOneFileEach)
 TEST_F(CliSheetsTest, RefusesBadPageOptions)
 {
     const std::filesystem::path out = m_dir / "x.pdf";
-    for (const std::vector<std::string> &options :
-         {std::vector<std::string>{"--pages", "many"}, {"--pages-wide", "0"},
-          {"--pages-wide", "21"}}) {
+    for (const std::vector<std::string> &options : {std::vector<std::string>{"--pages", "many"},
+                                                    {"--pages-wide", "0"},
+                                                    {"--pages-wide", "21"}}) {
         const CliRun run = render("double", "pdf", out, options);
         EXPECT_EQ(run.exitCode, 2) << options.back();
         EXPECT_NE(run.err.find("Usage"), std::string::npos);

@@ -42,6 +42,8 @@ constexpr int kBoxHalfHeight = 500;
 constexpr int kColumnPitch = 1800;
 constexpr int kBoxRowPitch = 1500;
 constexpr int kKeyTop = 2100;
+// Of the 600 between two columns, this much of a connector leaving a sheet shows.
+constexpr int kColumnGapShown = 300;
 constexpr int kTitleBlock = 1000;
 
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
@@ -203,7 +205,11 @@ void planSingleCode(SheetPlan &plan, const CKorimoDoc &doc, const PageGeometry &
     addSheets(plan, bands, columns, [&](int column, std::size_t) {
         SheetFrame frame;
         frame.m_nShiftX = column * perSheet * kColumnPitch;
-        frame.m_body = {0, 0, wd, hd - kKeyTop - 50};
+        // The body ends before the next sheet's first column, so no box is cut.
+        frame.m_body = {0, 0,
+                        std::min<int>(wd, static_cast<int>(kChartLeft + perSheet * kColumnPitch -
+                                                           kColumnGapShown)),
+                        hd - kKeyTop - 50};
         return frame;
     });
 }

@@ -11,10 +11,10 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
-#include <cmath>
 #include <utility>
 
 namespace korimo {
@@ -82,8 +82,8 @@ const QFont &cachedQFont(const CFont &font)
 
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
-    : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
+    : m_painter(painter), m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) /
+                                   double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
@@ -121,9 +121,9 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     QStringList families{toQString(font.face), QStringLiteral("SimSun"),
                          QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                          QStringLiteral("Noto Sans CJK SC")};
-    const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
-        return QFontDatabase::hasFamily(family);
-    });
+    const auto installed =
+        std::find_if(families.begin(), families.end(),
+                     [](const QString &family) { return QFontDatabase::hasFamily(family); });
     if (installed != families.end())
         families.move(static_cast<qsizetype>(installed - families.begin()), 0);
     QFont qfont;
@@ -139,7 +139,6 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
 }
-
 
 void CQtCanvas::ApplyTransform()
 {

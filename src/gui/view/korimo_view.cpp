@@ -135,17 +135,27 @@ void CKorimoView::OnZoomOut()
     SetZoom(ZoomedOut(m_fZoom), viewport()->rect().center());
 }
 
+namespace {
+
+// The scrollable size is the paper less 25 pixels whatever the zoom, so the fit
+// compares the window and the paper with those pixels put back.
+constexpr int kPaperShortfall = 25;
+
+} // namespace
+
 void CKorimoView::OnFitWidth()
 {
     const PixelSize sheet = ScrollSize(paper(), 1, m_nResolutionX, m_nResolutionY);
-    SetZoom(FitZoom(viewport()->width(), sheet.m_nWidth), viewport()->rect().center());
+    SetZoom(FitZoom(viewport()->width() + kPaperShortfall, sheet.m_nWidth + kPaperShortfall),
+            viewport()->rect().center());
 }
 
 void CKorimoView::OnFitPage()
 {
     const PixelSize sheet = ScrollSize(paper(), 1, m_nResolutionX, m_nResolutionY);
-    SetZoom(std::min(FitZoom(viewport()->width(), sheet.m_nWidth),
-                     FitZoom(viewport()->height(), sheet.m_nHeight)),
+    SetZoom(std::min(
+                FitZoom(viewport()->width() + kPaperShortfall, sheet.m_nWidth + kPaperShortfall),
+                FitZoom(viewport()->height() + kPaperShortfall, sheet.m_nHeight + kPaperShortfall)),
             viewport()->rect().center());
 }
 
@@ -281,14 +291,14 @@ int CKorimoView::displayResolutionX() const
 {
     const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
     return whole ? m_settings.m_nZoom * m_nResolutionX
-                 : std::max(1, static_cast<int>(std::lround(m_fZoom * m_nResolutionX)));
+                 : std::max(1, static_cast<int>(std::floor(m_fZoom * m_nResolutionX)));
 }
 
 int CKorimoView::displayResolutionY() const
 {
     const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
     return whole ? m_settings.m_nZoom * m_nResolutionY
-                 : std::max(1, static_cast<int>(std::lround(m_fZoom * m_nResolutionY)));
+                 : std::max(1, static_cast<int>(std::floor(m_fZoom * m_nResolutionY)));
 }
 
 void CKorimoView::UpdateScrollSizes()

@@ -33,7 +33,7 @@ ViewSettings multiSettings(DisplayMode mode, int wide)
 }
 
 // A chain of works, one per row, each ten days after the previous one.
-void fillRows(CKorimoDoc &doc, int rows)
+void fillRows(CKorimoDoc &doc, int rows, bool oneRow = false)
 {
     doc.m_nDateInterval = 1;
     doc.m_dtStart = OleDate::fromYmd({2025, 3, 3});
@@ -47,8 +47,8 @@ void fillRows(CKorimoDoc &doc, int rows)
         work.m_nLateFinish = work.m_nEarlyFinish;
         work.m_nStartNode = i + 1;
         work.m_nEndNode = i + 2;
-        work.m_nStartRow = i;
-        work.m_nRow = i;
+        work.m_nStartRow = oneRow ? 0 : i;
+        work.m_nRow = oneRow ? 0 : i;
         if (i > 0) {
             work.m_strPredecessors = "W" + std::to_string(i - 1);
             work.m_strFinalPred = work.m_strPredecessors;
@@ -89,7 +89,7 @@ const CRect kPaper{-kPage.m_nLeftMargin, -kPage.m_nTopMargin,
                    kPage.m_nPageHeight - kPage.m_nTopMargin};
 
 // Whether a text or shape is seen whole on its sheet: inside its clip and the paper.
-template<typename Item> bool shownWhole(const Item &item)
+template <typename Item> bool shownWhole(const Item &item)
 {
     const CRect rect = onPage(item.rect, item.origin);
     return inside(rect, kPaper) && (!item.clip || inside(rect, *item.clip));
@@ -101,8 +101,8 @@ TEST(SheetLayoutTest, SingleSheetDrawsExactlyThePage)
 {
     CKorimoDoc doc;
     fillRows(doc, 30);
-    for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode,
-                                   DisplayMode::Gantt}) {
+    for (const DisplayMode mode :
+         {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
         for (const PageOutput output : {PageOutput::Screen, PageOutput::Print}) {
             ViewSettings settings;
             settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
@@ -204,8 +204,8 @@ TEST(SheetLayoutTest, EverySheetCarriesRulerTitleBlockAndItsNumber)
 {
     CKorimoDoc doc;
     fillRows(doc, 30);
-    for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode,
-                                   DisplayMode::Gantt}) {
+    for (const DisplayMode mode :
+         {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const ViewSettings settings = multiSettings(mode, 2);
         const SheetPlan plan = PlanSheets(doc, settings, kPage, PageOutput::Print);
@@ -245,7 +245,8 @@ TEST(SheetLayoutTest, CutMarksStandInTheOverlaps)
     ASSERT_EQ(plan.Count(), 3);
     const std::vector<CRecordingCanvas> sheets = drawSheets(doc, settings, plan);
     const auto hasMark = [](const CRecordingCanvas &canvas, int x) {
-        return canvas.HasLine({x, -150}, {x, 150}) && canvas.HasLine({x, 15537 - 150}, {x, 15537 + 150});
+        return canvas.HasLine({x, -150}, {x, 150}) &&
+               canvas.HasLine({x, 15537 - 150}, {x, 15537 + 150});
     };
     EXPECT_FALSE(hasMark(sheets[0], 2400));
     EXPECT_TRUE(hasMark(sheets[0], 22388 - 400));
@@ -351,6 +352,28 @@ TEST(SheetLayoutTest, GanttSheetsNumberRowsOnAndCarryTheCurveLast)
 
 TEST(SheetLayoutTest, SingleCodeSheetsCutBetweenColumns)
 {
+    // A chain along one row: 30 columns, twelve to a sheet.
+    CKorimoDoc row;
+    fillRows(row, 30, true);
+    const ViewSettings rowSettings = multiSettings(DisplayMode::SingleCode, 1);
+    const SheetPlan rowPlan = PlanSheets(row, rowSettings, kPage, PageOutput::Print);
+    EXPECT_EQ(rowPlan.m_nColumns, 3);
+    EXPECT_EQ(rowPlan.m_nRows, 1);
+    std::map<std::string, int> rowWhole;
+    for (const CRecordingCanvas &canvas : drawSheets(row, rowSettings, rowPlan)) {
+        for (const auto &frame : canvas.Outlines()) {
+            if (frame.clip && meets(onPage(frame.rect, frame.origin), *frame.clip)) {
+                EXPECT_TRUE(inside(onPage(frame.rect, frame.origin), *frame.clip));
+            }
+        }
+        for (const auto &text : canvas.Texts()) {
+            if (text.text.starts_with("W") && shownWhole(text))
+                ++rowWhole[text.text];
+        }
+    }
+    for (const CGongZuo &work : row.m_works)
+        EXPECT_EQ(rowWhole[work.m_strName], 1) << work.m_strName;
+
     CKorimoDoc doc;
     fillRows(doc, 30); // a chain: column i, row i
     const ViewSettings settings = multiSettings(DisplayMode::SingleCode, 1);
@@ -483,8 +506,8 @@ TEST(SheetLayoutTest, GeneratedProjectShowsEveryWorkWholeOnSomeSheet)
     CKorimoDoc doc;
     generateProject(doc, 300, 1);
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-    for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode,
-                                   DisplayMode::Gantt}) {
+    for (const DisplayMode mode :
+         {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
         for (const int wide : {1, 3}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + " wide " + std::to_string(wide));
             const ViewSettings settings = multiSettings(mode, wide);
