@@ -1,6 +1,7 @@
 #include "core/drawing/sheet_layout.h"
 
 #include "core/drawing/draw.h"
+#include "core/drawing/network_metrics.h"
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/resource_usage.h"
 #include "core/drawing/single_code_chart.h"
@@ -17,15 +18,15 @@ namespace {
 // rest is not laid out.
 constexpr std::int64_t kMaxSheetRows = 1000;
 
-constexpr int kNetworkCaption = 2000;
+constexpr int kNetworkCaption = kRulerCaptionWidth;
 constexpr int kGanttCaption = 4000;
 
 // Double-code network: the ruler is 1500 high, row 0 lies 2000 down, a row's
 // name reaches 500 above it and its duration 340 below; the title block takes the
 // last 1000.
 constexpr int kNetworkBodyTop = 1500;
-constexpr int kNetworkFirstRowY = 2000;
-constexpr int kNetworkRowPitch = 1000;
+constexpr int kNetworkFirstRowY = kNetworkOriginY;
+constexpr int kNetworkRowPitch = kRowPitch;
 constexpr int kNetworkRowReach = 500;
 // Gantt: 1000 of headings, rows of 400.
 constexpr int kGanttHeading = 1000;
@@ -310,6 +311,19 @@ int SheetTiling::SheetAt(const SheetPlan &plan, int x, int y) const
         return -1;
     const int index = row * plan.m_nColumns + column;
     return index < plan.Count() ? index : -1;
+}
+
+int RulerBandHeight(DisplayMode mode)
+{
+    switch (mode) {
+    case DisplayMode::DoubleCode:
+        return kNetworkBodyTop;
+    case DisplayMode::Gantt:
+        return kGanttHeading;
+    case DisplayMode::SingleCode:
+        break;
+    }
+    return 0;
 }
 
 void DrawCutMarks(CCanvas &dc, const SheetFrame &sheet, const PageGeometry &page)

@@ -93,6 +93,11 @@ struct SheetTiling
     int SheetAt(const SheetPlan &plan, int x, int y) const;
 };
 
+// The height of the band at the top of a sheet that carries its date ruler (and the
+// Gantt chart's headings), which the view keeps in sight while scrolling; 0 for a
+// drawing without one.
+int RulerBandHeight(DisplayMode mode);
+
 // The cut marks of a sheet: short strokes across the top and bottom frame edges at
 // the inner edges of the overlaps. Origin at the drawable area's corner.
 void DrawCutMarks(CCanvas &dc, const SheetFrame &sheet, const PageGeometry &page);

@@ -208,7 +208,7 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
     DrawRulerDayRow(dc, doc.m_dtStart, axis, span, 2 * kRowHeight, 3 * kRowHeight, 3 * kRowHeight,
                     cut);
 
-    const std::int64_t firstRowY = sheet ? std::int64_t{1000} * sheet->m_frame.m_nFirstRow : 0;
+    const std::int64_t firstRowY = sheet ? std::int64_t{kRowPitch} * sheet->m_frame.m_nFirstRow : 0;
     dc.SetWindowOrg({toInt(-page.m_nLeftMargin - kRulerCaptionWidth + shift),
                      toInt(-page.m_nTopMargin - kNetworkOriginY + firstRowY)});
     dc.SetTextColor(kBlack);

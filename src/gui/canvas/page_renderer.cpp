@@ -21,7 +21,7 @@ constexpr int kPdfResolution = 1200;
 constexpr int kSvgResolution = 96;
 constexpr double kMmPerInch = 25.4;
 // Lines the drawings ask to be one device dot wide are 0.1 mm on paper.
-constexpr double kPaperMinLineWidth = 2000.0 / kMmPerInch * 0.1;
+constexpr double kPaperMinLineWidth = kLogicalUnitsPerInch / kMmPerInch * 0.1;
 constexpr QRgb kSheetGapColor = 0xffc0c0c0;
 
 void prepareCanvas(CQtCanvas &canvas, PageOutput output)

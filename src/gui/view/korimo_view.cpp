@@ -1,5 +1,6 @@
 #include "gui/view/korimo_view.h"
 
+#include "core/drawing/network_metrics.h"
 #include "core/drawing/node_hit_test.h"
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
@@ -419,8 +420,7 @@ void CKorimoView::renderSheets(QPainter &painter, QRect pageArea, QPoint deviceO
 
 bool CKorimoView::rulerPins() const
 {
-    const auto mode = static_cast<DisplayMode>(m_settings.m_nDisplayMode);
-    return mode == DisplayMode::DoubleCode || mode == DisplayMode::Gantt;
+    return RulerBandHeight(static_cast<DisplayMode>(m_settings.m_nDisplayMode)) > 0;
 }
 
 // When the top of the window lies below a sheet's ruler, that ruler is drawn again
@@ -435,10 +435,12 @@ void CKorimoView::drawPinnedRuler(QPainter &painter, QPoint scroll)
     if (index < 0)
         return;
     const PixelSize at = m_tiling.Origin(m_plan, index);
-    const double perUnit = displayResolutionY() / 2000.0;
+    const double perUnit = displayResolutionY() / static_cast<double>(kLogicalUnitsPerInch);
     const int bandTop = static_cast<int>(m_settings.m_nTopMargin * perUnit);
-    const bool gantt = m_settings.m_nDisplayMode == static_cast<std::int32_t>(DisplayMode::Gantt);
-    const int bandHeight = static_cast<int>(std::ceil((gantt ? 1000 : 1500) * perUnit)) + 1;
+    const int bandHeight =
+        static_cast<int>(std::ceil(
+            RulerBandHeight(static_cast<DisplayMode>(m_settings.m_nDisplayMode)) * perUnit)) +
+        1;
     if (scroll.y() <= at.m_nHeight + bandTop)
         return; // the ruler itself is in sight
     if (m_pinnedRuler.isNull() || m_nPinnedSheet != index) {
@@ -549,7 +551,7 @@ std::optional<NetworkPoint> CKorimoView::networkPointAt(QPoint pos) const
     NetworkPoint point = networkPointFromClient(pos.x(), pos.y(), mapping);
     const SheetFrame &frame = m_plan.m_sheets[static_cast<std::size_t>(index)];
     point.x += frame.m_nShiftX;
-    point.y += std::int64_t{1000} * frame.m_nFirstRow;
+    point.y += std::int64_t{kRowPitch} * frame.m_nFirstRow;
     return point;
 }
 
