@@ -9,6 +9,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
     "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n";
 constexpr int kMaxDpi = 1200;
 
@@ -43,6 +45,11 @@ struct RenderRequest
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    // The display options of "显示设置"; floats are drawn only when analysed here.
+    bool floats = false;
+    bool wavyFreeFloat = false;
+    bool ganttFloat = false;
+    bool curveEarliest = false;
     PageMode pages = PageMode::Single;
     int pagesWide = 1;
     bool eachSheet = false; // bmp/png: one file per sheet, OUT-1.png, OUT-2.png ...
@@ -92,6 +99,10 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"paper"},
                                   {"portrait", false},
                                   {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false}});
                                   {"pages"},
                                   {"pages-wide"},
                                   {"each-sheet", false}});
@@ -102,6 +113,10 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
+    request.floats = line.isSet("floats");
+    request.wavyFreeFloat = line.isSet("wavy-free-float");
+    request.ganttFloat = line.isSet("gantt-float");
+    request.curveEarliest = line.isSet("curve-earliest");
     request.eachSheet = line.isSet("each-sheet");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
@@ -152,12 +167,15 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
+Outcome writeRaster(const QImage &rendered, const RenderRequest &request,
+                    const std::string &output)
 {
+    if (rendered.isNull())
+        return Problem("empty picture");
     const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
     const QString path = QString::fromStdString(output);
     if (request.format == "png")
-        return image.save(path, "PNG");
+        return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     return WriteBmpFile(output, raster, request.dpi, request.dpi);
@@ -174,16 +192,16 @@ std::string sheetFileName(const std::string &output, int number)
     return stem + "-" + std::to_string(number) + suffix;
 }
 
-bool writeEachSheet(const PageSource &source, const RenderRequest &request)
+Outcome writeEachSheet(const PageSource &source, const RenderRequest &request)
 {
     const SheetPlan plan = PlanFor(source, PageOutput::Screen);
     for (int index = 0; index < plan.Count(); ++index) {
         const QImage image = RenderSheetImage(source, plan, index, request.dpi, request.dpi);
-        if (image.isNull() ||
-            !writeRaster(image, request, sheetFileName(request.output, index + 1)))
-            return false;
+        if (Outcome written = writeRaster(image, request, sheetFileName(request.output, index + 1));
+            !written)
+            return written;
     }
-    return true;
+    return Outcome::done();
 }
 
 } // namespace
@@ -203,9 +221,12 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
             std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
                       << '\n';
@@ -220,6 +241,10 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_bShowFloats = request.floats;
+    settings.m_bWavyFreeFloat = request.wavyFreeFloat;
+    settings.m_bShowGanttFloat = request.ganttFloat;
+    settings.m_bCurveByEarliest = request.curveEarliest;
     settings.m_nPageMode = static_cast<std::int32_t>(request.pages);
     settings.m_nSheetsWide = static_cast<std::int16_t>(request.pagesWide);
     const PaperSize paper = PaperFromCode(
@@ -234,17 +259,14 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    bool written = false;
-    if (request.format == "pdf") {
-        written = RenderPagePdf(source, QString::fromStdString(request.output));
-    } else if (request.format == "svg") {
-        written = RenderPageSvg(source, QString::fromStdString(request.output));
-    } else if (request.eachSheet) {
-        written = writeEachSheet(source, request);
-    } else {
-        const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-        written = !image.isNull() && writeRaster(image, request, request.output);
-    }
+    const QString output = QString::fromStdString(request.output);
+    const Outcome written =
+        request.format == "pdf"   ? RenderPagePdf(source, output)
+        : request.format == "svg" ? RenderPageSvg(source, output)
+        : request.eachSheet
+            ? writeEachSheet(source, request)
+            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request,
+                          request.output);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

@@ -86,14 +86,14 @@ TEST_P(PdfTextTest, SampleReadsBackAsDrawn)
     CKorimoDoc doc;
     ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat",
                                 KORIMO_EXAMPLES "/ziyuan.dat"));
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(GetParam().mode);
 
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("sample.pdf"));
-    ASSERT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, path));
+    ASSERT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, path).ok());
     QString text;
     ASSERT_TRUE(readBack(path, text));
 

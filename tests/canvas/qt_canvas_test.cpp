@@ -158,7 +158,7 @@ void loadAnalysedExample(CKorimoDoc &doc)
 {
     ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat",
                                 KORIMO_EXAMPLES "/ziyuan.dat"));
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 }
 
 class PageImageTest : public ::testing::TestWithParam<ChartCase>
@@ -216,11 +216,14 @@ TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_TRUE(
-        RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf"))));
+        RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf")))
+            .ok());
     EXPECT_TRUE(
-        RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg"))));
+        RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg")))
+            .ok());
     EXPECT_FALSE(
-        RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
+        RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf"))
+            .ok());
 }
 
 TEST(PageImageTest, SkippingWhatCannotReachTheDeviceKeepsThePicture)

@@ -21,6 +21,7 @@ constexpr int kHeadingHeight = 1000;
 constexpr int kRulerRowHeight = 500;
 constexpr int kRowHeight = 400;
 constexpr unsigned kTextLeftCell = kTextLeft | kTextVCenter | kTextSingleLine;
+constexpr int kTotalFloatLineY = 350; // in a row, below the text and the bar
 
 // The rows and the part of the time axis that one page or sheet shows.
 struct GanttWindow
@@ -69,7 +70,7 @@ std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeomet
 }
 
 void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::int64_t row,
-                 std::int64_t scale, std::int64_t shiftX, int clipRight)
+                 std::int64_t scale, std::int64_t shiftX, int clipRight, bool showTotalFloat)
 {
     const int y0 = ClampLogical(kRowHeight * row);
     const int y1 = y0 + kRowHeight;
@@ -88,6 +89,16 @@ void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::in
     if (barRight > barLeft)
         dc.FillSolidRect({barLeft, y0 + 100, barRight, y0 + 300}, kBlack);
     dc.DrawText(work.m_strName, {barRight + 100, y0, barRight + 3500, y1}, kTextLeftCell);
+    // 显示总时差: a thin line on from the bar to the latest finish, below the name that
+    // follows the bar, coloured apart from the grid.
+    if (showTotalFloat && !work.m_bCritical) {
+        const int lateFinish = ClampLogical(kTimeAreaX + scale * work.m_nLateFinish - shiftX);
+        if (lateFinish > barRight) {
+            const CDraw draw;
+            const CPenScope pen(dc, kTotalFloatPen);
+            draw.DrawLine(dc, barRight, y0 + kTotalFloatLineY, lateFinish, y0 + kTotalFloatLineY);
+        }
+    }
     if (clipRight > 0)
         dc.Restore();
 }
@@ -122,14 +133,17 @@ void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
             continue;
         if (row >= window.m_nCount)
             break;
-        DrawWorkRow(dc, work, number, row++, scale, shift, clipRight);
+        DrawWorkRow(dc, work, number, row++, scale, shift, clipRight, settings.m_bShowGanttFloat);
     }
 
     const bool curveHere = !sheet || sheet->m_frame.m_bResourceCurve;
-    if (settings.m_bShowResourceCurve && curveHere)
-        DrawResourceCurve(
-            dc, doc,
-            {scale, axis.m_nInterval, span, row, page.m_nDrawableHeight, shift, clipRight});
+    if (settings.m_bShowResourceCurve && curveHere) {
+        ResourceCurveAxes axes{scale, axis.m_nInterval, span, row, page.m_nDrawableHeight};
+        axes.m_nShiftX = shift;
+        axes.m_nClipRight = clipRight;
+        axes.m_bByEarliestTimes = settings.m_bCurveByEarliest;
+        DrawResourceCurve(dc, doc, axes);
+    }
 }
 
 } // namespace korimo

@@ -7,6 +7,9 @@
 
 namespace korimo {
 
+// "显示总时差": the line from a non-critical bar's end to its latest finish.
+inline constexpr CPen kTotalFloatPen{PenStyle::Solid, 0, {0, 128, 255}};
+
 // The Gantt chart, display mode 3: the title block, a table of the works (number,
 // name, duration) beside black bars from earliest start to earliest finish under a
 // month and day ruler, and, when the settings show it, the resource curve below.

@@ -4,11 +4,12 @@
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/resource_usage.h"
+#include "core/model/number_text.h"
+#include "core/model/working_calendar.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace korimo {
@@ -22,13 +23,6 @@ constexpr int kHead = 100;
 constexpr int kMaxValueLabels = 32;
 // A label's cell is 200 high; the drawing font's glyphs are 220.
 constexpr int kValueLabelHeight = 220;
-
-std::string FormatAmount(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 // The baseline u, the axis top v and the units per amount sy, in the single
 // precision the values themselves carry.
@@ -94,7 +88,7 @@ void DrawValueLabels(CCanvas &dc, const CDraw &draw, const CValueScale &scale, f
         const int y = scale.Y(value);
         draw.DrawLine(dc, kAxisX, y, kAxisX + kHead, y);
         if (label % every == 0)
-            dc.DrawText(FormatAmount(sum), {2000, y - 100, 3950, y + 100},
+            dc.DrawText(NumberText::twoDecimals(sum), {2000, y - 100, 3950, y + 100},
                         kTextRight | kTextVCenter | kTextSingleLine);
         sum = static_cast<double>(value) + static_cast<double>(step);
         value = static_cast<float>(sum);
@@ -121,7 +115,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     const auto shown = FindShownResource(doc.m_resourceLib);
     if (!shown)
         return;
-    const CResourceUsage usage(doc.m_works, shown->m_strCode);
+    const CWorkingCalendar calendar(doc);
+    const CResourceUsage usage = axes.m_bByEarliestTimes
+                                     ? CResourceUsage(doc.m_works, shown->m_strCode, calendar)
+                                     : CResourceUsage(doc.m_works, shown->m_strCode);
     const float peak = usage.Peak();
     // Sums of huge amounts can overflow to infinity; such a curve has no scale.
     if (!(peak > 0.0f) || !std::isfinite(peak))

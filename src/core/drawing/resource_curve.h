@@ -7,7 +7,8 @@
 
 namespace korimo {
 
-// What the Gantt chart hands its curve: the shared time axis and how far its rows go.
+// What the Gantt chart hands its curve: the shared time axis, how far its rows go and
+// how the amounts are spread.
 struct ResourceCurveAxes
 {
     int m_nScale = 0;            // logical units per day
@@ -19,6 +20,9 @@ struct ResourceCurveAxes
     // right edge of the sheet's time area. 0 and none on the single page.
     std::int64_t m_nShiftX = 0;
     int m_nClipRight = 0;
+    // 资源曲线按最早时间: over the working days of the bars, not earliest start to
+    // latest finish.
+    bool m_bByEarliestTimes = false;
 };
 
 // Labels of the value axis that have room when neighbours are spacing units apart

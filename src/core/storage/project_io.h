@@ -5,6 +5,8 @@
 #include "core/storage/file_output.h"
 
 #include <filesystem>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace korimo {
@@ -20,12 +22,16 @@ namespace ProjectIo {
 // be read doc is left as it was; when its contents or the library are unreadable,
 // doc is emptied again (a new project holding the library file's entries, if
 // those could be read) and the reason is returned. On success doc is not modified.
-// The caller then asks for the password when needsPassword says so; emptied tells
-// a failure that left doc alone from one that replaced its project.
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied);
+// The caller then asks for the password when needsPassword says so.
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath);
+
+// Open in its two steps, for a caller that must tell a failure that left doc alone
+// (the file could not be read) from one that replaced its project: the file's bytes,
+// then the open of those bytes, which always empties doc first.
+Expected<std::string> readProjectFile(const std::filesystem::path &projectPath);
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath);
 
 // The project file alone, for tools that only look at it: doc is emptied and
 // filled; on failure it is emptied again and the reason returned.
@@ -57,6 +63,19 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, CFileOutput &output);
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath);
+
+// A file kept beside the project and saved with it (the progress sidecar).
+struct CompanionFile
+{
+    std::filesystem::path m_path;
+    std::string m_bytes;
+};
+
+// save, with companions staged together with the two files and renamed after the
+// project file; a failure before the project's rename leaves every file as it was.
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions);
 
 } // namespace ProjectIo
 

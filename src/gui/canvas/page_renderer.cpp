@@ -30,6 +30,11 @@ void prepareCanvas(CQtCanvas &canvas, PageOutput output)
         canvas.SetMinimumLineWidth(kPaperMinLineWidth);
 }
 
+Problem cannotWrite()
+{
+    return Problem("无法创建或写入文件");
+}
+
 } // namespace
 
 SheetPlan PlanFor(const PageSource &source, PageOutput output)
@@ -110,33 +115,35 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
     return image;
 }
 
-bool RenderPagePdf(const PageSource &source, const QString &path)
+Outcome RenderPagePdf(const PageSource &source, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
     const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
     if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
-        return false;
+        return cannotWrite();
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return cannotWrite();
     const SheetPlan plan = PlanFor(source, PageOutput::Print);
     for (int index = 0; index < plan.Count(); ++index) {
         if (index > 0 && !writer.newPage())
-            return false;
+            return cannotWrite();
         RenderSheet(painter, source, plan, index, kPdfResolution, kPdfResolution,
                     PageOutput::Print);
     }
-    return painter.end();
+    if (!painter.end())
+        return cannotWrite();
+    return Outcome::done();
 }
 
-bool RenderPageSvg(const PageSource &source, const QString &path)
+Outcome RenderPageSvg(const PageSource &source, const QString &path)
 {
     const QSize sheet(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
                       qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
     if (sheet.isEmpty())
-        return false;
+        return cannotWrite();
     // Several sheets lie side by side and one under the other in one picture.
     const SheetPlan plan = PlanFor(source, PageOutput::Print);
     const SheetTiling tiling{{sheet.width(), sheet.height()}, kSheetGapPixels};
@@ -149,14 +156,16 @@ bool RenderPageSvg(const PageSource &source, const QString &path)
     generator.setViewBox(QRect(QPoint(0, 0), size));
     QPainter painter;
     if (!painter.begin(&generator))
-        return false;
+        return cannotWrite();
     for (int index = 0; index < plan.Count(); ++index) {
         const PixelSize at = tiling.Origin(plan, index);
         RenderSheet(painter, source, plan, index, kSvgResolution, kSvgResolution, PageOutput::Print,
                     QPoint(at.m_nWidth, at.m_nHeight));
     }
     painter.end();
-    return QFile::exists(path) && QFile(path).size() > 0;
+    if (!QFile::exists(path) || QFile(path).size() == 0)
+        return cannotWrite();
+    return Outcome::done();
 }
 
 } // namespace korimo

@@ -3,6 +3,7 @@
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/sheet_layout.h"
+#include "core/model/expected.h"
 #include "core/model/view_settings.h"
 
 #include <QImage>
@@ -51,9 +52,9 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
                         int resolutionY);
 
 // Vector pages with the print scale, the page as large as the paper: the PDF has one
-// page per sheet, the SVG lays the sheets out as the picture does. False when the
-// file cannot be written.
-bool RenderPagePdf(const PageSource &source, const QString &path);
-bool RenderPageSvg(const PageSource &source, const QString &path);
+// page per sheet, the SVG lays the sheets out as the picture does. Fails
+// ("无法创建或写入文件") when the file cannot be written.
+Outcome RenderPagePdf(const PageSource &source, const QString &path);
+Outcome RenderPageSvg(const PageSource &source, const QString &path);
 
 } // namespace korimo

@@ -151,7 +151,9 @@ void CQtCanvas::ApplyPen()
 {
     const CPen &pen = m_state.pen;
     QPen qpen(toQColor(pen.color));
-    qpen.setStyle(pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    qpen.setStyle(pen.style == PenStyle::Dot       ? Qt::DotLine
+                  : pen.style == PenStyle::DashDot ? Qt::DashDotLine
+                                                   : Qt::SolidLine);
     if (pen.width <= 0 && m_fMinLineWidth > 0) {
         qpen.setWidthF(m_fMinLineWidth); // a printer dot is too thin to see
         qpen.setCapStyle(Qt::FlatCap);

@@ -1,5 +1,6 @@
 #include "gui/shell/document_manager.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
@@ -86,7 +87,7 @@ bool CDocumentManager::OnCommand(int id)
 
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
@@ -156,13 +157,15 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                          .arg(QDir::toNativeSeparators(path), reason),
                      QMessageBox::Warning, QMessageBox::Ok});
     };
-    bool emptied = false;
-    const Outcome result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
+    // A file that cannot even be read leaves the current project as it is.
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
+    if (!bytes) {
+        reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        return false;
+    }
+    const Outcome result = ProjectIo::openBytes(m_doc, *bytes, toPath(path), m_libraryPath);
     if (!result) {
         reportOpenFailure(reasonText(result));
-        // A file that cannot even be read leaves the current project as it is.
-        if (!emptied)
-            return false;
         // The project was emptied: it must not keep the old name, or a save would
         // overwrite that file with a project it never held.
         becomeUntitled();
@@ -182,6 +185,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
             return false;
         }
     }
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     attachWorkList();
     setPathName(path);
     m_recent.add(m_strPathName);
@@ -210,7 +217,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

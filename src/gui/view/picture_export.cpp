@@ -30,9 +30,16 @@ constexpr PictureType kPictureTypes[] = {
     {PictureFormat::Pdf, "PDF 文件 (*.pdf)", "pdf"},
 };
 
-QString writeFailed(const QString &path, const QString &reason)
+Problem writeFailed(const QString &path, const QString &reason)
 {
-    return QStringLiteral("不能写入图片文件 %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Problem(QStringLiteral("不能写入图片文件 %1: %2")
+                       .arg(QDir::toNativeSeparators(path), reason)
+                       .toStdString());
+}
+
+Problem writeFailed(const QString &path, const Problem &problem)
+{
+    return writeFailed(path, QString::fromStdString(problem.message()));
 }
 
 } // namespace
@@ -49,8 +56,8 @@ PictureFormat PictureFormatOf(const QString &path)
 
 namespace {
 
-std::optional<QString> writeImage(const QString &path, PictureFormat format, const QImage &rendered,
-                                  int resolutionX, int resolutionY)
+Outcome writeImage(const QString &path, PictureFormat format, const QImage &rendered,
+                   int resolutionX, int resolutionY)
 {
     const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
@@ -59,17 +66,19 @@ std::optional<QString> writeImage(const QString &path, PictureFormat format, con
         QImageWriter writer(path, "png");
         if (!writer.write(image))
             return writeFailed(path, writer.errorString());
-        return std::nullopt;
+        return Outcome::done();
     }
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     try {
-        if (!WriteBmpFile(QFile::encodeName(path).toStdString(), raster, resolutionX, resolutionY))
-            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
+        if (Outcome written = WriteBmpFile(QFile::encodeName(path).toStdString(), raster,
+                                           resolutionX, resolutionY);
+            !written)
+            return writeFailed(path, written.problem());
     } catch (const std::bad_alloc &) {
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 } // namespace
@@ -83,28 +92,29 @@ QString SheetPicturePath(const QString &path, int number)
                             : QStringLiteral("%1-%2.%3").arg(stem).arg(number).arg(suffix);
 }
 
-std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
-                                   int resolutionY, bool eachSheet)
+Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                    const ViewSettings &settings, PaperSize paper, int resolutionX, int resolutionY,
+                    bool eachSheet)
 {
     const PageSource source{doc, settings, paper};
     if (format == PictureFormat::Pdf) {
-        if (!RenderPagePdf(source, path))
-            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
-        return std::nullopt;
+        if (Outcome written = RenderPagePdf(source, path); !written)
+            return writeFailed(path, written.problem());
+        return Outcome::done();
     }
     const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
-        return QStringLiteral("纸张大小未知,不能生成图片!");
+        return Problem("纸张大小未知,不能生成图片!");
     if (eachSheet) {
         const SheetPlan plan = PlanFor(source, PageOutput::Screen);
         for (int index = 0; index < plan.Count(); ++index) {
             const QImage image = RenderSheetImage(source, plan, index, resolutionX, resolutionY);
-            const QString sheetPath = SheetPicturePath(path, index + 1);
-            if (const auto problem = writeImage(sheetPath, format, image, resolutionX, resolutionY))
-                return problem;
+            if (Outcome written = writeImage(SheetPicturePath(path, index + 1), format, image,
+                                             resolutionX, resolutionY);
+                !written)
+                return written;
         }
-        return std::nullopt;
+        return Outcome::done();
     }
     return writeImage(path, format, RenderPageImage(source, resolutionX, resolutionY), resolutionX,
                       resolutionY);
@@ -138,21 +148,22 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     bool eachSheet = false;
     const int sheets = PlanFor(PageSource{doc, settings, paper}, PageOutput::Screen).Count();
     if (sheets > 1 && format != PictureFormat::Pdf) {
-        eachSheet =
-            korimo::showMessage(
-                parent, {korimo::noticeCaption(),
+        eachSheet = korimo::showMessage(
+                        parent,
+                        {korimo::noticeCaption(),
                          QStringLiteral("网络图共 %1 张,是否每张保存为一个文件?").arg(sheets),
                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
-            QMessageBox::Yes;
+                    QMessageBox::Yes;
     }
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto problem =
+    const Outcome saved =
         SavePicture(path, format, doc, settings, paper, resolutionX, resolutionY, eachSheet);
     QGuiApplication::restoreOverrideCursor();
-    if (problem) {
-        korimo::showMessage(
-            parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
+    if (!saved) {
+        korimo::showMessage(parent, {korimo::noticeCaption(),
+                                     QString::fromStdString(saved.problem().message()),
+                                     QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
     korimo::showNotice(parent, QStringLiteral("生成图片完成"));

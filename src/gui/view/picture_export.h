@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/drawing/page_geometry.h"
+#include "core/model/expected.h"
 #include "core/model/view_settings.h"
 
 #include <QString>
-
-#include <optional>
 
 class QWidget;
 
@@ -23,10 +22,10 @@ PictureFormat PictureFormatOf(const QString &path);
 // position, of the scrollable size; the PDF is the page as printed on its paper.
 // Several sheets make one picture of them all, or with eachSheet one file per sheet
 // named path-1.png, path-2.png ... (the PDF always has one page per sheet).
-// Returns why it failed, or nullopt when the file was written completely.
-std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
-                                   int resolutionY, bool eachSheet = false);
+// Done when the file was written completely, otherwise why not.
+Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                    const ViewSettings &settings, PaperSize paper, int resolutionX,
+                    int resolutionY, bool eachSheet = false);
 
 // The file of sheet number (from 1) of a picture saved one file per sheet.
 QString SheetPicturePath(const QString &path, int number);
