@@ -101,13 +101,9 @@ CKorimoDoc &project(std::size_t works, Shape shape)
     auto &doc = cache[{works, shape}];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-<<<<<<< HEAD
-        generateProject(*doc, works, 2025);
+        GenerateProject(*doc, works, 2025);
         if (shape == Shape::Shuffled)
             shuffleRows(*doc);
-=======
-        GenerateProject(*doc, works, 2025);
->>>>>>> refac
         if (shape == Shape::Tree) {
             for (CGongZuo &work : doc->m_works) {
                 const std::size_t cut = work.m_strPredecessors.find(',');
@@ -201,33 +197,25 @@ void passesOverArrays(benchmark::State &state)
 
 } // namespace
 
-<<<<<<< HEAD
 BENCHMARK(passesOverArrays)
     ->Name("floor_passes_over_arrays")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Generated>)
-=======
 BENCHMARK(analyse<AnalyseNetwork, Shape::Generated>)
->>>>>>> refac
     ->Name("analysis")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-<<<<<<< HEAD
-BENCHMARK(analyse<analyseNetwork, Shape::Shuffled>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Shuffled>)
     ->Name("analysis_random_rows")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Tree>)
-=======
 BENCHMARK(analyse<AnalyseNetwork, Shape::Tree>)
->>>>>>> refac
     ->Name("analysis_tree")
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000)
