@@ -8,8 +8,8 @@
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
-#include "core/storage/library_location.h"
 #include "core/progress/project_bundle.h"
+#include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -102,7 +102,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"floats", false},
                                   {"wavy-free-float", false},
                                   {"gantt-float", false},
-                                  {"curve-earliest", false}});
+                                  {"curve-earliest", false},
                                   {"pages"},
                                   {"pages-wide"},
                                   {"each-sheet", false}});
@@ -167,8 +167,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-Outcome writeRaster(const QImage &rendered, const RenderRequest &request,
-                    const std::string &output)
+Outcome writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
 {
     if (rendered.isNull())
         return Problem("empty picture");
@@ -260,13 +259,12 @@ int runRender(CliArgs args)
     const QGuiApplication app(argc, argv);
 
     const QString output = QString::fromStdString(request.output);
-    const Outcome written =
-        request.format == "pdf"   ? RenderPagePdf(source, output)
-        : request.format == "svg" ? RenderPageSvg(source, output)
-        : request.eachSheet
-            ? writeEachSheet(source, request)
-            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request,
-                          request.output);
+    const Outcome written = request.format == "pdf"   ? RenderPagePdf(source, output)
+                            : request.format == "svg" ? RenderPageSvg(source, output)
+                            : request.eachSheet
+                                ? writeEachSheet(source, request)
+                                : writeRaster(RenderPageImage(source, request.dpi, request.dpi),
+                                              request, request.output);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

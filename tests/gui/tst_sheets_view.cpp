@@ -207,13 +207,13 @@ private slots:
         QTemporaryDir dir;
         const PixelSize sheet = ScrollSize(kDefaultPaper, 1, 96, 96);
         const QString whole = dir.filePath(QStringLiteral("whole.png"));
-        QVERIFY(!SavePicture(whole, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96));
+        QVERIFY(SavePicture(whole, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96));
         const QImage image(whole);
         QCOMPARE(image.width(), sheet.m_nWidth);
         QCOMPARE(image.height(), 3 * sheet.m_nHeight + 2 * kSheetGapPixels);
 
         const QString each = dir.filePath(QStringLiteral("each.png"));
-        QVERIFY(!SavePicture(each, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96, true));
+        QVERIFY(SavePicture(each, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96, true));
         for (int i = 1; i <= 3; ++i) {
             const QImage one(SheetPicturePath(each, i));
             QCOMPARE(one.size(), QSize(sheet.m_nWidth, sheet.m_nHeight));

@@ -16,13 +16,13 @@ struct ResourceCurveAxes
     std::int64_t m_nDaySpan = 0; // D, the days the ruler covers
     std::int64_t m_nRowCount = 0;
     int m_nDrawableHeight = 0;
+    // 资源曲线按最早时间: over the working days of the bars, not earliest start to
+    // latest finish.
+    bool m_bByEarliestTimes = false;
     // On a sheet of several: the time axis moved left by this many units, and the
     // right edge of the sheet's time area. 0 and none on the single page.
     std::int64_t m_nShiftX = 0;
     int m_nClipRight = 0;
-    // 资源曲线按最早时间: over the working days of the bars, not earliest start to
-    // latest finish.
-    bool m_bByEarliestTimes = false;
 };
 
 // Labels of the value axis that have room when neighbours are spacing units apart

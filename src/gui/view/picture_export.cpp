@@ -148,12 +148,12 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     bool eachSheet = false;
     const int sheets = PlanFor(PageSource{doc, settings, paper}, PageOutput::Screen).Count();
     if (sheets > 1 && format != PictureFormat::Pdf) {
-        eachSheet = korimo::showMessage(
-                        parent,
-                        {korimo::noticeCaption(),
+        eachSheet =
+            korimo::showMessage(
+                parent, {korimo::noticeCaption(),
                          QStringLiteral("网络图共 %1 张,是否每张保存为一个文件?").arg(sheets),
                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
-                    QMessageBox::Yes;
+            QMessageBox::Yes;
     }
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

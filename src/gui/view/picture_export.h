@@ -24,8 +24,8 @@ PictureFormat PictureFormatOf(const QString &path);
 // named path-1.png, path-2.png ... (the PDF always has one page per sheet).
 // Done when the file was written completely, otherwise why not.
 Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                    const ViewSettings &settings, PaperSize paper, int resolutionX,
-                    int resolutionY, bool eachSheet = false);
+                    const ViewSettings &settings, PaperSize paper, int resolutionX, int resolutionY,
+                    bool eachSheet = false);
 
 // The file of sheet number (from 1) of a picture saved one file per sheet.
 QString SheetPicturePath(const QString &path, int number);

@@ -483,7 +483,7 @@ TEST(SheetLayoutTest, AllPredecessorsOptionLinksEveryResolvedPredecessor)
     add("A", "", "");
     add("B", "", "");
     add("C", "A,B,X", "A"); // X names no work
-    analyseNetwork(doc);
+    AnalyseNetwork(doc);
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(DisplayMode::SingleCode);
     const CPen dotted{PenStyle::Dot, 0, kBlack};
@@ -504,8 +504,8 @@ TEST(SheetLayoutTest, AllPredecessorsOptionLinksEveryResolvedPredecessor)
 TEST(SheetLayoutTest, GeneratedProjectShowsEveryWorkWholeOnSomeSheet)
 {
     CKorimoDoc doc;
-    generateProject(doc, 300, 1);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    GenerateProject(doc, 300, 1);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     for (const DisplayMode mode :
          {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
         for (const int wide : {1, 3}) {
