@@ -137,6 +137,8 @@ void TestUndoHistory::ctrlZAfterOpenDoesNothing()
 {
     writeProject("a.dat", {{"A", ""}, {"B", "A"}});
     start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
     QAction *undo = m_app->mainFrame().action(cmd::ID_EDIT_UNDO);
     m_app->mainFrame().updateCommandStates();
@@ -156,6 +158,8 @@ void TestUndoHistory::undoToTheSavedStateClearsTheModifiedMark()
 {
     writeProject("a.dat", {{"A", ""}});
     start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
     CMainFrame &frame = m_app->mainFrame();
     QCOMPARE(frame.windowTitle(), QStringLiteral("a.dat[*] - Velmora网络图"));
@@ -198,6 +202,8 @@ void TestUndoHistory::pasteFromSpreadsheetTextIsOneStep()
 {
     writeProject("a.dat", {{"A", ""}});
     start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
 
     QApplication::clipboard()->setText(QStringLiteral("挖土\tx\n"));
@@ -224,6 +230,8 @@ void TestUndoHistory::copiedWorksPasteWithFreeNamesAndTheirLinks()
 {
     writeProject("a.dat", {{"A", ""}, {"B", "A"}, {"C", "B"}});
     start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
     doc.m_works[1].m_resources = {{"R1", "钢筋", "吨", 2.5f, "材料", 3.0f}};
     CWorkListCtrl &list = m_app->mainFrame().GetWorkList();
@@ -262,6 +270,8 @@ void TestUndoHistory::typingTenWorksWithoutAMouseAndAnalysing()
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
     start("empty.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
     CWorkListCtrl &list = m_app->mainFrame().GetWorkList();
     QCOMPARE(list.rowCount(), 0);
@@ -311,6 +321,8 @@ void TestUndoHistory::refusedCellEditOpensAgainWithWhatWasTyped()
 {
     writeProject("a.dat", {{"A", ""}, {"B", "A"}});
     start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
     CKorimoDoc &doc = m_app->document();
     CWorkListCtrl &list = m_app->mainFrame().GetWorkList();
     list.setCurrentRow(1);

@@ -56,6 +56,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pHistory = std::make_unique<CDocumentHistory>(*m_pDoc);
     m_pFrame = std::make_unique<CMainFrame>();
     m_pView = new CKorimoView(*m_pHistory);
+    m_pView->setUserSettings(m_pSettings.get());
     ViewSettings viewSettings = m_pView->settings();
     LoadDisplayOptions(*m_pSettings, viewSettings);
     m_pView->setSettings(viewSettings);
