@@ -39,6 +39,9 @@ inline constexpr int ID_VIEW_SINGLE_CODE = 32789;
 inline constexpr int ID_VIEW_ZOOM_IN = 32798;
 inline constexpr int ID_VIEW_ZOOM_OUT = 32799;
 inline constexpr int ID_DISPLAY_SETTINGS = 32791;
+inline constexpr int ID_VIEW_FIT_WIDTH = 32830;
+inline constexpr int ID_VIEW_FIT_PAGE = 32831;
+inline constexpr int ID_VIEW_ALL_PREDECESSORS = 32832;
 
 // System ("系统(&S)")
 inline constexpr int ID_RESOURCE_TYPES = 32790;
