@@ -136,6 +136,17 @@ private slots:
                 ink += qGray(shown.pixel(x, y2)) < 128 ? 1 : 0;
             QVERIFY(ink > 0);
         }
+        // Painting only a part of the window again (as when a dialog opens over it).
+        QImage again(view.viewport()->size(), QImage::Format_RGB32);
+        again.fill(Qt::red);
+        view.viewport()->render(
+            &again, QPoint(), QRegion(QRect(0, 0, 1200, 900)) - QRegion(QRect(300, 100, 600, 500)));
+        const double perUnit = view.scrollSize().m_nWidth / 23388.0;
+        const int y = static_cast<int>((200 + 1000 + 200) * perUnit);
+        int black = 0;
+        for (int x = static_cast<int>(4300 * perUnit); x < static_cast<int>(5000 * perUnit); ++x)
+            black += again.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        QVERIFY(black > 3);
     }
 
     void ganttSheetsReplayedFromAPictureKeepTheirTable()
