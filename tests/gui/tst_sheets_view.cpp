@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
@@ -60,6 +61,14 @@ void wheel(QWidget *target, QPoint pos, int delta, Qt::KeyboardModifiers modifie
 {
     QWheelEvent event(QPointF(pos), target->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -183,6 +192,44 @@ private slots:
             }
             QVERIFY2(ink > 0, qPrintable(QStringLiteral("row %1").arg(row)));
         }
+    }
+
+    void nodeOnALowerSheetDragsToTheRowUnderThePointer()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        CKorimoView view(doc);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetPageMode(PageMode::Multi, 1);
+        const SheetPlan &plan = view.sheetPlan();
+        QCOMPARE(plan.Count(), 3);
+        // Work 20 ends in row 20, the eighth row of the second sheet.
+        const CGongZuo &work = doc.m_works[20];
+        const SheetFrame &sheet = plan.m_sheets[1];
+        QCOMPARE(sheet.m_nFirstRow, 13);
+        const double perUnit = view.resolutionX() / 2000.0;
+        const int sheetTop = view.scrollSize().m_nHeight + kSheetGapPixels;
+        const auto pixelY = [&](int row) {
+            return sheetTop + static_cast<int>(std::lround(
+                                  (200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) * perUnit));
+        };
+        const int x = static_cast<int>(
+            std::lround((200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
+        view.horizontalScrollBar()->setValue(std::max(0, x - 400));
+        view.verticalScrollBar()->setValue(pixelY(20) - 300);
+        const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        const QPoint at = QPoint(x, pixelY(20)) - scroll;
+        sendMouse(view.viewport(), QEvent::MouseMove, at, Qt::NoButton);
+        QCOMPARE(view.viewport()->cursor().shape(), Qt::SizeAllCursor);
+        sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        const QPoint below = QPoint(x, pixelY(22) + 2) - scroll;
+        sendMouse(view.viewport(), QEvent::MouseMove, below, Qt::LeftButton);
+        sendMouse(view.viewport(), QEvent::MouseButtonRelease, below, Qt::NoButton);
+        QCOMPARE(doc.m_works[20].m_nRow, 22);
+        QCOMPARE(doc.m_works[21].m_nStartRow, 22);
+        QVERIFY(doc.IsModified());
     }
 
     void fitCommandsAndZoomKeepTheirPoint()
