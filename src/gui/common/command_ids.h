@@ -31,6 +31,7 @@ inline constexpr int ID_WORK_MOVE = 32777; // toolbar only, never handled: alway
 inline constexpr int ID_WORK_DELETE = 32781;
 inline constexpr int ID_WORK_MODIFY = 32782;
 inline constexpr int ID_WORK_FLOW = 32788;
+inline constexpr int ID_WORK_PROGRESS = 32810; // "进度检查..."
 
 // Display ("显示(&V)")
 inline constexpr int ID_VIEW_DOUBLE_CODE = 32784;
