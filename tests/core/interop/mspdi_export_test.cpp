@@ -43,7 +43,8 @@ const std::vector<std::string> kLinkOrder = {"PredecessorUID", "Type", "CrossPro
                                              "LinkLag", "LagFormat"};
 const std::vector<std::string> kResourceOrder = {"UID", "ID", "Name", "Type", "IsNull", "Initials",
                                                  "Phonetics", "NTAccount", "MaterialLabel", "Code",
-                                                 "StandardRate"};
+                                                 "Group", "WorkGroup", "EmailAddress", "MaxUnits",
+                                                 "PeakUnits", "StandardRate"};
 const std::vector<std::string> kAssignmentOrder = {"UID", "TaskUID", "ResourceUID", "Units", "Work"};
 
 // Every child element is known and appears in the sequence's order; repeats only for
@@ -167,6 +168,8 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     EXPECT_STREQ(tasks[1].child_value("Name"), "挖\"土\"&<A>");
     EXPECT_STREQ(tasks[1].child_value("Duration"), "PT24H0M0S");
     EXPECT_STREQ(tasks[1].child_value("DurationFormat"), "7");
+    EXPECT_STREQ(tasks[1].child_value("Work"), "PT48H0M0S"); // six 工日 of 瓦工
+    EXPECT_STREQ(tasks[2].child_value("Work"), "PT0H0M0S");  // materials are no work
     EXPECT_STREQ(tasks[1].child_value("Start"), "2024-03-04T08:00:00");
     EXPECT_STREQ(tasks[1].child_value("Finish"), "2024-03-07T17:00:00"); // 6 March rests
     // Floats in working days as tenths of minutes of eight-hour days.
