@@ -132,11 +132,13 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &image, const RenderRequest &request)
+Outcome writeRaster(const QImage &image, const RenderRequest &request)
 {
+    if (image.isNull())
+        return Problem("empty picture");
     const QString path = QString::fromStdString(request.output);
     if (request.format == "png")
-        return image.save(path, "PNG");
+        return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
@@ -188,15 +190,12 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    bool written = false;
-    if (request.format == "pdf") {
-        written = RenderPagePdf(source, QString::fromStdString(request.output));
-    } else if (request.format == "svg") {
-        written = RenderPageSvg(source, QString::fromStdString(request.output));
-    } else {
-        const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-        written = !image.isNull() && writeRaster(image, request);
-    }
+    const QString output = QString::fromStdString(request.output);
+    const Outcome written =
+        request.format == "pdf" ? RenderPagePdf(source, output)
+        : request.format == "svg"
+            ? RenderPageSvg(source, output)
+            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

@@ -199,9 +199,10 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
         crashed.m_works.append().m_strName = "A";
         crashed.m_works.append().m_strName = "B";
         crashed.SetModifiedFlag(true);
-        std::unique_ptr<CRecoveryCopy> copy;
-        QVERIFY(CRecoveryCopy::claim(pathOf("recovery").toStdString(), copy).ok());
-        QVERIFY(copy->write(crashed, pathOf("work.dat").toStdString()).ok());
+        const Expected<std::unique_ptr<CRecoveryCopy>> copy =
+            CRecoveryCopy::claim(pathOf("recovery").toStdString());
+        QVERIFY(copy.ok());
+        QVERIFY((*copy)->write(crashed, pathOf("work.dat").toStdString()).ok());
     }
     korimo::setMessageHook([this](const korimo::CShownMessage &message) {
         m_messages.push_back(message);
@@ -219,9 +220,10 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     // Saving puts the work where it belongs; the copy is gone.
     QVERIFY(app.documentManager().OnFileSave());
     app.documentManager().setFileChooser({});
-    std::unique_ptr<CRecoveryCopy> next;
-    QVERIFY(CRecoveryCopy::claim(pathOf("recovery").toStdString(), next).ok());
-    QVERIFY(!next->exists());
+    const Expected<std::unique_ptr<CRecoveryCopy>> next =
+        CRecoveryCopy::claim(pathOf("recovery").toStdString());
+    QVERIFY(next.ok());
+    QVERIFY(!(*next)->exists());
 }
 
 QTEST_MAIN(TestKorimoApp)

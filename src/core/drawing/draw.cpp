@@ -4,6 +4,7 @@
 #include "core/model/ole_date.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -20,21 +21,6 @@ void headRight(const CDraw &draw, CCanvas &dc, int tipX, int tipY)
 {
     draw.DrawLine(dc, tipX - kHeadLength, tipY - kHeadHalfWidth, tipX, tipY);
     draw.DrawLine(dc, tipX - kHeadLength, tipY + kHeadHalfWidth, tipX, tipY);
-}
-
-int daysInMonth(int year, int month)
-{
-    switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    case 2:
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-    default:
-        return 31;
-    }
 }
 
 // Nothing for a stored date that is no day (not a number, out of range); the
@@ -130,7 +116,7 @@ void CDraw::SetMonthEnd(double &date) const
     auto ymd = dateOf(date);
     if (!ymd)
         return;
-    ymd->day = daysInMonth(ymd->year, ymd->month);
+    ymd->day = OleDate::daysInMonth(ymd->year, ymd->month);
     date = OleDate::fromYmd(*ymd);
 }
 
@@ -139,14 +125,11 @@ void CDraw::SetNextMonthStart(double &date) const
     auto ymd = dateOf(date);
     if (!ymd)
         return;
-    if (ymd->month >= 12) {
-        ymd->year += 1;
-        ymd->month = 1;
-    } else {
-        ymd->month += 1;
-    }
-    ymd->day = 1;
-    date = OleDate::fromYmd(*ymd);
+    const std::chrono::year_month next =
+        std::chrono::year{ymd->year} / std::chrono::month{static_cast<unsigned>(ymd->month)} +
+        std::chrono::months{1};
+    date = OleDate::fromYmd(
+        {static_cast<int>(next.year()), static_cast<int>(static_cast<unsigned>(next.month())), 1});
 }
 
 } // namespace korimo

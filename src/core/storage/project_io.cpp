@@ -43,23 +43,24 @@ Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath)
 {
-    bool emptied = false;
-    return open(doc, projectPath, libraryPath, emptied);
-}
-
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied)
-{
-    emptied = false;
-    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    const Expected<std::string> bytes = readProjectFile(projectPath);
     if (!bytes)
         return bytes.problem();
+    return openBytes(doc, *bytes, projectPath, libraryPath);
+}
 
-    emptied = true;
+Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
+{
+    return FileInput::readRegularFile(projectPath);
+}
+
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath)
+{
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
-    if (!bytes->empty()) {
-        if (Outcome read = ProjectFile::read(*bytes, doc); !read) {
+    if (!bytes.empty()) {
+        if (Outcome read = ProjectFile::read(bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
             return FileMessages::damaged(projectPath, read.problem());
         }

@@ -20,12 +20,16 @@ namespace ProjectIo {
 // be read doc is left as it was; when its contents or the library are unreadable,
 // doc is emptied again (a new project holding the library file's entries, if
 // those could be read) and the reason is returned. On success doc is not modified.
-// The caller then asks for the password when needsPassword says so; emptied tells
-// a failure that left doc alone from one that replaced its project.
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied);
+// The caller then asks for the password when needsPassword says so.
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath);
+
+// Open in its two steps, for a caller that must tell a failure that left doc alone
+// (the file could not be read) from one that replaced its project: the file's bytes,
+// then the open of those bytes, which always empties doc first.
+Expected<std::string> readProjectFile(const std::filesystem::path &projectPath);
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath);
 
 // The project file alone, for tools that only look at it: doc is emptied and
 // filled; on failure it is emptied again and the reason returned.

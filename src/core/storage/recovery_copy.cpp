@@ -83,19 +83,13 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
     return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
 }
 
-// The open lock file of the slot when its lock could be taken, else -1 with errno.
-int tryLockSlot(const fs::path &folder, int slot)
+// The open lock file of the slot when its lock could be taken, else none with errno.
+CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
+    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd.isOpen() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return CFileDescriptor(); // closing keeps errno
     return fd;
 }
 
@@ -129,33 +123,33 @@ fs::path CRecoveryCopy::defaultFolder()
     return chooseFolder(folderInputsFromEnvironment());
 }
 
-Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &folder)
 {
-    copy.reset();
     if (folder.empty())
         return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
     if (Outcome made = makePrivateFolder(folder); !made)
-        return made;
+        return made.problem();
 
+    std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
     const auto take = [&](int slot) {
-        const int fd = tryLockSlot(folder, slot);
-        if (fd < 0) {
+        CFileDescriptor lock = tryLockSlot(folder, slot);
+        if (!lock.isOpen()) {
             lastError = errno;
             return false;
         }
-        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        copy.reset(new CRecoveryCopy(folder, slot, std::move(lock)));
         return true;
     };
     // A copy left by an editor that ended without removing it is offered first.
     std::error_code error;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
-            return Outcome::done();
+            return copy;
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (take(slot))
-            return Outcome::done();
+            return copy;
     }
     if (lastError == EWOULDBLOCK)
         return Problem("文件夹 " + folder.string() +
@@ -164,17 +158,14 @@ Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCo
                                             FileMessages::systemErrorText(lastError)));
 }
 
-CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
-    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, CFileDescriptor lock)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_lock(std::move(lock))
 {
 }
 
-CRecoveryCopy::~CRecoveryCopy()
-{
-    // The lock file itself stays: unlinking it could let another editor lock a
-    // file that a third one has just opened by the same name.
-    ::close(m_nLockFd);
-}
+// Closing the lock file releases the slot. The file itself stays: unlinking it could
+// let another editor lock a file that a third one has just opened by the same name.
+CRecoveryCopy::~CRecoveryCopy() = default;
 
 fs::path CRecoveryCopy::sideFile() const
 {
@@ -251,7 +242,7 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     return write(doc, originalPath, output);
 }
 
-Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
 {
     const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
     if (!sideBytes)
@@ -283,11 +274,10 @@ Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
 
     doc.DeleteContents();
     if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
-        return read;
+        return read.problem();
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
-    originalPath = side->originalPath;
-    return Outcome::done();
+    return side->originalPath;
 }
 
 void CRecoveryCopy::remove()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/expected.h"
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_output.h"
 
 #include <filesystem>
@@ -49,7 +50,7 @@ public:
     // Creates folder when needed (readable by its owner only: a copy may hold a
     // password) and claims a free slot, one holding a left-behind copy first.
     // Fails when the folder cannot be made or every slot is taken.
-    static Outcome claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
+    static Expected<std::unique_ptr<CRecoveryCopy>> claim(const std::filesystem::path &folder);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
@@ -68,7 +69,7 @@ public:
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
-    Outcome restore(CKorimoDoc &doc, std::string &originalPath) const;
+    Expected<std::string> restore(CKorimoDoc &doc) const;
 
     // Removes the copy; the slot stays claimed.
     void remove();
@@ -77,7 +78,7 @@ public:
     int slot() const { return m_nSlot; }
 
 private:
-    CRecoveryCopy(std::filesystem::path folder, int slot, int lockFd);
+    CRecoveryCopy(std::filesystem::path folder, int slot, CFileDescriptor lock);
 
     std::filesystem::path sideFile() const;
     std::filesystem::path projectFile(char generation) const;
@@ -85,7 +86,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_nSlot = 0;
-    int m_nLockFd = -1;
+    CFileDescriptor m_lock;
 };
 
 } // namespace korimo

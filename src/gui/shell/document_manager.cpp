@@ -156,13 +156,15 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                          .arg(QDir::toNativeSeparators(path), reason),
                      QMessageBox::Warning, QMessageBox::Ok});
     };
-    bool emptied = false;
-    const Outcome result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
+    // A file that cannot even be read leaves the current project as it is.
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
+    if (!bytes) {
+        reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        return false;
+    }
+    const Outcome result = ProjectIo::openBytes(m_doc, *bytes, toPath(path), m_libraryPath);
     if (!result) {
         reportOpenFailure(reasonText(result));
-        // A file that cannot even be read leaves the current project as it is.
-        if (!emptied)
-            return false;
         // The project was emptied: it must not keep the old name, or a save would
         // overwrite that file with a project it never held.
         becomeUntitled();

@@ -14,10 +14,12 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
                                  const std::filesystem::path &folder, QObject *parent)
     : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath))
 {
-    if (Outcome claimed = CRecoveryCopy::claim(folder, m_pCopy); !claimed) {
+    Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder);
+    if (!claimed) {
         m_strSlotProblem = QString::fromStdString(claimed.problem().message());
         return;
     }
+    m_pCopy = std::move(*claimed);
     m_bLeftCopyUnsettled = m_pCopy->exists();
     m_nPolledChange = m_doc.ChangeCount();
 
@@ -131,12 +133,11 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
-        std::string originalPath;
-        if (Outcome restored = m_pCopy->restore(m_doc, originalPath); restored) {
+        if (const Expected<std::string> restored = m_pCopy->restore(m_doc); restored) {
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,
-                       QFile::decodeName(QByteArray::fromStdString(originalPath))};
+                       QFile::decodeName(QByteArray::fromStdString(*restored))};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),
