@@ -71,7 +71,8 @@ void TestProjectInterchange::init()
     m_doc = std::make_unique<CKorimoDoc>();
     m_doc->DeleteContents(0);
     m_frame = std::make_unique<CMainFrame>();
-    m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent, pathOf("ziyuan.dat").toStdString());
+    m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent,
+                                                   pathOf("ziyuan.dat").toStdString());
     m_frame->setDocumentCommands(m_manager.get());
     m_manager->setFileChooser([this](bool, const QString &) { return m_savedAs; });
     m_interchange = std::make_unique<CProjectInterchange>(*m_doc, *m_frame, *m_manager);
@@ -105,8 +106,10 @@ void TestProjectInterchange::menuHasImportAndExport()
 {
     const CMenuSpec &fileMenu = menuBarSpec().front();
     QCOMPARE(fileMenu.title, QStringLiteral("网络图(&F)"));
-    QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_IMPORT) != fileMenu.items.end());
-    QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_EXPORT) != fileMenu.items.end());
+    QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_IMPORT) !=
+            fileMenu.items.end());
+    QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_EXPORT) !=
+            fileMenu.items.end());
     QCOMPARE(findCommand(cmd::ID_FILE_IMPORT)->menuText, QStringLiteral("导入..."));
     QCOMPARE(findCommand(cmd::ID_FILE_EXPORT)->menuText, QStringLiteral("导出..."));
     QCOMPARE(CProjectInterchange::xmlFilter(), QStringLiteral("MS Project XML (*.xml)"));
@@ -169,7 +172,8 @@ void TestProjectInterchange::csvImportTakesTheTablesCalendar()
 {
     QFile table(pathOf("works.csv"));
     QVERIFY(table.open(QIODevice::WriteOnly));
-    table.write(QStringLiteral("工作名称,持续时间,紧前工作\r\n挖土,3,\r\n垫层,2,挖土\r\n\r\n项目日历\r\n开始日期,2025-03-03\r\n")
+    table.write(QStringLiteral("工作名称,持续时间,紧前工作\r\n挖土,3,\r\n垫层,2,"
+                               "挖土\r\n\r\n项目日历\r\n开始日期,2025-03-03\r\n")
                     .toUtf8());
     table.close();
     m_choice = {pathOf("works.csv"), CProjectInterchange::csvFilter()};
@@ -208,7 +212,8 @@ void TestProjectInterchange::exportWritesTheChosenFormat()
 
 void TestProjectInterchange::warningsDialogCopiesItsText()
 {
-    CImportWarningsDlg dialog(QStringLiteral("a.xml"), {QStringLiteral("第一条"), QStringLiteral("第二条")});
+    CImportWarningsDlg dialog(QStringLiteral("a.xml"),
+                              {QStringLiteral("第一条"), QStringLiteral("第二条")});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("导入警告"));
     QCOMPARE(dialog.text(), QStringLiteral("第一条\n第二条"));
     auto *copy = dialog.findChild<QPushButton *>(QStringLiteral("copy"));

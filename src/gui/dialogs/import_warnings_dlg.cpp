@@ -10,12 +10,14 @@
 
 namespace korimo {
 
-CImportWarningsDlg::CImportWarningsDlg(const QString &fileName, const QStringList &warnings, QWidget *parent)
+CImportWarningsDlg::CImportWarningsDlg(const QString &fileName, const QStringList &warnings,
+                                       QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("导入警告"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("导入 %1 时有 %2 条警告:").arg(fileName).arg(warnings.size())));
+    layout->addWidget(
+        new QLabel(QStringLiteral("导入 %1 时有 %2 条警告:").arg(fileName).arg(warnings.size())));
     m_text = new QPlainTextEdit(warnings.join(QLatin1Char('\n')));
     m_text->setObjectName(QStringLiteral("warnings"));
     m_text->setReadOnly(true);
@@ -32,7 +34,8 @@ CImportWarningsDlg::CImportWarningsDlg(const QString &fileName, const QStringLis
     buttons->addWidget(copy);
     buttons->addWidget(ok);
     layout->addLayout(buttons);
-    connect(copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(text()); });
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(text()); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

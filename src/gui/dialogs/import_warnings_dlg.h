@@ -14,7 +14,8 @@ class CImportWarningsDlg : public QDialog
     Q_OBJECT
 
 public:
-    CImportWarningsDlg(const QString &fileName, const QStringList &warnings, QWidget *parent = nullptr);
+    CImportWarningsDlg(const QString &fileName, const QStringList &warnings,
+                       QWidget *parent = nullptr);
 
     QString text() const;
 

@@ -22,17 +22,19 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-void reportFailure(QWidget *parent, const QString &what, const QString &path, const Problem &problem)
+void reportFailure(QWidget *parent, const QString &what, const QString &path,
+                   const Problem &problem)
 {
     showMessage(parent, {applicationTitle(),
-                         what.arg(QDir::toNativeSeparators(path), QString::fromStdString(problem.message())),
+                         what.arg(QDir::toNativeSeparators(path),
+                                  QString::fromStdString(problem.message())),
                          QMessageBox::Warning, QMessageBox::Ok});
 }
 
 } // namespace
 
-CProjectInterchange::CProjectInterchange(CKorimoDoc &doc, CMainFrame &frame, CDocumentManager &documents,
-                                         QObject *parent)
+CProjectInterchange::CProjectInterchange(CKorimoDoc &doc, CMainFrame &frame,
+                                         CDocumentManager &documents, QObject *parent)
     : QObject(parent), m_doc(doc), m_frame(frame), m_documents(documents)
 {
 }
@@ -59,9 +61,11 @@ bool CProjectInterchange::OnFileImport()
                                                                    : InteropFiles::Format::Mspdi);
     // Resources the file brings are added to the library in memory; the next save
     // writes them with the project.
-    const Expected<ImportWarnings> warnings = InteropFiles::importFile(format, toPath(choice.path), m_doc, {});
+    const Expected<ImportWarnings> warnings =
+        InteropFiles::importFile(format, toPath(choice.path), m_doc, {});
     if (!warnings) {
-        reportFailure(&m_frame, QStringLiteral("不能导入文件“%1”:\n%2"), choice.path, warnings.problem());
+        reportFailure(&m_frame, QStringLiteral("不能导入文件“%1”:\n%2"), choice.path,
+                      warnings.problem());
         return false;
     }
     m_documents.adoptImportedDocument();
@@ -86,8 +90,9 @@ bool CProjectInterchange::OnFileImport()
 
 bool CProjectInterchange::OnFileExport()
 {
-    const QString stem = m_documents.pathName().isEmpty() ? QStringLiteral("新网络图")
-                                                         : QFileInfo(m_documents.pathName()).completeBaseName();
+    const QString stem = m_documents.pathName().isEmpty()
+                             ? QStringLiteral("新网络图")
+                             : QFileInfo(m_documents.pathName()).completeBaseName();
     Choice choice = chooseFile(true, stem + QStringLiteral(".xml"));
     if (choice.path.isEmpty())
         return false;
@@ -99,19 +104,23 @@ bool CProjectInterchange::OnFileExport()
     }
     // The times, floats and dates written are those of the project as it stands.
     m_documents.OnAnalyse();
-    const Outcome written = InteropFiles::exportFile(*format, m_doc, toPath(choice.path), TextEncoding::Encoding::Utf8);
+    const Outcome written =
+        InteropFiles::exportFile(*format, m_doc, toPath(choice.path), TextEncoding::Encoding::Utf8);
     if (!written) {
-        reportFailure(&m_frame, QStringLiteral("不能导出文件“%1”:\n%2"), choice.path, written.problem());
+        reportFailure(&m_frame, QStringLiteral("不能导出文件“%1”:\n%2"), choice.path,
+                      written.problem());
         return false;
     }
     return true;
 }
 
-CProjectInterchange::Choice CProjectInterchange::chooseFile(bool save, const QString &suggested) const
+CProjectInterchange::Choice CProjectInterchange::chooseFile(bool save,
+                                                            const QString &suggested) const
 {
     if (m_fnChooseFile)
         return m_fnChooseFile(save, suggested);
-    QFileDialog dialog(&m_frame, QString(), suggested, xmlFilter() + QStringLiteral(";;") + csvFilter());
+    QFileDialog dialog(&m_frame, QString(), suggested,
+                       xmlFilter() + QStringLiteral(";;") + csvFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

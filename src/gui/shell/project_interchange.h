@@ -27,7 +27,8 @@ public:
         QString filter;
     };
     using FileChooser = std::function<Choice(bool save, const QString &suggested)>;
-    using WarningsShower = std::function<void(const QString &fileName, const QStringList &warnings)>;
+    using WarningsShower =
+        std::function<void(const QString &fileName, const QStringList &warnings)>;
 
     CProjectInterchange(CKorimoDoc &doc, CMainFrame &frame, CDocumentManager &documents,
                         QObject *parent = nullptr);

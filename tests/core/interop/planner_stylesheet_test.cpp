@@ -29,12 +29,14 @@ TEST(PlannerStylesheet, ReadsEveryTaskLinkAndAssignment)
         GTEST_SKIP() << "Planner's msp2planner.xsl or xsltproc is not installed "
                         "(apt-get install planner xsltproc)";
     CKorimoDoc doc;
-    ASSERT_TRUE(ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat")).ok());
+    ASSERT_TRUE(
+        ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat")).ok());
     ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> xml = MspdiExport::write(doc);
     ASSERT_TRUE(xml.ok());
 
-    const fs::path dir = fs::temp_directory_path() / ("korimo-planner-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("korimo-planner-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
         std::FILE *file = std::fopen((dir / "office.xml").c_str(), "wb");
@@ -42,8 +44,9 @@ TEST(PlannerStylesheet, ReadsEveryTaskLinkAndAssignment)
         std::fwrite(xml->data(), 1, xml->size(), file);
         std::fclose(file);
     }
-    const std::string command = std::string("xsltproc ") + kStylesheet + " '" + (dir / "office.xml").string() +
-                                "' > '" + (dir / "office.planner").string() + "' 2> '" + (dir / "errors").string() + "'";
+    const std::string command =
+        std::string("xsltproc ") + kStylesheet + " '" + (dir / "office.xml").string() + "' > '" +
+        (dir / "office.planner").string() + "' 2> '" + (dir / "errors").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(dir / "errors");
     const std::string planner = readBytes(dir / "office.planner");
     fs::remove_all(dir);
@@ -59,7 +62,8 @@ TEST(PlannerStylesheet, ReadsEveryTaskLinkAndAssignment)
         const CGongZuo &work = doc.m_works[tasks++];
         EXPECT_EQ(std::string(task.attribute("name").value()), work.m_strName);
         // Durations in seconds of eight-hour days; work, percentages and priorities as numbers.
-        EXPECT_EQ(task.attribute("duration").as_llong(), static_cast<long long>(work.m_nDuration) * 8 * 3600);
+        EXPECT_EQ(task.attribute("duration").as_llong(),
+                  static_cast<long long>(work.m_nDuration) * 8 * 3600);
         EXPECT_STRNE(task.attribute("work").value(), "NaN");
         EXPECT_STREQ(task.attribute("percent-complete").value(), "0");
         for (const pugi::xml_node &link : task.child("predecessors").children("predecessor")) {
