@@ -25,7 +25,7 @@ constexpr int kDuration = 5;
 // An analysed-looking network: kRows parallel chains of five-day works, each work
 // also waiting for the next chain's previous work through a dummy arrow; chain 0 is
 // critical, every seventh work has a one-day delay, all use the shown resource.
-std::unique_ptr<CKorimoDoc> generateProject(int works)
+std::unique_ptr<CKorimoDoc> GenerateProject(int works)
 {
     auto doc = std::make_unique<CKorimoDoc>();
     doc->m_strProject = "生成的工程";
@@ -65,8 +65,8 @@ std::unique_ptr<CKorimoDoc> generateProject(int works)
 
 const CKorimoDoc &project(int works)
 {
-    static std::unique_ptr<CKorimoDoc> small = generateProject(1000);
-    static std::unique_ptr<CKorimoDoc> large = generateProject(10000);
+    static std::unique_ptr<CKorimoDoc> small = GenerateProject(1000);
+    static std::unique_ptr<CKorimoDoc> large = GenerateProject(10000);
     return works <= 1000 ? *small : *large;
 }
 

@@ -16,7 +16,7 @@
 
 namespace korimo {
 
-AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
+AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
 {
     WorkList &works = doc.m_works;
     AnalysisOutcome outcome;
@@ -38,7 +38,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     {
         // The graph is the largest working structure; the layout passes no longer need it.
         const CPredecessorGraph graph(works, names);
-        LoopCheckResult loops = checkLoops(graph, names);
+        LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
             outcome.m_status = AnalysisOutcome::Status::Loop;
             outcome.m_nLoopWork = *loops.m_loopFrom;
@@ -53,10 +53,10 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         }
 
         CSpanTable spans(calendar);
-        computeEarliestTimes(times, names, graph, order, spans);
+        ComputeEarliestTimes(times, names, graph, order, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        computeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
+        ComputeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
     }
     CNodeLayout layout(names, times, order);
     layout.numberEndNodes();

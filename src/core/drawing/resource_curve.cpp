@@ -4,11 +4,12 @@
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/resource_usage.h"
+#include "core/model/number_text.h"
+#include "core/model/working_calendar.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace korimo {
@@ -20,13 +21,6 @@ constexpr int kHead = 100;
 // A walk of tenths up to 1.5 x peak gives 16 labels; the bound only matters for a
 // peak so small that its tenth rounds to zero.
 constexpr int kMaxValueLabels = 32;
-
-std::string FormatAmount(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 // The baseline u, the axis top v and the units per amount sy, in the single
 // precision the values themselves carry.
@@ -81,7 +75,7 @@ void DrawValueLabels(CCanvas &dc, const CDraw &draw, const CValueScale &scale, f
     for (int label = 0; label < kMaxValueLabels; ++label) {
         const int y = scale.Y(value);
         draw.DrawLine(dc, kAxisX, y, kAxisX + kHead, y);
-        dc.DrawText(FormatAmount(sum), {2000, y - 100, 3950, y + 100},
+        dc.DrawText(NumberText::twoDecimals(sum), {2000, y - 100, 3950, y + 100},
                     kTextRight | kTextVCenter | kTextSingleLine);
         sum = static_cast<double>(value) + static_cast<double>(step);
         value = static_cast<float>(sum);
@@ -98,7 +92,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     const auto shown = FindShownResource(doc.m_resourceLib);
     if (!shown)
         return;
-    const CResourceUsage usage(doc.m_works, shown->m_strCode);
+    const CWorkingCalendar calendar(doc);
+    const CResourceUsage usage = axes.m_bByEarliestTimes
+                                     ? CResourceUsage(doc.m_works, shown->m_strCode, calendar)
+                                     : CResourceUsage(doc.m_works, shown->m_strCode);
     const float peak = usage.Peak();
     // Sums of huge amounts can overflow to infinity; such a curve has no scale.
     if (!(peak > 0.0f) || !std::isfinite(peak))

@@ -1,5 +1,6 @@
 #include "gui/shell/document_manager.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
@@ -86,7 +87,7 @@ bool CDocumentManager::OnCommand(int id)
 
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
@@ -184,6 +185,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
             return false;
         }
     }
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     attachWorkList();
     setPathName(path);
     m_recent.add(m_strPathName);
@@ -212,7 +217,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

@@ -31,7 +31,7 @@ TEST(PlannerStylesheet, ReadsEveryTaskLinkAndAssignment)
     CKorimoDoc doc;
     ASSERT_TRUE(
         ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat")).ok());
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> xml = MspdiExport::write(doc);
     ASSERT_TRUE(xml.ok());
 
