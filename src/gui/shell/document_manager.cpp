@@ -249,6 +249,13 @@ bool CDocumentManager::doSave(const QString &path)
     return true;
 }
 
+void CDocumentManager::adoptImportedDocument()
+{
+    m_strPathName.clear();
+    updateTitle();
+    attachWorkList();
+}
+
 void CDocumentManager::adoptRecoveredDocument(const QString &path)
 {
     m_strPathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
