@@ -205,12 +205,11 @@ TEST_F(ProgressFileTest, AStaleSidecarAfterARenameAndADeleteIsReportedAndDropped
     CKorimoDoc opened;
     std::string notice;
     ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), notice).ok());
-    EXPECT_EQ(
-        notice,
-        "进度文件 office.progress.json 中以下记录与工作不再对应(工作已改名、删除或移动),已舍去:\n"
-        "2025-03-07 第 3 项工作\"C\"\n"
-        "2025-03-07 第 4 项工作\"D\"\n"
-        "2025-03-09 第 5 项工作\"E\"");
+    EXPECT_EQ(notice, "进度文件 office.progress.json "
+                      "中以下进度记录与工作不再对应(工作已改名、删除或移动),已舍去:\n"
+                      "2025-03-07 第 3 项工作\"C\"\n"
+                      "2025-03-07 第 4 项工作\"D\"\n"
+                      "2025-03-09 第 5 项工作\"E\"");
     ASSERT_EQ(opened.m_progressChecks.size(), 2u);
     EXPECT_TRUE(opened.m_progressChecks[0].m_entries.empty());
     EXPECT_TRUE(opened.m_progressChecks[1].m_entries.empty());
