@@ -23,7 +23,8 @@ const CKorimoDoc &smallProject()
     static CKorimoDoc *doc = [] {
         auto *made = new CKorimoDoc;
         made->DeleteContents(OleDate::fromYmd({2025, 3, 3}));
-        const char *rows[][3] = {{"A", "3", ""}, {"B", "4", ""}, {"C", "2", "A"}, {"D", "3", "A,B"}};
+        const char *rows[][3] = {
+            {"A", "3", ""}, {"B", "4", ""}, {"C", "2", "A"}, {"D", "3", "A,B"}};
         for (const auto &row : rows) {
             CGongZuo &work = made->m_works.append();
             work.m_strName = row[0];
