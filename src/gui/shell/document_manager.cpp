@@ -3,6 +3,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/progress_dlg.h"
@@ -320,6 +321,13 @@ bool CDocumentManager::doSave(const QString &path)
     m_frame.setRecentFiles(m_recent.paths());
     emit documentSaved();
     return true;
+}
+
+void CDocumentManager::adoptImportedDocument()
+{
+    // Like an open, an import starts the history again and is never undone.
+    m_strPathName.clear();
+    projectReplaced();
 }
 
 void CDocumentManager::adoptRecoveredDocument(const QString &path)

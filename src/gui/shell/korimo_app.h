@@ -17,6 +17,7 @@ class CKorimoView;
 class CDocumentHistory;
 class CDocumentManager;
 class CMainFrame;
+class CProjectInterchange;
 class CRecentFileList;
 class CRecoveryKeeper;
 class CWorkCommands;
@@ -44,6 +45,7 @@ public:
     CKorimoView &view() const { return *m_pView; }
     CDocumentManager &documentManager() const { return *m_pDocManager; }
     CDocumentHistory &history() const { return *m_pHistory; }
+    CProjectInterchange &interchange() const { return *m_pInterchange; }
 
     bool OnCommand(int id) override;
 
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
+    std::unique_ptr<CProjectInterchange> m_pInterchange;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };
