@@ -7,22 +7,37 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace korimo {
 
 namespace {
 
-// The pasted names taken so far and the project's own, so a copy pasted twice
-// becomes "(2)" and then "(3)".
+// The names a pasted work may not take: the project's own that could collide with a
+// pasted name or one of its "(k)" forms, and the pasted names taken so far, so a copy
+// pasted twice becomes "(2)" and then "(3)". One pass over the project, keeping only
+// names that matter, so a paste into a large project stays cheap.
 class CNameTaker
 {
 public:
-    explicit CNameTaker(const WorkList &works)
+    CNameTaker(const WorkList &works, const std::vector<CGongZuo> &pasted)
     {
-        for (const CGongZuo &work : works)
-            m_taken.insert(work.m_strName);
+        std::set<std::string, std::less<>> bases;
+        for (const CGongZuo &work : pasted)
+            bases.insert(work.m_strName);
+        for (const CGongZuo &work : works) {
+            const std::string_view name = work.m_strName;
+            std::string_view base = name;
+            if (!name.empty() && name.back() == ')') {
+                if (const std::size_t open = name.rfind('('); open != std::string_view::npos)
+                    base = name.substr(0, open);
+            }
+            if (bases.find(name) != bases.end() || bases.find(base) != bases.end())
+                m_taken.insert(work.m_strName);
+        }
     }
 
     std::string take(const std::string &name)
@@ -51,7 +66,7 @@ PasteOutcome PasteWorks(CKorimoDoc &doc, std::optional<std::size_t> currentRow,
         }
     }
 
-    CNameTaker names(doc.m_works);
+    CNameTaker names(doc.m_works, works);
     std::map<std::string, std::string, std::less<>> renamed;
     for (CGongZuo &work : works) {
         std::string name = names.take(work.m_strName);
