@@ -14,9 +14,10 @@ namespace korimo {
 
 namespace {
 
-// A crafted file can put a row a billion rows down; beyond this many sheets the
-// rest is not laid out.
+// A crafted file can put a row a billion rows down; beyond this many sheets one
+// under the other, or this many in all, the rest is not laid out.
 constexpr std::int64_t kMaxSheetRows = 1000;
+constexpr std::int64_t kMaxSheets = 20000;
 
 constexpr int kNetworkCaption = kRulerCaptionWidth;
 constexpr int kGanttCaption = 4000;
@@ -87,12 +88,13 @@ bool curveShown(const CKorimoDoc &doc, const ViewSettings &settings)
     return peak > 0.0f;
 }
 
-// Row bands of rowsPerSheet rows from first to last; at most kMaxSheetRows.
-std::vector<RowRange> cutRows(RowRange rows, std::int64_t rowsPerSheet)
+// Row bands of rowsPerSheet rows from first to last; at most maxBands.
+std::vector<RowRange> cutRows(RowRange rows, std::int64_t rowsPerSheet,
+                              std::int64_t maxBands = kMaxSheetRows)
 {
     std::vector<RowRange> bands;
     for (std::int64_t first = rows.m_nFirst;
-         first <= rows.m_nLast && static_cast<std::int64_t>(bands.size()) < kMaxSheetRows;
+         first <= rows.m_nLast && static_cast<std::int64_t>(bands.size()) < maxBands;
          first += rowsPerSheet)
         bands.push_back({first, std::min(rows.m_nLast, first + rowsPerSheet - 1)});
     if (bands.empty())
@@ -198,11 +200,14 @@ void planSingleCode(SheetPlan &plan, const CKorimoDoc &doc, const PageGeometry &
         rows.m_nFirst = std::min<std::int64_t>(rows.m_nFirst, row);
         rows.m_nLast = std::max<std::int64_t>(rows.m_nLast, row);
     }
+    // The chart is as wide as its deepest chain: "宽 N 页" does not apply, and the
+    // columns are not capped at N's range, so every box has a sheet.
     const int columns =
-        static_cast<int>(std::min<std::int64_t>(ceilDiv(lastColumn + 1, perSheet), kMaxSheetsWide));
+        static_cast<int>(std::min<std::int64_t>(ceilDiv(lastColumn + 1, perSheet), kMaxSheetRows));
     plan.m_nScale = 1;
     const std::vector<RowRange> bands =
-        cutRows(rows, SheetRowCapacity(DisplayMode::SingleCode, page));
+        cutRows(rows, SheetRowCapacity(DisplayMode::SingleCode, page),
+                std::max<std::int64_t>(1, kMaxSheets / columns));
     addSheets(plan, bands, columns, [&](int column, std::size_t) {
         SheetFrame frame;
         frame.m_nShiftX = column * perSheet * kColumnPitch;

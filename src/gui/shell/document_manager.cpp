@@ -3,6 +3,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/progress_dlg.h"
