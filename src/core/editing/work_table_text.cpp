@@ -180,7 +180,8 @@ TableTextReading WorksFromTableText(std::string_view text, const ResourceList &l
         work.m_strName = cells[kName];
         if (NameHasComma(work.m_strName))
             return refuse(cellMessage(lineNumber, titles[kName], editing_texts::kNameWithComma));
-        if (const Outcome storable = TextCodec::checkStorable(work.m_strName, titles[kName]); !storable)
+        if (const Outcome storable = TextCodec::checkStorable(work.m_strName, titles[kName]);
+            !storable)
             return refuse(cellMessage(lineNumber, titles[kName], storable.problem().message()));
 
         const auto wholeNumber = [&](std::size_t column, std::int32_t &value,
@@ -201,8 +202,8 @@ TableTextReading WorksFromTableText(std::string_view text, const ResourceList &l
             const Outcome storable =
                 TextCodec::checkStorable(work.m_strPredecessors, titles[kPredecessors]);
             if (!storable)
-                return refuse(cellMessage(lineNumber, titles[kPredecessors],
-                                          storable.problem().message()));
+                return refuse(
+                    cellMessage(lineNumber, titles[kPredecessors], storable.problem().message()));
         }
         if (cells.size() > kDelay && !trimmed(cells[kDelay]).empty()) {
             if (auto problem = wholeNumber(kDelay, work.m_nDelay, editing_texts::kNegativeDelay))

@@ -6,11 +6,11 @@
 #include "gui/common/qt_text.h"
 #include "gui/dialogs/dialog_buttons.h"
 
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>

@@ -9,11 +9,11 @@
 #include "core/model/text_codec.h"
 #include "core/storage/project_file.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
 #include "gui/common/qt_text.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/common/document_history.h"
 
 #include <QApplication>
 #include <QClipboard>

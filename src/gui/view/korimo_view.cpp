@@ -6,12 +6,11 @@
 #include "core/model/korimo_doc.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/page_mode_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
-#include "gui/common/command_ids.h"
-#include "gui/common/document_history.h"
 #include "gui/view/picture_export.h"
 
 #include <QMouseEvent>
@@ -254,8 +253,10 @@ void CKorimoView::storeUserSettings() const
 
 void CKorimoView::OnDisplaySettings()
 {
-    const CEditResult edit = m_history.editor().editProjectValues(
-        "显示设置", [this](CKorimoDoc &doc) { return CDisplayDlg::editSettings(doc, m_settings, this); });
+    const CEditResult edit =
+        m_history.editor().editProjectValues("显示设置", [this](CKorimoDoc &doc) {
+            return CDisplayDlg::editSettings(doc, m_settings, this);
+        });
     if (m_history.perform(edit, this) && edit.m_record) {
         emit documentModified();
         emit displaySettingsConfirmed();
