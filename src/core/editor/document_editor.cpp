@@ -26,6 +26,7 @@ constexpr const char *kMoveNode = "移动节点";
 constexpr const char *kProjectProperties = "工程属性";
 constexpr const char *kRestDays = "休息日设定";
 constexpr const char *kDisplaySettings = "显示设置";
+constexpr const char *kProgressCheck = "进度检查";
 
 CDocumentChange worksChange(bool rows)
 {
@@ -271,6 +272,20 @@ CEditResult CDocumentEditor::editProjectValues(std::string name,
     }
     record.m_particularsAfter = particularsOf(m_doc);
     record.m_change = particularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
+    return finish(std::move(record));
+}
+
+CEditResult CDocumentEditor::setProgressChecks(std::vector<CProgressCheck> checks)
+{
+    if (checks == m_doc.m_progressChecks)
+        return {};
+    CEditRecord record = startRecord(kProgressCheck);
+    record.m_checksBefore = m_doc.m_progressChecks;
+    record.m_checksAfter = checks;
+    m_doc.m_progressChecks = std::move(checks);
+    // The front lines are drawn over the network.
+    record.m_change.m_bProgress = true;
+    record.m_change.m_bLayout = true;
     return finish(std::move(record));
 }
 

@@ -143,12 +143,7 @@ void CDocumentManager::OnProgressCheck()
         if (!m_doc.m_bFloatsKnown)
             return;
     }
-    // The checks are kept beside the project, not in its history: the saved state
-    // cannot be reached by undo after them.
-    if (CProgressDlg::editChecks(m_doc, dialogParent())) {
-        m_history.changedOffTheStack();
-        m_history.editor().analysed();
-    }
+    CProgressDlg::editChecks(m_history, dialogParent());
 }
 
 void CDocumentManager::OnAnalyse()
