@@ -18,7 +18,8 @@ std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work, bool
             std::to_string(work.m_nEndNode),
             std::to_string(work.m_nRow),
             floatsKnown ? std::to_string(work.m_nTotalFloat) : std::string(),
-            floatsKnown ? std::to_string(work.m_nFreeFloat) : std::string()};
+            floatsKnown ? std::to_string(work.m_nFreeFloat) : std::string(),
+            std::to_string(work.m_nDelay)};
 }
 
 } // namespace korimo

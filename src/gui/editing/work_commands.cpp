@@ -200,13 +200,15 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
         (column == CWorkListCtrl::ColName ? edit.m_strName : edit.m_strPredecessors) = typed;
         break;
     }
-    case CWorkListCtrl::ColDuration: {
+    case CWorkListCtrl::ColDuration:
+    case CWorkListCtrl::ColDelay: {
+        // A negative number is the edit rule's to refuse, with its own message.
         const std::optional<std::int32_t> number = NumberText::readWholeNumber(typed);
         if (!number) {
             showNotice(dialogParent(), qText(editing_texts::kEnterInteger));
             return false;
         }
-        edit.m_nDuration = *number;
+        (column == CWorkListCtrl::ColDuration ? edit.m_nDuration : edit.m_nDelay) = *number;
         break;
     }
     default:
