@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/json_writer.h"
+#include "cli/project_password.h"
 #include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
@@ -93,7 +94,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 }
 
 constexpr const char *kUsage =
-    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat]\n";
+    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat] [--password PW]\n";
 
 } // namespace
 
@@ -104,9 +105,12 @@ int runAnalyse(CliArgs args)
 {
     std::optional<std::string_view> file;
     std::optional<std::string_view> output;
+    std::optional<std::string_view> password;
     std::string_view format = "table";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format" && i + 1 < args.size()) {
+        if (args[i] == "--password" && i + 1 < args.size()) {
+            password = args[++i];
+        } else if (args[i] == "--format" && i + 1 < args.size()) {
             format = args[++i];
         } else if (args[i].starts_with("--format=")) {
             format = args[i].substr(9);
@@ -133,10 +137,13 @@ int runAnalyse(CliArgs args)
         std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, password, *file, "analyse"))
+        return 1;
 
     const AnalysisOutcome outcome = analyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
-        std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork))
+        std::cerr << TextTable::escapeControls(
+                         TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork)))
                   << '\n';
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
+#include "cli/project_password.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--password PW]\n";
 constexpr int kMaxZoom = 16;
 constexpr int kMaxDpi = 1200;
 
@@ -33,6 +35,7 @@ struct RenderRequest
     std::string file;
     std::string output;
     std::string library;
+    std::optional<std::string> password;
     DisplayMode chart = DisplayMode::DoubleCode;
     std::string_view format;
     int zoom = 1;
@@ -92,6 +95,8 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
             const std::string_view value = args[++i];
             if (arg == "-o") {
                 request.output = std::string(value);
+            } else if (arg == "--password") {
+                request.password = std::string(value);
             } else if (arg == "--library") {
                 request.library = std::string(value);
             } else if (arg == "--format") {
@@ -155,6 +160,8 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.reason() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, request.password, request.file, "render"))
+        return 1;
 
     if (request.analyse) {
         const AnalysisOutcome outcome = analyseNetwork(doc);

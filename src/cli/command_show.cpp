@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 #include "cli/json_writer.h"
+#include "cli/project_password.h"
+#include "cli/text_table.h"
 #include "cli/work_table.h"
 
 #include "core/model/korimo_doc.h"
@@ -109,7 +111,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 {
     static constexpr std::array kWeekdays{"一", "二", "三", "四", "五", "六", "日"};
     const auto line = [&out](std::string_view label, const std::string &value) {
-        out << label << ": " << TextCodec::displayText(value) << '\n';
+        out << label << ": " << TextTable::escapeControls(TextCodec::displayText(value)) << '\n';
     };
     line("工程名称", doc.m_strProject);
     line("开始时间", isoDate(doc.m_dtStart).value_or("?"));
@@ -142,9 +144,12 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 int runShow(CliArgs args)
 {
     std::optional<std::string_view> file;
+    std::optional<std::string_view> password;
     std::string_view format = "table";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format" && i + 1 < args.size()) {
+        if (args[i] == "--password" && i + 1 < args.size()) {
+            password = args[++i];
+        } else if (args[i] == "--format" && i + 1 < args.size()) {
             format = args[++i];
         } else if (args[i].starts_with("--format=")) {
             format = args[i].substr(9);
@@ -156,7 +161,7 @@ int runShow(CliArgs args)
         }
     }
     if (!file || (format != "table" && format != "json")) {
-        std::cerr << "Usage: korimo-cli show FILE [--format table|json]\n";
+        std::cerr << "Usage: korimo-cli show FILE [--format table|json] [--password PW]\n";
         return 2;
     }
     CKorimoDoc doc;
@@ -164,6 +169,8 @@ int runShow(CliArgs args)
         std::cerr << "korimo-cli show: " << read.reason() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, password, *file, "show"))
+        return 1;
     if (format == "json")
         printJson(doc, std::cout);
     else

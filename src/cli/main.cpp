@@ -9,15 +9,15 @@ namespace korimo {
 namespace {
 
 constexpr std::array kCommands{
-    CliCommand{"show", "FILE [--format table|json]",
+    CliCommand{"show", "FILE [--format table|json] [--password PW]",
                "print the particulars and the works of a project", runShow},
-    CliCommand{"copy", "IN OUT", "read a project and write it again (with the resource library)",
+    CliCommand{"copy", "IN OUT [--password PW]", "read a project and write it again (with the resource library)",
                runCopy},
     CliCommand{"render",
                "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
-               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]",
+               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse] [--password PW]",
                "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
-    CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat]",
+    CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat] [--password PW]",
                "analyse a project and print its schedule; a loop exits with 2", runAnalyse},
     CliCommand{"generate", "--works N [--seed S] -o FILE",
                "write a random realistic project (for benchmarks and tests)", runGenerate},

@@ -60,7 +60,8 @@ TEST_F(CliShowTest, JsonHasExactlyTheAgreedKeysAndValues)
     ASSERT_TRUE(ProjectFile::write(doc, bytes).ok());
     // A byte that is not CP936 in the drafter's name: U+FFFD in JSON.
     bytes.replace(bytes.find("vek"), 3, "v\xFFk");
-    const CliRun run = runCli({"show", writeBytes(bytes, "p.dat").string(), "--format", "json"});
+    const CliRun run =
+        runCli({"show", writeBytes(bytes, "p.dat").string(), "--format", "json", "--password", "secret"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
