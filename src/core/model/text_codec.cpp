@@ -238,8 +238,12 @@ std::optional<std::string> storageProblem(std::string_view utf8, std::string_vie
         std::size_t length = 0;
         if (!nextCodePoint(utf8, i, cp, length))
             return formatLabel(fieldLabel, "含有无效的字符编码,不能保存!");
-        if (cp == '\n' || cp == '\r')
+        if (cp == '\n')
             return formatLabel(fieldLabel, "不能含有换行符!");
+        // A carriage return inside a text reads back as it is; only one at the end
+        // would be taken for part of a CR LF line end.
+        if (cp == '\r' && i + length == utf8.size())
+            return formatLabel(fieldLabel, "不能以回车符结尾!");
         if (cp >= 0x80 && !isEscape(cp) && !table.bytesOf(cp)) {
             return formatLabel(fieldLabel, "中的字符“") + std::string(utf8.substr(i, length))
                    + "”不在GBK字符集中,不能保存!";

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korimo {
 
@@ -35,29 +37,68 @@ public:
     virtual FileResult createTemp(const std::filesystem::path &target,
                                   std::unique_ptr<COutputFile> &file) = 0;
     // Puts from in the place of to, atomically when both are in one folder.
-    virtual FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) = 0;
+    virtual FileResult replace(const std::filesystem::path &from,
+                               const std::filesystem::path &to) = 0;
     // Removes a temporary file; a file already gone is no error.
     virtual void remove(const std::filesystem::path &path) = 0;
+    // A second name for the existing file target, beside it, so that a save that
+    // fails after replacing target can put the previous file back. False when
+    // the file system cannot give one (no previous file, no hard links).
+    virtual bool keepPrevious(const std::filesystem::path &target, std::filesystem::path &kept);
 };
 
-// The real file system. The temporary file gets the permissions of the file it
-// will replace (or the usual ones of a new file), and a symbolic link as target
-// is followed, so a save replaces the file the link points to and keeps the link.
+// The real file system. The temporary file gets the permissions, and where the
+// system allows the owner and group, of the file it will replace (or the usual
+// ones of a new file). Its name is short (kTempPrefix, eight letters, kTempSuffix)
+// whatever the target's length, and it stays locked (flock) by this object until
+// it is renamed or removed, so removeStaleTemporaries can tell a file of a save
+// in progress from one left by a process that died.
 class CPosixFileOutput final : public CFileOutput
 {
 public:
+    CPosixFileOutput() = default;
+    CPosixFileOutput(const CPosixFileOutput &) = delete;
+    CPosixFileOutput &operator=(const CPosixFileOutput &) = delete;
+    ~CPosixFileOutput() override;
+
     FileResult createTemp(const std::filesystem::path &target,
                           std::unique_ptr<COutputFile> &file) override;
     FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
     void remove(const std::filesystem::path &path) override;
+    bool keepPrevious(const std::filesystem::path &target, std::filesystem::path &kept) override;
+
+private:
+    void release(const std::filesystem::path &path);
+    std::vector<std::pair<std::filesystem::path, int>> m_locks;
 };
+
+inline constexpr std::string_view kTempPrefix = ".korimo-";
+inline constexpr std::string_view kTempSuffix = ".tmp";
+
+// Whether a file name is one of our temporary files (this naming, or the longer
+// one of earlier versions, ".NAME.dat.123456789.tmp").
+bool isOurTemporaryName(std::string_view name);
+
+// Removes the temporary files of our naming in folder that belong to this user
+// and that no live process holds locked: what saves and recovery copies killed
+// half-way left behind. Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path &folder);
+
+// Whether a save may write target: absent or a regular file that is not
+// read-only ("文件 x.dat 是只读的"), in a folder that exists and can be written.
+FileResult checkSaveTarget(const std::filesystem::path &target);
+
+// Whether the two paths name one file (the same inode when both exist, else the
+// same absolute path).
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // Writes bytes to a new temporary file beside target, synced and closed, and names
 // it in staged. On failure nothing is left behind and target is untouched.
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target, std::string_view bytes,
-                     std::filesystem::path &staged);
+FileResult stageFile(CFileOutput &output, const std::filesystem::path &target,
+                     std::string_view bytes, std::filesystem::path &staged);
 
-// The path a save writes to: target itself, or what it links to.
+// The path a save writes to: target itself, or what it links to, also when the
+// link's target does not exist yet (the save creates it and keeps the link).
 std::filesystem::path resolveSaveTarget(const std::filesystem::path &target);
 
 } // namespace korimo

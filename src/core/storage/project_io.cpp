@@ -1,11 +1,18 @@
 #include "core/storage/project_io.h"
 
+#include "core/model/korimo_doc.h"
 #include "core/storage/file_input.h"
 #include "core/storage/file_messages.h"
-#include "core/model/korimo_doc.h"
 #include "core/storage/library_file.h"
+#include "core/storage/library_merge.h"
 #include "core/storage/project_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 namespace korimo {
@@ -27,7 +34,101 @@ void emptyAfterFailure(CKorimoDoc &doc, const std::filesystem::path &libraryPath
     doc.SetModifiedFlag(false);
 }
 
+std::uint64_t contentHash(std::string_view bytes)
+{
+    // FNV-1a: this tells one version of a file from another, no adversary involved.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void statInto(const std::filesystem::path &path, FileStamp &stamp)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return;
+    stamp.exists = true;
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// The exclusive lock on "<library>.lock" for one merge-and-write of the library.
+class CLibraryLock
+{
+public:
+    explicit CLibraryLock(const std::filesystem::path &library)
+    {
+        const std::filesystem::path path = library.string() + ".lock";
+        m_nFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_nFd < 0) {
+            m_strProblem = FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno));
+            return;
+        }
+        while (::flock(m_nFd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_strProblem = FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno));
+                break;
+            }
+        }
+    }
+    CLibraryLock(const CLibraryLock &) = delete;
+    CLibraryLock &operator=(const CLibraryLock &) = delete;
+    ~CLibraryLock()
+    {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+    }
+    const std::string &problem() const { return m_strProblem; }
+
+private:
+    int m_nFd = -1;
+    std::string m_strProblem;
+};
+
 } // namespace
+
+FileStamp stampOfBytes(std::string_view bytes, const std::filesystem::path &path)
+{
+    FileStamp stamp;
+    statInto(path, stamp);
+    stamp.exists = true;
+    stamp.size = bytes.size();
+    stamp.hash = contentHash(bytes);
+    return stamp;
+}
+
+FileStamp stampOf(const std::filesystem::path &path)
+{
+    std::string bytes;
+    std::string reason;
+    if (FileInput::readRegularFile(path, bytes, reason) != ReadStatus::Read)
+        return {};
+    return stampOfBytes(bytes, path);
+}
+
+bool changedSince(const std::filesystem::path &path, const FileStamp &stamp)
+{
+    FileStamp now;
+    statInto(path, now);
+    if (now.exists != stamp.exists)
+        return true;
+    if (!now.exists)
+        return false;
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) != stamp.size)
+        return true;
+    if (now.modifiedNs == stamp.modifiedNs)
+        return false;
+    const FileStamp read = stampOf(path);
+    return read.size != stamp.size || read.hash != stamp.hash;
+}
 
 FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &library)
 {
@@ -55,7 +156,7 @@ FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 }
 
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied)
+                const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known)
 {
     emptied = false;
     std::string bytes;
@@ -80,6 +181,11 @@ FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         return library;
     }
     doc.SetModifiedFlag(false);
+    if (known) {
+        known->project = stampOfBytes(bytes, projectPath);
+        known->library = doc.m_resourceLib;
+        known->keptFromDisk.clear();
+    }
     return FileResult::success();
 }
 
@@ -99,7 +205,7 @@ FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath
     return read;
 }
 
-FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
+FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(false);
@@ -107,6 +213,12 @@ FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
     FileResult read = readLibrary(libraryPath, library);
     if (read)
         doc.m_resourceLib = std::move(library);
+    if (known) {
+        known->project.reset();
+        // An unreadable library leaves no base: the next save merges nothing in.
+        known->library = read ? std::optional<ResourceList>(doc.m_resourceLib) : std::nullopt;
+        known->keptFromDisk.clear();
+    }
     return read;
 }
 
@@ -135,54 +247,113 @@ void discardRefusedProject(CKorimoDoc &doc)
 }
 
 FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output)
+                const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
 {
-    // Both files are encoded before anything touches the disk, so a text that
+    const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
+    const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
+    if (sameFile(projectTarget, libraryTarget))
+        return FileResult::failure("不能把网络图保存为资源库文件 " +
+                                   FileMessages::displayName(libraryTarget) +
+                                   ", 也不能把资源库保存为网络图: 请换一个文件名");
+
+    // The project is encoded before anything touches the disk, so a text that
     // cannot be stored leaves no trace.
-    std::string libraryBytes;
-    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-        return encoded;
     std::string projectBytes;
     if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
         return encoded;
+    {
+        std::string libraryBytes;
+        if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
+            return encoded;
+    }
 
-    const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
-    const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
     if (const std::filesystem::path folder = libraryTarget.parent_path(); !folder.empty()) {
         // The per-user data folder may not exist before the first save.
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            return FileResult::failure(
-                FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(error.value())));
+            return FileResult::failure(FileMessages::cannotCreateFolder(
+                folder, FileMessages::systemErrorText(error.value())));
     }
+    // Every target is checked before anything is written or renamed.
+    if (FileResult usable = checkSaveTarget(projectTarget); !usable)
+        return usable;
+    if (FileResult usable = checkSaveTarget(libraryTarget); !usable)
+        return usable;
+
+    // From here to the rename, no other editor merges into the library.
+    std::optional<CLibraryLock> lock;
+    ResourceList library = doc.m_resourceLib;
+    std::vector<std::string> keptFromDisk;
+    if (known && known->library) {
+        lock.emplace(libraryTarget);
+        if (!lock->problem().empty())
+            return FileResult::failure(lock->problem());
+        ResourceList onDisk;
+        if (FileResult read = readLibrary(libraryTarget, onDisk); !read)
+            return read;
+        LibraryMergeResult merged = mergeLibraries(*known->library, doc.m_resourceLib, onDisk);
+        library = std::move(merged.merged);
+        keptFromDisk = std::move(merged.keptFromDisk);
+    }
+    std::string libraryBytes;
+    if (FileResult encoded = LibraryFile::write(library, libraryBytes); !encoded)
+        return encoded; // an entry of the file that cannot be stored again
+
+    removeStaleTemporaries(projectTarget.parent_path());
+    if (!sameFile(projectTarget.parent_path().empty() ? "." : projectTarget.parent_path(),
+                  libraryTarget.parent_path().empty() ? "." : libraryTarget.parent_path()))
+        removeStaleTemporaries(libraryTarget.parent_path());
 
     std::filesystem::path stagedLibrary;
     if (FileResult staged = stageFile(output, libraryTarget, libraryBytes, stagedLibrary); !staged)
         return staged;
     std::filesystem::path stagedProject;
-    if (FileResult staged = stageFile(output, projectTarget, projectBytes, stagedProject); !staged) {
+    if (FileResult staged = stageFile(output, projectTarget, projectBytes, stagedProject);
+        !staged) {
         output.remove(stagedLibrary);
         return staged;
     }
-    if (FileResult replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+    // The project is the user's work: it goes first, and a library that then
+    // cannot follow brings the previous project back.
+    std::error_code error;
+    const bool projectExisted = std::filesystem::exists(projectTarget, error);
+    std::filesystem::path previousProject;
+    const bool keptPrevious = output.keepPrevious(projectTarget, previousProject);
+    if (FileResult replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
+        if (keptPrevious)
+            output.remove(previousProject);
         return replaced;
     }
-    if (FileResult replaced = output.replace(stagedProject, projectTarget); !replaced) {
-        output.remove(stagedProject);
+    if (FileResult replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+        output.remove(stagedLibrary);
+        if (keptPrevious) {
+            if (!output.replace(previousProject, projectTarget))
+                output.remove(previousProject);
+        } else if (!projectExisted) {
+            output.remove(projectTarget);
+        }
         return replaced;
     }
+    if (keptPrevious)
+        output.remove(previousProject);
+    doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(false);
+    if (known) {
+        known->project = stampOfBytes(projectBytes, projectTarget);
+        known->library = doc.m_resourceLib;
+        known->keptFromDisk = std::move(keptFromDisk);
+    }
     return FileResult::success();
 }
 
 FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath)
+                const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     CPosixFileOutput output;
-    return save(doc, projectPath, libraryPath, output);
+    return save(doc, projectPath, libraryPath, output, known);
 }
 
 } // namespace ProjectIo

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/model/resource_use.h"
 #include "core/storage/file_output.h"
 #include "core/storage/file_result.h"
-#include "core/model/resource_use.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korimo {
 
@@ -15,6 +19,37 @@ class CKorimoDoc;
 // The editor's document manager and korimo-cli both go through here.
 namespace ProjectIo {
 
+// What a file held when this program last read or wrote it: enough to tell
+// whether another program has changed it since.
+struct FileStamp
+{
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t hash = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The files as this editor knows them, kept by the caller from open to save and
+// from save to save.
+struct KnownFiles
+{
+    std::optional<FileStamp> project;
+    // The library as read or last written: the base of the merge at the next save.
+    std::optional<ResourceList> library;
+    // After a save: the codes whose entries were changed both here and in the
+    // file, for which the file's version was kept.
+    std::vector<std::string> keptFromDisk;
+};
+
+// The stamp of the file as it is now (exists false when there is none).
+FileStamp stampOf(const std::filesystem::path &path);
+FileStamp stampOfBytes(std::string_view bytes, const std::filesystem::path &path);
+// Whether the file differs from what stamp remembers: another size, or another
+// modification time with other contents (a file only touched has not changed).
+bool changedSince(const std::filesystem::path &path, const FileStamp &stamp);
+
 // Open: reads the project file, empties doc, reads the project and then the
 // library. A zero-length file is an empty project. When the project file cannot
 // be read doc is left as it was; when its contents or the library are unreadable,
@@ -23,7 +58,8 @@ namespace ProjectIo {
 // The caller then asks for the password when needsPassword says so; emptied tells
 // a failure that left doc alone from one that replaced its project.
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied);
+                const std::filesystem::path &libraryPath, bool &emptied,
+                KnownFiles *known = nullptr);
 FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 const std::filesystem::path &libraryPath);
 
@@ -33,7 +69,8 @@ FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath
 
 // New project: emptied, with the library read from its file so that the next
 // save does not drop entries the user never saw. A missing file is no error.
-FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath);
+FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath,
+                      KnownFiles *known = nullptr);
 
 // Appends the library file's entries. A missing file is an empty library; one that
 // exists but cannot be read or is damaged fails with its reason.
@@ -47,16 +84,27 @@ bool passwordMatches(const CKorimoDoc &doc, std::string_view entered);
 // are emptied too); the library, which is not part of that file, is kept.
 void discardRefusedProject(CKorimoDoc &doc);
 
-// Save: the library and the project are each written to a temporary file beside
-// its target, synced and closed; only when both are complete are they renamed
-// over the old files, library first. On any failure the temporary files are
-// removed, the project file on disk is what it was, doc stays modified and the
-// reason is returned (a text that cannot be stored names its field and work).
-// On success doc is marked unmodified.
+// Save: both targets are checked first (absent or a writable regular file in a
+// writable folder, and not one file: a project saved over the library or the
+// other way round is refused). The library and the project are each written to
+// a temporary file beside its target, synced and closed; only when both are
+// complete are they renamed over the old files, project first. If the library
+// cannot be renamed then, the previous project file is put back. On any failure
+// the temporary files are removed, the project file on disk is what it was, doc
+// stays modified and the reason is returned (a text that cannot be stored names
+// its field and work). On success doc is marked unmodified. Stale temporary
+// files of earlier saves in both folders are removed.
+//
+// With known holding the library as read, the library is merged with what the
+// file holds now (mergeLibraries) under an exclusive lock on the file
+// "ziyuan.dat.lock" beside it, doc's library becomes the merged one and
+// known->keptFromDisk lists the codes where the file's version won. known is
+// updated to what was written.
 FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output);
+                const std::filesystem::path &libraryPath, CFileOutput &output,
+                KnownFiles *known = nullptr);
 FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath);
+                const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
 
 } // namespace ProjectIo
 

@@ -56,7 +56,10 @@ TEST(TextCodec, RefusesWhatCp936CannotHold)
     EXPECT_EQ(TextCodec::encode("\xED\xA0\x80"), std::nullopt); // a surrogate that is no escape
 
     EXPECT_EQ(TextCodec::storageProblem("基础\n垫层", "工作名称"), "工作名称不能含有换行符!");
-    EXPECT_EQ(TextCodec::storageProblem("a\rb", "紧前工作"), "紧前工作不能含有换行符!");
+    // A carriage return is refused only at the end, where a reader takes it for CR LF.
+    EXPECT_EQ(TextCodec::storageProblem("a\rb", "紧前工作"), std::nullopt);
+    EXPECT_EQ(TextCodec::storageProblem("\rab", "紧前工作"), std::nullopt);
+    EXPECT_EQ(TextCodec::storageProblem("ab\r", "紧前工作"), "紧前工作不能以回车符结尾!");
     EXPECT_EQ(TextCodec::storageProblem("砼😀", "单位"), "单位中的字符“😀”不在GBK字符集中,不能保存!");
     EXPECT_EQ(TextCodec::storageProblem("\xC3", "名称"), "名称含有无效的字符编码,不能保存!");
 }

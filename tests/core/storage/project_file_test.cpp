@@ -338,7 +338,7 @@ TEST(ProjectFile, WriteRefusesTextsThatCannotBeStored)
          [](CKorimoDoc &d) { d.m_works[1].m_strPredecessors = "A😀"; },
          "工作“垫层”的紧前工作中的字符“😀”不在GBK字符集中,不能保存!"},
         {"work name", [](CKorimoDoc &d) { d.m_works[1].m_strName = "x\r"; },
-         "第2个工作的工作名称不能含有换行符!"},
+         "第2个工作的工作名称不能以回车符结尾!"},
         {"resource unit", [](CKorimoDoc &d) { d.m_works[0].m_resources[1].m_strUnit = "m³"; },
          "工作“土方开挖”的第2项资源的资源单位中的字符“³”不在GBK字符集中,不能保存!"},
         {"reviewer", [](CKorimoDoc &d) { d.m_strReviewer = "\n"; }, "审核人不能含有换行符!"},
