@@ -1,13 +1,15 @@
 #include "cli/cli_commands.h"
-#include "cli/json_writer.h"
+#include "cli/command_line.h"
 #include "cli/project_password.h"
+#include "cli/text_table.h"
+#include "cli/json_writer.h"
 #include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/text_codec.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
-#include "core/model/text_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -103,41 +106,33 @@ constexpr const char *kUsage =
 // refused analysis prints its message and exits with 2.
 int runAnalyse(CliArgs args)
 {
-    std::optional<std::string_view> file;
-    std::optional<std::string_view> output;
-    std::optional<std::string_view> password;
-    std::string_view format = "table";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && i + 1 < args.size()) {
-            password = args[++i];
-        } else if (args[i] == "--format" && i + 1 < args.size()) {
-            format = args[++i];
-        } else if (args[i].starts_with("--format=")) {
-            format = args[i].substr(9);
-        } else if (args[i] == "-o" && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (!file && !args[i].starts_with("-")) {
-            file = args[i];
-        } else {
-            std::cerr << "korimo-cli analyse: unexpected argument '" << args[i] << "'\n";
-            return 2;
-        }
+    const CommandLine line(args, {{"format"}, {"o"}, {"password"}});
+    const std::vector<std::string> files = line.positional();
+    const std::string refusal = !line.accepted()   ? line.refusal()
+                                : files.size() > 1 ? unexpectedArgument(files[1])
+                                                   : std::string();
+    if (!refusal.empty()) {
+        std::cerr << "korimo-cli analyse: " << refusal << '\n';
+        return 2;
     }
-    if (!file || (format != "table" && format != "csv" && format != "json")) {
+    const std::string format = line.value("format").value_or("table");
+    if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
         std::cerr << kUsage;
         return 2;
     }
+    const std::string &file = files.front();
+    const std::optional<std::string> output = line.value("o");
 
     CKorimoDoc doc;
     const std::filesystem::path library = LibraryLocation::libraryPath();
     // Saving rewrites the library, so it is read only when there is a save to make.
-    const FileResult read = output ? ProjectIo::open(doc, std::string(*file), library)
-                                   : ProjectIo::readProject(doc, std::string(*file));
+    const FileResult read =
+        output ? ProjectIo::open(doc, file, library) : ProjectIo::readProject(doc, file);
     if (!read) {
         std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, password, *file, "analyse"))
+    if (!passwordAccepted(doc, line.value("password"), file, "analyse"))
         return 1;
 
     const AnalysisOutcome outcome = analyseNetwork(doc);
@@ -153,7 +148,7 @@ int runAnalyse(CliArgs args)
     }
 
     if (output) {
-        if (const FileResult saved = ProjectIo::save(doc, std::string(*output), library); !saved) {
+        if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
             std::cerr << "korimo-cli analyse: " << saved.reason() << '\n';
             return 1;
         }

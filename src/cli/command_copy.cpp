@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/project_password.h"
 
 #include "core/model/korimo_doc.h"
@@ -6,7 +7,6 @@
 #include "core/storage/project_io.h"
 
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,27 +16,21 @@ namespace korimo {
 // the project under the new name: what Open followed by Save As does.
 int runCopy(CliArgs args)
 {
-    std::vector<std::string_view> files;
-    std::optional<std::string_view> password;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && i + 1 < args.size())
-            password = args[++i];
-        else
-            files.push_back(args[i]);
-    }
-    if (files.size() != 2) {
+    const CommandLine line(args, {{"password"}});
+    const std::vector<std::string> files = line.positional();
+    if (!line.accepted() || files.size() != 2) {
         std::cerr << "Usage: korimo-cli copy IN OUT [--password PW]\n";
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
     CKorimoDoc doc;
-    if (const FileResult opened = ProjectIo::open(doc, std::string(files[0]), library); !opened) {
+    if (const FileResult opened = ProjectIo::open(doc, files[0], library); !opened) {
         std::cerr << "korimo-cli copy: " << opened.reason() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, password, files[0], "copy"))
+    if (!passwordAccepted(doc, line.value("password"), files[0], "copy"))
         return 1;
-    if (const FileResult saved = ProjectIo::save(doc, std::string(files[1]), library); !saved) {
+    if (const FileResult saved = ProjectIo::save(doc, files[1], library); !saved) {
         std::cerr << "korimo-cli copy: " << saved.reason() << '\n';
         return 1;
     }

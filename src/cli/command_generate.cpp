@@ -1,14 +1,16 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 
+#include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
-#include "core/generator/project_generator.h"
 #include "core/storage/project_io.h"
 
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -25,32 +27,32 @@ constexpr const char *kUsage = "Usage: korimo-cli generate --works N [--seed S] 
 // the resource library, so the library's current entries are read first and kept.
 int runGenerate(CliArgs args)
 {
+    const CommandLine line(args, {{"works"}, {"seed"}, {"o"}});
+    const std::vector<std::string> extra = line.positional();
+    if (!line.accepted() || !extra.empty()) {
+        std::cerr << "korimo-cli generate: "
+                  << (line.accepted() ? unexpectedArgument(extra.front()) : line.refusal()) << '\n';
+        return 2;
+    }
     std::optional<std::size_t> works;
-    std::uint64_t seed = 1;
-    std::optional<std::string_view> output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--works" && hasValue) {
-            works = parseArgumentNumber<std::size_t>(args[++i]);
-            if (!works || *works > kMaxWorks) {
-                std::cerr << "korimo-cli generate: --works needs a whole number up to " << kMaxWorks
-                          << '\n';
-                return 2;
-            }
-        } else if (args[i] == "--seed" && hasValue) {
-            const auto parsed = parseArgumentNumber<std::uint64_t>(args[++i]);
-            if (!parsed) {
-                std::cerr << "korimo-cli generate: --seed needs a whole number\n";
-                return 2;
-            }
-            seed = *parsed;
-        } else if (args[i] == "-o" && hasValue) {
-            output = args[++i];
-        } else {
-            std::cerr << "korimo-cli generate: unexpected argument '" << args[i] << "'\n";
+    if (const std::optional<std::string> text = line.value("works")) {
+        works = parseArgumentNumber<std::size_t>(*text);
+        if (!works || *works > kMaxWorks) {
+            std::cerr << "korimo-cli generate: --works needs a whole number up to " << kMaxWorks
+                      << '\n';
             return 2;
         }
     }
+    std::uint64_t seed = 1;
+    if (const std::optional<std::string> text = line.value("seed")) {
+        const auto parsed = parseArgumentNumber<std::uint64_t>(*text);
+        if (!parsed) {
+            std::cerr << "korimo-cli generate: --seed needs a whole number\n";
+            return 2;
+        }
+        seed = *parsed;
+    }
+    const std::optional<std::string> output = line.value("o");
     if (!works || !output) {
         std::cerr << kUsage;
         return 2;
@@ -63,7 +65,7 @@ int runGenerate(CliArgs args)
         std::cerr << "korimo-cli generate: " << read.reason() << '\n';
         return 1;
     }
-    if (const FileResult saved = ProjectIo::save(doc, std::string(*output), library); !saved) {
+    if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
         std::cerr << "korimo-cli generate: " << saved.reason() << '\n';
         return 1;
     }

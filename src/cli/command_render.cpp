@@ -1,12 +1,14 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/project_password.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
-#include "core/model/view_settings.h"
+#include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
@@ -18,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -27,7 +30,6 @@ constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
     "       [--password PW]\n";
-constexpr int kMaxZoom = 16;
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -37,7 +39,7 @@ struct RenderRequest
     std::string library;
     std::optional<std::string> password;
     DisplayMode chart = DisplayMode::DoubleCode;
-    std::string_view format;
+    std::string format;
     int zoom = 1;
     int dpi = 96;
     std::int16_t paperCode = kPaperA4;
@@ -80,53 +82,55 @@ std::optional<std::int16_t> parsePaper(std::string_view text)
 // The reason of a refused command line, or nothing when request is complete.
 std::optional<std::string> parse(CliArgs args, RenderRequest &request)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--portrait") {
-            request.portrait = true;
-        } else if (arg == "--analyse") {
-            request.analyse = true;
-        } else if (!arg.starts_with("-") && request.file.empty()) {
-            request.file = std::string(arg);
-        } else if (!hasValue) {
-            return "unexpected argument '" + std::string(arg) + "'";
-        } else {
-            const std::string_view value = args[++i];
-            if (arg == "-o") {
-                request.output = std::string(value);
-            } else if (arg == "--password") {
-                request.password = std::string(value);
-            } else if (arg == "--library") {
-                request.library = std::string(value);
-            } else if (arg == "--format") {
-                if (value != "bmp" && value != "png" && value != "pdf" && value != "svg")
-                    return "unknown format '" + std::string(value) + "'";
-                request.format = value;
-            } else if (arg == "--chart") {
-                const auto chart = parseChart(value);
-                if (!chart)
-                    return "unknown chart '" + std::string(value) + "'";
-                request.chart = *chart;
-            } else if (arg == "--zoom") {
-                const auto zoom = parseInt(value, 1, kMaxZoom);
-                if (!zoom)
-                    return "zoom must be 1 to " + std::to_string(kMaxZoom);
-                request.zoom = *zoom;
-            } else if (arg == "--dpi") {
-                const auto dpi = parseInt(value, 1, kMaxDpi);
-                if (!dpi)
-                    return "dpi must be 1 to " + std::to_string(kMaxDpi);
-                request.dpi = *dpi;
-            } else if (arg == "--paper") {
-                const auto paper = parsePaper(value);
-                if (!paper)
-                    return "unknown paper '" + std::string(value) + "'";
-                request.paperCode = *paper;
-            } else {
-                return "unexpected argument '" + std::string(arg) + "'";
-            }
-        }
+    const CommandLine line(args, {{"o"},
+                                  {"library"},
+                                  {"format"},
+                                  {"chart"},
+                                  {"zoom"},
+                                  {"dpi"},
+                                  {"paper"},
+                                  {"portrait", false},
+                                  {"analyse", false},
+                                  {"password"}});
+    if (!line.accepted())
+        return line.refusal();
+    const std::vector<std::string> files = line.positional();
+    if (files.size() > 1)
+        return unexpectedArgument(files[1]);
+    request.portrait = line.isSet("portrait");
+    request.analyse = line.isSet("analyse");
+    request.file = files.empty() ? std::string() : files.front();
+    request.output = line.value("o").value_or("");
+    request.library = line.value("library").value_or("");
+    request.password = line.value("password");
+    if (const auto format = line.value("format")) {
+        if (*format != "bmp" && *format != "png" && *format != "pdf" && *format != "svg")
+            return "unknown format '" + *format + "'";
+        request.format = *format;
+    }
+    if (const auto chartText = line.value("chart")) {
+        const auto chart = parseChart(*chartText);
+        if (!chart)
+            return "unknown chart '" + *chartText + "'";
+        request.chart = *chart;
+    }
+    if (const auto zoomText = line.value("zoom")) {
+        const auto zoom = parseInt(*zoomText, kMinZoom, kMaxZoom);
+        if (!zoom)
+            return "zoom must be 1 to " + std::to_string(kMaxZoom);
+        request.zoom = *zoom;
+    }
+    if (const auto dpiText = line.value("dpi")) {
+        const auto dpi = parseInt(*dpiText, 1, kMaxDpi);
+        if (!dpi)
+            return "dpi must be 1 to " + std::to_string(kMaxDpi);
+        request.dpi = *dpi;
+    }
+    if (const auto paperText = line.value("paper")) {
+        const auto paper = parsePaper(*paperText);
+        if (!paper)
+            return "unknown paper '" + *paperText + "'";
+        request.paperCode = *paper;
     }
     if (request.file.empty() || request.output.empty() || request.format.empty())
         return "FILE, --format and -o are required";

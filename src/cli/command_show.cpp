@@ -1,19 +1,21 @@
 #include "cli/cli_commands.h"
-#include "cli/json_writer.h"
+#include "cli/command_line.h"
 #include "cli/project_password.h"
 #include "cli/text_table.h"
+#include "cli/json_writer.h"
 #include "cli/work_table.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "core/storage/project_io.h"
 #include "core/model/text_codec.h"
+#include "core/storage/project_io.h"
 
 #include <array>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -143,33 +145,27 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 
 int runShow(CliArgs args)
 {
-    std::optional<std::string_view> file;
-    std::optional<std::string_view> password;
-    std::string_view format = "table";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && i + 1 < args.size()) {
-            password = args[++i];
-        } else if (args[i] == "--format" && i + 1 < args.size()) {
-            format = args[++i];
-        } else if (args[i].starts_with("--format=")) {
-            format = args[i].substr(9);
-        } else if (!file && !args[i].starts_with("--")) {
-            file = args[i];
-        } else {
-            std::cerr << "korimo-cli show: unexpected argument '" << args[i] << "'\n";
-            return 2;
-        }
+    const CommandLine line(args, {{"format"}, {"password"}});
+    const std::vector<std::string> files = line.positional();
+    const std::string refusal = !line.accepted()   ? line.refusal()
+                                : files.size() > 1 ? unexpectedArgument(files[1])
+                                                   : std::string();
+    if (!refusal.empty()) {
+        std::cerr << "korimo-cli show: " << refusal << '\n';
+        return 2;
     }
-    if (!file || (format != "table" && format != "json")) {
+    const std::string format = line.value("format").value_or("table");
+    if (files.empty() || (format != "table" && format != "json")) {
         std::cerr << "Usage: korimo-cli show FILE [--format table|json] [--password PW]\n";
         return 2;
     }
+    const std::string &file = files.front();
     CKorimoDoc doc;
-    if (const FileResult read = ProjectIo::readProject(doc, std::string(*file)); !read) {
+    if (const FileResult read = ProjectIo::readProject(doc, file); !read) {
         std::cerr << "korimo-cli show: " << read.reason() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, password, *file, "show"))
+    if (!passwordAccepted(doc, line.value("password"), file, "show"))
         return 1;
     if (format == "json")
         printJson(doc, std::cout);

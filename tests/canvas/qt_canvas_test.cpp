@@ -59,12 +59,12 @@ TEST(QtCanvasTest, IsotropicMappingOriginAndPixels)
     EXPECT_EQ(image.pixel(51, 100), qRgb(255, 255, 255));
 }
 
-TEST(QtCanvasTest, DrawingFontIsCjkAndAboutTheLogicalSize)
+TEST(QtCanvasTest, DrawingFontIsASongFaceAndAboutTheLogicalSize)
 {
     const QFontInfo info(CQtCanvas::ToQFont(DrawingFont()));
-    EXPECT_TRUE(info.family().contains(QStringLiteral("CJK")) ||
-                info.family() == QStringLiteral("宋体") ||
-                info.family() == QStringLiteral("SimSun"))
+    EXPECT_TRUE(info.family() == QStringLiteral("宋体") ||
+                info.family() == QStringLiteral("SimSun") ||
+                info.family() == QStringLiteral("AR PL UMing CN"))
         << info.family().toStdString();
     QImage image(10, 10, QImage::Format_RGB888);
     QPainter painter(&image);

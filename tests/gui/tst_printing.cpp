@@ -2,6 +2,7 @@
 #include "gui/common/command_ids.h"
 #include "gui/view/korimo_view.h"
 #include "gui/view/printing.h"
+#include "support/pdf_text.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -135,6 +136,37 @@ private slots:
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdfPageCount(pdf), 1);
+    }
+
+    void printedPdfTextReadsBackAsDrawn()
+    {
+        CKorimoDoc doc;
+        doc.DeleteContents(45000.0);
+        doc.m_strProject = "综合办公楼";
+        const char *names[] = {"施工准备", "土方开挖", "一层柱墙", "门窗安装"};
+        int start = 0;
+        for (const char *name : names) {
+            CGongZuo &work = doc.m_works.append();
+            work.m_strName = name;
+            work.m_nDuration = 4;
+            work.m_nEarlyStart = start;
+            work.m_nEarlyFinish = start += 4;
+        }
+        ViewSettings settings;
+        settings.m_nDisplayMode = 3; // Gantt: one name per table row
+        QTemporaryDir dir;
+        CPrintSetup setup;
+        QPrinter &printer = setup.printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+        QVERIFY(PrintPage(printer, doc, settings));
+
+        const PdfText read = ReadPdfText(printer.outputFileName());
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        for (const char *name : names)
+            QVERIFY2(read.text.contains(QString::fromUtf8(name)), name);
+        QVERIFY(read.text.contains(QStringLiteral("综合办公楼")));
+        QVERIFY(read.text.contains(QStringLiteral("总工期")));
     }
 
     void printCommandPrintsOnePage()

@@ -72,6 +72,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         times.store(pos, work, names);
         layout.store(pos, work);
     }
+    doc.m_bFloatsKnown = true;
     return outcome;
 }
 

@@ -23,7 +23,8 @@ struct AnalysisOutcome
 };
 
 // The analysis run: loop check, earliest times, total duration, end nodes, latest
-// times, row spans, display positions, start nodes. A refused run changes nothing.
+// times and floats, row spans, display positions, start nodes. A completed run marks
+// the document's floats known; a refused run changes nothing.
 // Never marks the document modified; no work carries a pass mark afterwards.
 AnalysisOutcome analyseNetwork(CKorimoDoc &doc);
 

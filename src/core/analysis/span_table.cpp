@@ -72,4 +72,23 @@ std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n, CWorkingCalendar::
     return a - m_workday[static_cast<std::size_t>(target - 1)];
 }
 
+std::int64_t CSpanTable::workdaysBetween(std::int64_t a, std::int64_t b)
+{
+    if (b <= a)
+        return 0;
+    if (a < 0 || b >= kMaxTableDays)
+        return m_calendar.workdaysBetween(a, b);
+    while (static_cast<std::int64_t>(m_through.size()) <= b) {
+        if (!grow())
+            return m_calendar.workdaysBetween(a, b);
+    }
+    return m_through[static_cast<std::size_t>(b)] - m_through[static_cast<std::size_t>(a)];
+}
+
+std::int64_t CSpanTable::lastWorkdayThrough(std::int64_t d)
+{
+    // Counting back one working day from the day after d examines d first.
+    return d + 1 - span(d + 1, 1, CWorkingCalendar::Direction::Backward);
+}
+
 } // namespace korimo

@@ -20,6 +20,10 @@ public:
 
     // CWorkingCalendar::span(a, n, direction).
     std::int64_t span(std::int64_t a, std::int64_t n, CWorkingCalendar::Direction direction);
+    // CWorkingCalendar::workdaysBetween(a, b): working days d with a < d <= b.
+    std::int64_t workdaysBetween(std::int64_t a, std::int64_t b);
+    // The largest working day number at or before day d.
+    std::int64_t lastWorkdayThrough(std::int64_t d);
 
 private:
     std::int64_t spanByCalendar(std::int64_t a, std::int64_t n,

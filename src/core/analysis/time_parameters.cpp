@@ -20,6 +20,8 @@ WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
     m_lateStart.resize(count);
     m_lateFinish.resize(count);
     m_critical.resize(count);
+    m_totalFloat.resize(count);
+    m_freeFloat.resize(count);
     m_finalPred.assign(count, kNone);
 }
 
@@ -30,6 +32,8 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     work.m_nLateStart = m_lateStart[pos];
     work.m_nLateFinish = m_lateFinish[pos];
     work.m_bCritical = m_critical[pos];
+    work.m_nTotalFloat = m_totalFloat[pos];
+    work.m_nFreeFloat = m_freeFloat[pos];
     if (m_finalPred[pos] == kNone)
         work.m_strFinalPred.clear();
     else
@@ -73,41 +77,76 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
     }
 }
 
+namespace {
+
+// The largest day s from which the work, started at s, finishes by day limit as the
+// forward pass finishes it (s + delay + span(s, duration, forward)): counting back
+// duration working days from limit - delay, that day included, s is the day before
+// the last one reached.
+std::int64_t latestStartFinishingBy(std::int64_t limit, std::int64_t delay, std::int32_t duration,
+                                    CSpanTable &spans)
+{
+    const std::int64_t end = limit - delay;
+    return end - spans.span(end + 1, duration, CWorkingCalendar::Direction::Backward);
+}
+
+} // namespace
+
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration)
 {
-    constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::max();
-    // Works sharing a name share their successors, so the minimum is kept per name.
-    std::vector<std::int64_t> earliestLateStartOfName(names.size(), kUnknown);
+    // Works sharing a name share their successors, so both limits are kept per name.
+    // Successors come first in the reverse order and push their values to the names
+    // they follow: the smallest latest boundary and the smallest earliest start. Both
+    // are only ever used capped at the total duration, so a boundary saturated to 32
+    // bits, and the largest value standing for "no successor", change nothing.
+    constexpr std::int32_t kNoSuccessor = std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int32_t> boundaryOfName(names.size(), kNoSuccessor);
+    std::vector<std::int32_t> earlyStartOfName(names.size(), kNoSuccessor);
+    const std::int64_t total = totalDuration;
 
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const std::uint32_t pos = *it;
         const std::uint32_t id = names.nameId(pos);
-        const auto successors = graph.successors(id);
         const std::int64_t delay = times.m_delay[pos];
         const std::int32_t duration = times.m_duration[pos];
-        if (!successors.empty()) {
-            std::int64_t &lateFinish = earliestLateStartOfName[id];
-            if (lateFinish == kUnknown) {
-                for (std::uint32_t successor : successors)
-                    lateFinish = std::min<std::int64_t>(lateFinish, times.m_lateStart[successor]);
-            }
-            times.m_lateFinish[pos] = saturateDay(lateFinish);
-            times.m_lateStart[pos] = saturateDay(
-                lateFinish - delay -
-                spans.span(lateFinish, duration, CWorkingCalendar::Direction::Backward));
-            times.m_critical[pos] = times.m_lateStart[pos] == times.m_earlyStart[pos] ? 1 : 0;
-        } else if (times.m_earlyFinish[pos] == totalDuration) {
-            times.m_critical[pos] = 1;
+        const std::int64_t earlyStart = times.m_earlyStart[pos];
+        // With a negative delay a successor's boundary can lie past the total
+        // duration; the work itself must still finish by then.
+        const std::int64_t lateLimit = std::min<std::int64_t>(boundaryOfName[id], total);
+        const std::int64_t freeLimit = std::min<std::int64_t>(earlyStartOfName[id], total);
+
+        const std::int64_t boundary = latestStartFinishingBy(lateLimit, delay, duration, spans);
+        const std::int64_t freeBoundary =
+            freeLimit == lateLimit ? boundary
+                                   : latestStartFinishingBy(freeLimit, delay, duration, spans);
+        const std::int64_t totalFloat = spans.workdaysBetween(earlyStart, boundary);
+        const std::int64_t freeFloat =
+            freeBoundary == boundary ? totalFloat : spans.workdaysBetween(earlyStart, freeBoundary);
+        times.m_totalFloat[pos] = saturateDay(totalFloat);
+        times.m_freeFloat[pos] = saturateDay(freeFloat);
+        times.m_critical[pos] = totalFloat == 0 ? 1 : 0;
+
+        if (totalFloat == 0) {
             times.m_lateStart[pos] = times.m_earlyStart[pos];
             times.m_lateFinish[pos] = times.m_earlyFinish[pos];
+        } else if (duration >= 1) {
+            // Starting after a working day or after the rest days that follow it is the
+            // same start; the list shows the working day.
+            times.m_lateStart[pos] = saturateDay(spans.lastWorkdayThrough(boundary));
+            times.m_lateFinish[pos] =
+                saturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
         } else {
-            times.m_critical[pos] = 0;
-            times.m_lateFinish[pos] = totalDuration;
-            times.m_lateStart[pos] = saturateDay(
-                totalDuration -
-                spans.span(totalDuration, duration, CWorkingCalendar::Direction::Backward) - delay);
+            times.m_lateStart[pos] = saturateDay(boundary);
+            times.m_lateFinish[pos] = saturateDay(lateLimit);
+        }
+
+        const std::int32_t pushedBoundary = saturateDay(boundary);
+        for (std::uint32_t predName : graph.predecessorNames(pos)) {
+            boundaryOfName[predName] = std::min(boundaryOfName[predName], pushedBoundary);
+            earlyStartOfName[predName] =
+                std::min(earlyStartOfName[predName], times.m_earlyStart[pos]);
         }
     }
 }

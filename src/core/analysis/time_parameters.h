@@ -18,8 +18,8 @@ struct WorkTimes
     // Durations and delays start at zero: the caller fills them on its one walk over
     // the records.
     explicit WorkTimes(std::size_t count);
-    // Writes the earliest and latest times, final predecessor and critical flag of
-    // the work at pos.
+    // Writes the earliest and latest times, floats, final predecessor and critical
+    // flag of the work at pos.
     void store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const;
 
     std::vector<std::int32_t> m_duration;
@@ -29,6 +29,10 @@ struct WorkTimes
     std::vector<std::int32_t> m_lateStart;
     std::vector<std::int32_t> m_lateFinish;
     std::vector<std::uint8_t> m_critical;
+    // Working days the work can move without delaying the project (total) or any
+    // successor's earliest start (free).
+    std::vector<std::int32_t> m_totalFloat;
+    std::vector<std::int32_t> m_freeFloat;
     // The work that fixed the earliest start (the final predecessor), or kNone.
     std::vector<std::uint32_t> m_finalPred;
 };
@@ -39,8 +43,16 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                           CSpanTable &spans);
 
-// Latest start and finish and the critical flag of every work, visiting works in
-// reverse order (successors first), against the project's total duration.
+// Latest start and finish, floats and the critical flag of every work, visiting works
+// in reverse order (successors first), against the project's total duration.
+//
+// A work's latest boundary is the last day it can start and still finish, as the
+// forward pass would finish it, by the smallest boundary of its successors (the total
+// duration without successors, and never later than it). Its total float counts the
+// working days after its earliest start up to that boundary, its free float those up
+// to the last start that delays no successor's earliest start; a work without total
+// float is critical. Stored latest times are those of the earliest start for critical
+// works, otherwise the boundary moved back onto a working day.
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration);

@@ -10,6 +10,8 @@ namespace korimo {
 // context: logical integer coordinates (2000 to the inch, y down), a current pen,
 // font and text colour, and a window origin that maps a logical point onto the page.
 
+inline constexpr int kLogicalUnitsPerInch = 2000;
+
 struct CPoint
 {
     int x = 0;

@@ -17,8 +17,6 @@ namespace korimo {
 
 namespace {
 
-constexpr int kNetworkOriginX = 2000; // where the time ruler puts day 0
-
 // The first work of each name, built once per paint so that the dummy search stays
 // linear in the number of predecessor names; same result as walking the list.
 using FirstByName = std::unordered_map<std::string_view, const CGongZuo *>;

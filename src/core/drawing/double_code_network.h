@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drawing/canvas.h"
+#include "core/drawing/network_metrics.h"
 #include "core/drawing/page_geometry.h"
 #include "core/model/view_settings.h"
 
@@ -11,8 +12,6 @@ class CKorimoDoc;
 inline constexpr CPen kCriticalArrowPen{PenStyle::Solid, 40, {255, 0, 0}};
 inline constexpr CPen kDummyArrowPen{PenStyle::Dot, 0, kBlack};
 inline constexpr CColor kNetworkLabelColor{0, 128, 0};
-inline constexpr int kNodeRadius = 200;
-inline constexpr int kRowPitch = 1000;
 
 // The time-scaled double-code network, display mode 1: title block, time ruler, then
 // per work in list order its dummy arrows, arrow (with the start delay's zigzag),

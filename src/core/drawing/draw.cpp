@@ -1,5 +1,6 @@
 #include "core/drawing/draw.h"
 
+#include "core/drawing/network_metrics.h"
 #include "core/model/ole_date.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kHeadLength = 100;
 constexpr int kHeadHalfWidth = 100;
-constexpr int kNodeRadius = 200;
 constexpr int kBoxHalfWidth = 600;
 constexpr int kBoxHalfHeight = 500;
 

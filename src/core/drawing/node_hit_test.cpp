@@ -1,5 +1,7 @@
 #include "core/drawing/node_hit_test.h"
 
+#include "core/drawing/canvas.h"
+#include "core/drawing/network_metrics.h"
 #include "core/model/work_list.h"
 
 #include <algorithm>
@@ -9,10 +11,6 @@
 namespace korimo {
 
 namespace {
-
-constexpr int kNodeHitRadius = 200; // a node's radius
-constexpr int kRowPitch = 1000;
-constexpr int kRulerOffset = 2000; // the date ruler moves the origin by this on both axes
 
 // n / d rounded to the nearest integer, halves away from zero; d > 0.
 std::int64_t roundedDiv(std::int64_t n, std::int64_t d)
@@ -28,11 +26,11 @@ NetworkPoint networkPointFromClient(int px, int py, const ScreenMapping &mapping
     const std::int64_t resolution = std::max(std::min(mapping.resolutionX, mapping.resolutionY), 1);
     const std::int64_t pixelsPerInch = zoom * resolution;
     const auto toLogical = [&](std::int64_t device) {
-        return roundedDiv(device * 2000, pixelsPerInch);
+        return roundedDiv(device * kLogicalUnitsPerInch, pixelsPerInch);
     };
     return NetworkPoint{
-        toLogical(std::int64_t{px} + mapping.scrollX) - mapping.leftMargin - kRulerOffset,
-        toLogical(std::int64_t{py} + mapping.scrollY) - mapping.topMargin - kRulerOffset,
+        toLogical(std::int64_t{px} + mapping.scrollX) - mapping.leftMargin - kNetworkOriginX,
+        toLogical(std::int64_t{py} + mapping.scrollY) - mapping.topMargin - kNetworkOriginY,
     };
 }
 
@@ -43,8 +41,7 @@ std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t daySca
     for (const CGongZuo &work : works) {
         const std::int64_t nodeX = std::int64_t{dayScale} * work.m_nEarlyFinish;
         const std::int64_t nodeY = std::int64_t{kRowPitch} * work.m_nRow;
-        if (std::llabs(nodeX - point.x) < kNodeHitRadius &&
-            std::llabs(nodeY - point.y) < kNodeHitRadius)
+        if (std::llabs(nodeX - point.x) < kNodeRadius && std::llabs(nodeY - point.y) < kNodeRadius)
             return work.m_nEndNode;
     }
     return std::nullopt;

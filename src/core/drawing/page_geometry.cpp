@@ -1,5 +1,7 @@
 #include "core/drawing/page_geometry.h"
 
+#include "core/drawing/network_metrics.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -13,7 +15,6 @@ constexpr long long kMmToInchNum = 567; // 567 / 14400 = 1 / 25.4, approximately
 constexpr int kScrollShrink = 25;
 constexpr int kMaxInterval = 400;
 constexpr int kScreenUnitsPerInterval = 400;
-constexpr long long kCaptionWidth = 2000;
 
 } // namespace
 
@@ -81,7 +82,7 @@ int PrintScale(int drawableWidth, std::int64_t largestEarlyFinish)
 {
     const long long finish = std::max<std::int64_t>(largestEarlyFinish, 0);
     const long long days = finish / 10 * 10 + 20;
-    const long long scale = (drawableWidth - kCaptionWidth) / days;
+    const long long scale = (drawableWidth - kRulerCaptionWidth) / days;
     return static_cast<int>(std::max(scale, 1LL));
 }
 

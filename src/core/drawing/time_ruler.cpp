@@ -1,6 +1,7 @@
 #include "core/drawing/time_ruler.h"
 
 #include "core/drawing/draw.h"
+#include "core/drawing/network_metrics.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 
@@ -12,9 +13,7 @@ namespace korimo {
 
 namespace {
 
-constexpr int kCaptionWidth = 2000;
 constexpr int kRowHeight = 500;
-constexpr int kNetworkTop = 2000; // day 0, row 0 of the network lies this far down
 
 // The day before the start date, at midnight: day 0 of the project.
 std::optional<std::int64_t> dayZero(double startDate)
@@ -99,16 +98,16 @@ void DrawRulerDayRow(CCanvas &dc, double startDate, const RulerAxis &axis, long 
 void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page, int scale)
 {
     const int wd = page.m_nDrawableWidth;
-    const RulerAxis axis{kCaptionWidth, scale, SafeDateInterval(doc.m_nDateInterval)};
+    const RulerAxis axis{kRulerCaptionWidth, scale, SafeDateInterval(doc.m_nDateInterval)};
     const CDraw draw;
 
     dc.SetTextColor(kRulerTextColor);
-    draw.DrawLine(dc, kCaptionWidth, 0, kCaptionWidth, 3 * kRowHeight);
+    draw.DrawLine(dc, kRulerCaptionWidth, 0, kRulerCaptionWidth, 3 * kRowHeight);
     for (int row = 1; row <= 3; ++row)
         draw.DrawLine(dc, 0, row * kRowHeight, wd, row * kRowHeight);
-    dc.DrawText("工程标尺", {0, 0, kCaptionWidth, kRowHeight}, kTextCell);
-    dc.DrawText("年.月", {0, kRowHeight, kCaptionWidth, 2 * kRowHeight}, kTextCell);
-    dc.DrawText("日", {0, 2 * kRowHeight, kCaptionWidth, 3 * kRowHeight}, kTextCell);
+    dc.DrawText("工程标尺", {0, 0, kRulerCaptionWidth, kRowHeight}, kTextCell);
+    dc.DrawText("年.月", {0, kRowHeight, kRulerCaptionWidth, 2 * kRowHeight}, kTextCell);
+    dc.DrawText("日", {0, 2 * kRowHeight, kRulerCaptionWidth, 3 * kRowHeight}, kTextCell);
 
     const long long ticks = RulerTickCount(axis, wd);
     for (long long k = 1; k <= ticks; ++k) {
@@ -128,7 +127,7 @@ void DrawTimeRuler(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
     DrawRulerMonthRow(dc, doc.m_dtStart, axis, span, kRowHeight, 2 * kRowHeight);
     DrawRulerDayRow(dc, doc.m_dtStart, axis, span, 2 * kRowHeight, 3 * kRowHeight, 3 * kRowHeight);
 
-    dc.SetWindowOrg({-page.m_nLeftMargin - kCaptionWidth, -page.m_nTopMargin - kNetworkTop});
+    dc.SetWindowOrg({-page.m_nLeftMargin - kNetworkOriginX, -page.m_nTopMargin - kNetworkOriginY});
     dc.SetTextColor(kBlack);
 }
 

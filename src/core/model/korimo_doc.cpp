@@ -23,6 +23,7 @@ void CKorimoDoc::DeleteContents(double now)
     m_restDays.clear();
     m_works.clear();
     m_resourceLib.clear();
+    m_bFloatsKnown = false;
     // The title texts carry over to the next project on purpose.
 }
 

@@ -57,6 +57,9 @@ public:
     std::string m_strChecker;
     std::string m_strReviewer;
     ResourceList m_resourceLib;
+    // Set by an analysis of this session: the works' floats, which the file does not
+    // keep, are then meaningful. Emptying the document (New, Open) clears it.
+    bool m_bFloatsKnown = false;
 
 private:
     bool m_bModified = false;

@@ -123,6 +123,13 @@ std::int64_t CWorkingCalendar::firstReaching(std::int64_t target, std::size_t re
     }
 }
 
+std::int64_t CWorkingCalendar::workdaysBetween(std::int64_t a, std::int64_t b) const
+{
+    if (b <= a)
+        return 0;
+    return workdaysThrough(wholeDateOfDay(b)) - workdaysThrough(wholeDateOfDay(a));
+}
+
 std::optional<std::int64_t> CWorkingCalendar::span(std::int64_t a, std::int64_t n,
                                                    Direction direction) const
 {

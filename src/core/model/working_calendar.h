@@ -39,6 +39,8 @@ public:
     // have been passed; day a itself is never counted. 0 when n <= 0; nullopt when
     // n >= 1 and no working day exists.
     std::optional<std::int64_t> span(std::int64_t a, std::int64_t n, Direction direction) const;
+    // The number of working days d with a < d <= b (day numbers); 0 when b <= a.
+    std::int64_t workdaysBetween(std::int64_t a, std::int64_t b) const;
 
     // The whole day of date moved by days (negative goes back).
     static double addDays(double date, std::int64_t days);

@@ -16,8 +16,6 @@ namespace korimo {
 
 namespace {
 
-constexpr double kUnitsPerInch = 2000.0;
-
 QColor toQColor(CColor color)
 {
     return QColor(color.r, color.g, color.b);
@@ -64,7 +62,7 @@ int toQtFlags(unsigned flags)
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / kUnitsPerInch),
+      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
@@ -87,10 +85,15 @@ CQtCanvas::~CQtCanvas()
 
 QFont CQtCanvas::ToQFont(const CFont &font)
 {
-    // The first face installed leads the list, so that vector output (SVG) names a
-    // face the reader can have rather than one this system lacks.
+    // Song (Ming) faces in order of preference. AR PL UMing comes before Noto CJK:
+    // Noto shares one glyph between a radical and its ideograph (U+2F2F and U+5DE5),
+    // and Qt's PDF writer maps each glyph back to its lowest code point, so a PDF's
+    // text would read back as radicals (⼯ for 工). UMing's lines are also close to
+    // the one em of the classic Song face. The first face installed leads the list,
+    // so that vector output (SVG) names a face the reader can have.
     QStringList families{toQString(font.face), QStringLiteral("SimSun"),
-                         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+                         QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                         QStringLiteral("Noto Sans CJK SC")};
     const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
         return QFontDatabase::hasFamily(family);
     });
@@ -204,9 +207,9 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     m_painter.save();
     m_painter.setClipRect(cell, Qt::IntersectClip);
     m_painter.setFont(m_qfont);
-    // Opaque text: the extent of the glyphs is blanked white first. CJK faces here
-    // have lines about 1.45 em high where the classic Song face has 1 em; the blank
-    // keeps to the em so that it does not eat the rules of narrow cells.
+    // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
+    // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
+    // the blank keeps to the em so that it does not eat the rules of narrow cells.
     QRectF extent = m_painter.boundingRect(cell, qtFlags, qtext);
     const double inset = std::max(0.0, (QFontMetricsF(m_qfont).height() - m_qfont.pixelSize()) / 2);
     extent.adjust(0, inset, 0, -inset);

@@ -44,7 +44,8 @@ public:
     void Save() override;
     void Restore() override;
 
-    // The Qt font for a canvas font: 宋体 where it exists, else a Song-style CJK face.
+    // The Qt font for a canvas font: 宋体 where it exists, else a Song (Ming) face
+    // whose PDF text reads back as the characters drawn.
     static QFont ToQFont(const CFont &font);
 
 private:

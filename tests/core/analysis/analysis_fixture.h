@@ -34,14 +34,15 @@ inline void fill(CKorimoDoc &doc, const std::vector<WorkInput> &works)
 }
 
 // One line per work: name, earliest start/finish, latest start/finish, critical,
-// final predecessor, end node, row span, row, start node, start row.
+// total and free float, final predecessor, end node, row span, row, start node, start
+// row.
 inline std::string scheduleText(const CKorimoDoc &doc)
 {
     std::ostringstream out;
     for (const CGongZuo &w : doc.m_works) {
         out << w.m_strName << ' ' << w.m_nEarlyStart << ' ' << w.m_nEarlyFinish << ' '
             << w.m_nLateStart << ' ' << w.m_nLateFinish << ' ' << (w.m_bCritical ? "crit" : "-")
-            << " fp=" << w.m_strFinalPred << " end=" << w.m_nEndNode << " span=" << w.m_nRowSpan
+            << " float=" << w.m_nTotalFloat << '/' << w.m_nFreeFloat << " fp=" << w.m_strFinalPred << " end=" << w.m_nEndNode << " span=" << w.m_nRowSpan
             << " row=" << w.m_nRow << " start=" << w.m_nStartNode << '/' << w.m_nStartRow << '\n';
     }
     out << "total " << doc.m_nTotalDuration << '\n';

@@ -49,71 +49,71 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScheduleCase{"chain and branch",
                                  {{"A", 3}, {"B", 2, "A"}, {"D", 1, "A"}},
                                  false,
-                                 "A 0 3 0 3 crit fp= end=2 span=2 row=0 start=1/0\n"
-                                 "B 3 5 3 5 crit fp=A end=4 span=1 row=1 start=2/0\n"
-                                 "D 3 4 4 5 - fp=A end=3 span=1 row=0 start=2/0\n"
+                                 "A 0 3 0 3 crit float=0/0 fp= end=2 span=2 row=0 start=1/0\n"
+                                 "B 3 5 3 5 crit float=0/0 fp=A end=4 span=1 row=1 start=2/0\n"
+                                 "D 3 4 4 5 - float=1/1 fp=A end=3 span=1 row=0 start=2/0\n"
                                  "total 5\n"},
                     ScheduleCase{"delay, and a name no work bears",
                                  {{"X", 3, "", 2}, {"Y", 2, "Nobody"}},
                                  false,
-                                 "X 0 5 0 5 crit fp= end=3 span=1 row=1 start=1/0\n"
-                                 "Y 0 2 3 5 - fp= end=2 span=1 row=0 start=1/0\n"
+                                 "X 0 5 0 5 crit float=0/0 fp= end=3 span=1 row=1 start=1/0\n"
+                                 "Y 0 2 3 5 - float=3/3 fp= end=2 span=1 row=0 start=1/0\n"
                                  "total 5\n"},
                     ScheduleCase{"equal predecessors: the first named wins; zero duration",
                                  {{"P", 2}, {"Q", 2}, {"R", 0, "Q，P", 1}},
                                  false,
-                                 "P 0 2 0 2 crit fp= end=2 span=1 row=0 start=1/0\n"
-                                 "Q 0 2 0 2 crit fp= end=3 span=1 row=1 start=1/0\n"
-                                 "R 2 3 2 3 crit fp=Q end=4 span=1 row=1 start=3/1\n"
+                                 "P 0 2 0 2 crit float=0/0 fp= end=2 span=1 row=0 start=1/0\n"
+                                 "Q 0 2 0 2 crit float=0/0 fp= end=3 span=1 row=1 start=1/0\n"
+                                 "R 2 3 2 3 crit float=0/0 fp=Q end=4 span=1 row=1 start=3/1\n"
                                  "total 3\n"},
                     ScheduleCase{"a shared name refers to both works; the first one is the parent",
                                  {{"X", 2}, {"X", 5}, {"Z", 1, "X"}},
                                  false,
-                                 "X 0 2 3 5 - fp= end=2 span=1 row=0 start=1/0\n"
-                                 "X 0 5 0 5 crit fp= end=3 span=1 row=1 start=1/0\n"
-                                 "Z 5 6 5 6 crit fp=X end=4 span=1 row=0 start=2/0\n"
+                                 "X 0 2 3 5 - float=3/3 fp= end=2 span=1 row=0 start=1/0\n"
+                                 "X 0 5 0 5 crit float=0/0 fp= end=3 span=1 row=1 start=1/0\n"
+                                 "Z 5 6 5 6 crit float=0/0 fp=X end=4 span=1 row=0 start=2/0\n"
                                  "total 6\n"},
                     ScheduleCase{"listed before its final predecessor",
                                  {{"B", 2, "A"}, {"A", 3}},
                                  false,
-                                 "B 3 5 3 5 crit fp=A end=3 span=1 row=0 start=2/0\n"
-                                 "A 0 3 0 3 crit fp= end=2 span=1 row=0 start=1/0\n"
+                                 "B 3 5 3 5 crit float=0/0 fp=A end=3 span=1 row=0 start=2/0\n"
+                                 "A 0 3 0 3 crit float=0/0 fp= end=2 span=1 row=0 start=1/0\n"
                                  "total 5\n"},
                     ScheduleCase{"one work",
                                  {{"S", 4}},
                                  false,
-                                 "S 0 4 0 4 crit fp= end=2 span=1 row=0 start=1/0\n"
+                                 "S 0 4 0 4 crit float=0/0 fp= end=2 span=1 row=0 start=1/0\n"
                                  "total 4\n"},
                     ScheduleCase{"equal roots: the nearer the head goes first",
                                  {{"M", 2}, {"N", 2}},
                                  false,
-                                 "M 0 2 0 2 crit fp= end=2 span=1 row=0 start=1/0\n"
-                                 "N 0 2 0 2 crit fp= end=3 span=1 row=1 start=1/0\n"
+                                 "M 0 2 0 2 crit float=0/0 fp= end=2 span=1 row=0 start=1/0\n"
+                                 "N 0 2 0 2 crit float=0/0 fp= end=3 span=1 row=1 start=1/0\n"
                                  "total 2\n"},
                     // The tie goes to the sibling placed first: C places its parent N before M.
                     ScheduleCase{"equal roots, the later one reached first",
                                  {{"C", 1, "N"}, {"M", 2}, {"N", 2}},
                                  false,
-                                 "C 2 3 2 3 crit fp=N end=4 span=1 row=0 start=3/0\n"
-                                 "M 0 2 1 3 - fp= end=2 span=1 row=1 start=1/0\n"
-                                 "N 0 2 0 2 crit fp= end=3 span=1 row=0 start=1/0\n"
+                                 "C 2 3 2 3 crit float=0/0 fp=N end=4 span=1 row=0 start=3/0\n"
+                                 "M 0 2 1 3 - float=1/1 fp= end=2 span=1 row=1 start=1/0\n"
+                                 "N 0 2 0 2 crit float=0/0 fp= end=3 span=1 row=0 start=1/0\n"
                                  "total 3\n"},
                     // Works without predecessors have an empty final predecessor; they must not
                     // become children of the work named "".
                     ScheduleCase{"a work with an empty name",
                                  {{"", 2}, {"K", 1, ","}, {"E", 1}},
                                  false,
-                                 " 0 2 0 2 crit fp= end=3 span=1 row=1 start=1/0\n"
-                                 "K 2 3 2 3 crit fp= end=4 span=1 row=2 start=1/0\n"
-                                 "E 0 1 2 3 - fp= end=2 span=1 row=0 start=1/0\n"
+                                 " 0 2 0 2 crit float=0/0 fp= end=3 span=1 row=1 start=1/0\n"
+                                 "K 2 3 2 3 crit float=0/0 fp= end=4 span=1 row=2 start=1/0\n"
+                                 "E 0 1 2 3 - float=2/2 fp= end=2 span=1 row=0 start=1/0\n"
                                  "total 3\n"},
-                    // The backward count starts the day before the latest finish, so a rest day at
-                    // the front of a work moves its latest start back: A is not critical.
+                    // The backward count examines the latest finish itself: the Sunday after A
+                    // belongs to B's span, and A stays critical from day 0.
                     ScheduleCase{"Sundays rest",
                                  {{"A", 6}, {"B", 2, "A"}},
                                  true,
-                                 "A 0 6 -1 6 - fp= end=2 span=1 row=0 start=1/0\n"
-                                 "B 6 9 6 9 crit fp=A end=3 span=1 row=0 start=2/0\n"
+                                 "A 0 6 0 6 crit float=0/0 fp= end=2 span=1 row=0 start=1/0\n"
+                                 "B 6 9 6 9 crit float=0/0 fp=A end=3 span=1 row=0 start=2/0\n"
                                  "total 9\n"}),
     [](const testing::TestParamInfo<ScheduleCase> &param) {
         return "case" + std::to_string(param.index);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korimo {
@@ -61,6 +62,7 @@ public:
 
         numberEndNodes();
         clearMarks();
+        m_boundaries.assign(m_works.size() + 1, 0);
         for (auto it = m_works.rbegin(); it != m_works.rend(); ++it) {
             if (!it->m_bDone)
                 latest(*it);
@@ -115,9 +117,15 @@ private:
         return false;
     }
 
+    // The whole date of day number d.
+    std::int64_t dateOf(std::int64_t d) const
+    {
+        return OleDate::wholeDay(m_doc.m_dtStart).value_or(0) - 1 + d;
+    }
+
     std::int64_t span(std::int64_t a, std::int64_t n, int step) const
     {
-        std::int64_t t = OleDate::wholeDay(m_doc.m_dtStart).value_or(0) - 1 + a;
+        std::int64_t t = dateOf(a);
         std::int64_t count = 0;
         std::int64_t passed = 0;
         while (passed < n) {
@@ -181,37 +189,81 @@ private:
         return false;
     }
 
+    // Steps back from day end, that day first, until n working days have been passed;
+    // the day before the last one reached. With n <= 0, end itself.
+    std::int64_t stepBack(std::int64_t end, std::int64_t n) const
+    {
+        std::int64_t day = end;
+        std::int64_t passed = 0;
+        std::int64_t reached = end + 1;
+        while (passed < n) {
+            if (!isRest(dateOf(day))) {
+                ++passed;
+                reached = day;
+            }
+            --day;
+        }
+        return reached - 1;
+    }
+
+    std::int64_t workdaysBetween(std::int64_t from, std::int64_t to) const
+    {
+        std::int64_t count = 0;
+        for (std::int64_t d = from + 1; d <= to; ++d)
+            count += isRest(dateOf(d)) ? 0 : 1;
+        return count;
+    }
+
+    std::int64_t lastWorkdayThrough(std::int64_t day) const
+    {
+        while (isRest(dateOf(day)))
+            --day;
+        return day;
+    }
+
     void latest(CGongZuo &w)
     {
-        bool hasSuccessor = false;
-        std::int32_t smallest = 0;
+        const std::int64_t total = m_doc.m_nTotalDuration;
+        std::int64_t lateLimit = total;
+        std::int64_t freeLimit = total;
         for (CGongZuo &s : m_works) {
             if (!names(s, w.m_strName))
                 continue;
             if (!s.m_bDone)
                 latest(s);
-            if (!hasSuccessor || s.m_nLateStart < smallest)
-                smallest = s.m_nLateStart;
-            hasSuccessor = true;
+            lateLimit = std::min(lateLimit, boundaryOf(s));
+            freeLimit = std::min<std::int64_t>(freeLimit, s.m_nEarlyStart);
         }
-        if (hasSuccessor) {
-            w.m_nLateFinish = smallest;
-            w.m_nLateStart = saturate(std::int64_t{w.m_nLateFinish} - w.m_nDelay -
-                                      span(w.m_nLateFinish, w.m_nDuration, -1));
-            w.m_bCritical = w.m_nLateStart == w.m_nEarlyStart ? 1 : 0;
-        } else if (w.m_nEarlyFinish == m_doc.m_nTotalDuration) {
-            w.m_bCritical = 1;
+        const std::int64_t boundary = stepBack(lateLimit - w.m_nDelay, w.m_nDuration);
+        const std::int64_t freeBoundary = stepBack(freeLimit - w.m_nDelay, w.m_nDuration);
+        const std::int64_t totalFloat = workdaysBetween(w.m_nEarlyStart, boundary);
+        w.m_nTotalFloat = saturate(totalFloat);
+        w.m_nFreeFloat = saturate(workdaysBetween(w.m_nEarlyStart, freeBoundary));
+        w.m_bCritical = totalFloat == 0 ? 1 : 0;
+        if (w.m_bCritical) {
             w.m_nLateStart = w.m_nEarlyStart;
             w.m_nLateFinish = w.m_nEarlyFinish;
+        } else if (w.m_nDuration >= 1) {
+            w.m_nLateStart = saturate(lastWorkdayThrough(boundary));
+            w.m_nLateFinish = saturate(w.m_nDelay == 0 ? lastWorkdayThrough(lateLimit) : lateLimit);
         } else {
-            const std::int32_t total = m_doc.m_nTotalDuration;
-            w.m_bCritical = 0;
-            w.m_nLateFinish = total;
-            w.m_nLateStart =
-                saturate(std::int64_t{total} - span(total, w.m_nDuration, -1) - w.m_nDelay);
+            w.m_nLateStart = saturate(boundary);
+            w.m_nLateFinish = saturate(lateLimit);
         }
+        m_boundaries[indexOf(w)] = boundary;
         w.m_bDone = 1;
     }
+
+    std::size_t indexOf(const CGongZuo &w)
+    {
+        if (m_index.empty()) {
+            for (std::size_t i = 0; i < m_works.size(); ++i)
+                m_index.emplace(&m_works[i], i);
+        }
+        return m_index.at(&w);
+    }
+
+    std::int64_t boundaryOf(const CGongZuo &w) { return m_boundaries[indexOf(w)]; }
 
     // An empty final predecessor hangs from node 1: such works are nobody's children.
     static bool isChildOf(const CGongZuo &child, const CGongZuo &parent)
@@ -280,8 +332,13 @@ private:
         }
     }
 
+public:
+    std::vector<std::int64_t> m_boundaries; // by list position, filled by the backward pass
+
+private:
     CKorimoDoc &m_doc;
     WorkList &m_works;
+    std::unordered_map<const CGongZuo *, std::size_t> m_index;
 };
 
 } // namespace
@@ -289,6 +346,15 @@ private:
 AnalysisOutcome referenceAnalyse(CKorimoDoc &doc)
 {
     return Reference(doc).run();
+}
+
+AnalysisOutcome referenceAnalyse(CKorimoDoc &doc, std::vector<std::int64_t> &boundaries)
+{
+    Reference reference(doc);
+    const AnalysisOutcome outcome = reference.run();
+    boundaries = reference.m_boundaries;
+    boundaries.resize(doc.m_works.size());
+    return outcome;
 }
 
 } // namespace korimo

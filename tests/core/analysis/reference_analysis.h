@@ -2,6 +2,9 @@
 
 #include "core/analysis/network_analysis.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace korimo {
 
 class CKorimoDoc;
@@ -13,5 +16,9 @@ class CKorimoDoc;
 // cleared first; day sums saturate; a calendar without a working day is refused).
 // Slow on purpose: the fast analysis is checked against it.
 AnalysisOutcome referenceAnalyse(CKorimoDoc &doc);
+// The same, also giving every work's latest boundary by list position: the last day
+// it can start at and still finish by its successors' boundaries (or the total
+// duration), as the run keeps it without storing it.
+AnalysisOutcome referenceAnalyse(CKorimoDoc &doc, std::vector<std::int64_t> &boundaries);
 
 } // namespace korimo
