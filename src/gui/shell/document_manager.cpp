@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace korimo {
 
@@ -133,7 +134,7 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath);
+    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath, &m_known);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
@@ -157,7 +158,7 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
                      QMessageBox::Warning, QMessageBox::Ok});
     };
     bool emptied = false;
-    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied);
+    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied, &m_known);
     if (!result) {
         reportOpenFailure(reasonText(result));
         // A file that cannot even be read leaves the current project as it is.
@@ -208,9 +209,47 @@ bool CDocumentManager::OnFileSaveAs()
     return doSave(path);
 }
 
+bool CDocumentManager::mayOverwrite(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    bool changed = false;
+    if (absolute == m_strPathName && m_known.project)
+        changed = ProjectIo::changedSince(toPath(absolute), *m_known.project);
+    // A restored copy knows no stamp of the file, only when the copy was made.
+    if (!changed && m_dtRecoveredCopy.isValid() && absolute == m_strPathName) {
+        const QFileInfo info(absolute);
+        changed = info.exists() && info.lastModified() > m_dtRecoveredCopy;
+    }
+    if (!changed)
+        return true;
+    const auto answer = showMessage(
+        dialogParent(),
+        {applicationTitle(),
+         QStringLiteral("文件 %1 已被其他程序修改。是否覆盖?").arg(QDir::toNativeSeparators(absolute)),
+         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
+        QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+void CDocumentManager::reportLibraryMerge()
+{
+    if (m_known.keptFromDisk.empty())
+        return;
+    QStringList codes;
+    for (const std::string &code : m_known.keptFromDisk)
+        codes.append(QString::fromStdString(code));
+    showMessage(dialogParent(),
+                {applicationTitle(),
+                 QStringLiteral("资源库文件已被其他程序修改。以下资源在两边都改过,保留了文件中的版本:\n%1")
+                     .arg(codes.join(QStringLiteral(", "))),
+                 QMessageBox::Information, QMessageBox::Ok});
+}
+
 bool CDocumentManager::doSave(const QString &path)
 {
-    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    if (!mayOverwrite(path))
+        return false;
+    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath, &m_known);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),
@@ -219,16 +258,24 @@ bool CDocumentManager::doSave(const QString &path)
                      QMessageBox::Warning, QMessageBox::Ok});
         return false;
     }
+    m_dtRecoveredCopy = QDateTime();
     setPathName(path);
     m_recent.add(m_strPathName);
     m_frame.setRecentFiles(m_recent.paths());
+    reportLibraryMerge();
     emit documentSaved();
     return true;
 }
 
-void CDocumentManager::adoptRecoveredDocument(const QString &path)
+void CDocumentManager::adoptRecoveredDocument(const QString &path, const QDateTime &copyTime)
 {
     m_strPathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_dtRecoveredCopy = copyTime;
+    // Nothing of the file was read in this session. Against an empty base every
+    // entry of the copy's library counts as its own, so the next save keeps them
+    // and keeps the file's version where both differ, naming those codes.
+    m_known.project.reset();
+    m_known.library = ResourceList();
     updateTitle();
     attachWorkList();
 }

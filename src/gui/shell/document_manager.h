@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/storage/project_io.h"
 #include "gui/common/command_target.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -55,8 +57,10 @@ public:
     bool SaveModified();
 
     QString pathName() const { return m_strPathName; }
-    // A project put back from a recovery copy: still modified, under its own name.
-    void adoptRecoveredDocument(const QString &path);
+    // A project put back from a recovery copy made at copyTime: still modified,
+    // under its own name. Its first save to that file asks before overwriting it
+    // when the file was changed after the copy was made.
+    void adoptRecoveredDocument(const QString &path, const QDateTime &copyTime = {});
     // The document's title: its file name, or "新网络图".
     QString title() const;
 
@@ -70,6 +74,10 @@ signals:
 
 private:
     bool doSave(const QString &path);
+    // Before writing over path: when another program changed it since this editor
+    // read or wrote it, asks "文件 X 已被其他程序修改。是否覆盖?"; true to go on.
+    bool mayOverwrite(const QString &path);
+    void reportLibraryMerge();
     void setPathName(const QString &path);
     void becomeUntitled();
     void attachWorkList();
@@ -82,6 +90,10 @@ private:
     CRecentFileList &m_recent;
     std::filesystem::path m_libraryPath;
     QString m_strPathName;
+    // What the project and library files held when last read or written here.
+    ProjectIo::KnownFiles m_known;
+    // The time of the recovery copy the project came from, until its first save.
+    QDateTime m_dtRecoveredCopy;
     FileChooser m_fnChooseFile;
     PasswordAsker m_fnAskPassword;
 };
