@@ -210,7 +210,7 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     CKorimoApp app;
     QVERIFY(app.InitInstance({}, false));
     QCOMPARE(m_messages.size(), std::size_t{1});
-    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    QVERIFY(m_messages.front().text.startsWith(QStringLiteral("恢复未保存的网络图?\n\n文件: work.dat\n")));
     QCOMPARE(app.document().m_works.size(), std::size_t{2});
     QVERIFY(app.document().IsModified());
     QCOMPARE(app.documentManager().pathName(), pathOf("work.dat"));

@@ -13,20 +13,23 @@ namespace korimo {
 
 namespace FileInput {
 
-ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes, std::string &reason,
-                           std::size_t limit)
+namespace {
+
+ReadStatus readFile(const std::filesystem::path &path, std::string &bytes, std::string &reason,
+                    std::size_t limit, bool ownOnly)
 {
     bytes.clear();
     reason.clear();
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
     // not change reads of a regular file, the only kind read on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int error = errno;
         reason = FileMessages::cannotOpen(path, FileMessages::systemErrorText(error));
         return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
-    struct stat info{};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0) {
         reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
         ::close(fd);
@@ -35,6 +38,11 @@ ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         reason = FileMessages::notRegularFile(path);
+        return ReadStatus::Failed;
+    }
+    if (ownOnly && info.st_uid != ::geteuid()) {
+        ::close(fd);
+        reason = FileMessages::cannotOpen(path, "文件属于其他用户");
         return ReadStatus::Failed;
     }
     char buffer[65536];
@@ -57,6 +65,20 @@ ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes
     }
     ::close(fd);
     return ReadStatus::Read;
+}
+
+} // namespace
+
+ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes,
+                           std::string &reason, std::size_t limit)
+{
+    return readFile(path, bytes, reason, limit, false);
+}
+
+ReadStatus readOwnRegularFile(const std::filesystem::path &path, std::string &bytes,
+                              std::string &reason, std::size_t limit)
+{
+    return readFile(path, bytes, reason, limit, true);
 }
 
 std::optional<std::string> environment(const char *name)

@@ -160,9 +160,7 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
             ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat info
-        {
-        };
+        struct stat info = {};
         // Another user's file is not ours to judge; a locked one is being written.
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -177,9 +175,7 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
 
 FileResult checkSaveTarget(const std::filesystem::path &target)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(target.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return writeFailure(target, EISDIR);
@@ -191,9 +187,7 @@ FileResult checkSaveTarget(const std::filesystem::path &target)
         return writeFailure(target, errno);
     }
     const std::filesystem::path folder = folderOf(target);
-    struct stat folderInfo
-    {
-    };
+    struct stat folderInfo = {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         return FileResult::failure(
             FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
@@ -204,12 +198,8 @@ FileResult checkSaveTarget(const std::filesystem::path &target)
 
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 {
-    struct stat first
-    {
-    };
-    struct stat second
-    {
-    };
+    struct stat first = {};
+    struct stat second = {};
     if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     std::error_code error;
@@ -278,8 +268,8 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         const std::filesystem::path candidate =
             folder / (std::string(kTempPrefix) + randomLetters(8) + std::string(kTempSuffix));
         // 0666 lets the umask decide, as for any new file.
-        const int fd =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              m_bOwnerOnly ? 0600 : 0666);
         if (fd < 0) {
             lastError = errno;
             continue;
@@ -289,10 +279,10 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         // the file is renamed into place or removed.
         if (const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); lock >= 0)
             m_locks.emplace_back(candidate, lock);
-        struct stat existing
-        {
-        };
-        if (::stat(target.c_str(), &existing) == 0) {
+        struct stat existing = {};
+        if (m_bOwnerOnly) {
+            ::fchmod(fd, 0600);
+        } else if (::stat(target.c_str(), &existing) == 0) {
             // Owner and group first: a change of owner may clear the set-id bits.
             if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
                 static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));

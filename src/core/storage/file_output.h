@@ -57,6 +57,12 @@ class CPosixFileOutput final : public CFileOutput
 {
 public:
     CPosixFileOutput() = default;
+    // Files readable and writable by their owner only (0600), whatever the file
+    // they replace: for the recovery copies, which may hold a password.
+    struct OwnerOnly
+    {
+    };
+    explicit CPosixFileOutput(OwnerOnly) : m_bOwnerOnly(true) {}
     CPosixFileOutput(const CPosixFileOutput &) = delete;
     CPosixFileOutput &operator=(const CPosixFileOutput &) = delete;
     ~CPosixFileOutput() override;
@@ -70,6 +76,7 @@ public:
 private:
     void release(const std::filesystem::path &path);
     std::vector<std::pair<std::filesystem::path, int>> m_locks;
+    bool m_bOwnerOnly = false;
 };
 
 inline constexpr std::string_view kTempPrefix = ".korimo-";

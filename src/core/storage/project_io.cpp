@@ -47,9 +47,7 @@ std::uint64_t contentHash(std::string_view bytes)
 
 void statInto(const std::filesystem::path &path, FileStamp &stamp)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0)
         return;
     stamp.exists = true;
@@ -119,9 +117,7 @@ bool changedSince(const std::filesystem::path &path, const FileStamp &stamp)
         return true;
     if (!now.exists)
         return false;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) != stamp.size)
         return true;
     if (now.modifiedNs == stamp.modifiedNs)

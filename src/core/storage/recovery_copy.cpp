@@ -65,7 +65,7 @@ std::optional<SideRecord> parseSide(std::string_view text)
 FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
 {
     std::string reason;
-    switch (FileInput::readRegularFile(path, bytes, reason, limit)) {
+    switch (FileInput::readOwnRegularFile(path, bytes, reason, limit)) {
     case FileInput::ReadStatus::Read:
         return FileResult::success();
     case FileInput::ReadStatus::TooLong:
@@ -75,6 +75,11 @@ FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t l
         break;
     }
     return FileResult::failure(reason);
+}
+
+std::string unsafeFolder(const fs::path &folder, std::string_view why)
+{
+    return "恢复副本文件夹 " + folder.string() + " 不安全: " + std::string(why);
 }
 
 FileResult makePrivateFolder(const fs::path &folder)
@@ -89,9 +94,21 @@ FileResult makePrivateFolder(const fs::path &folder)
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return FileResult::failure(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
-    if (!fs::is_directory(folder, error))
+    // A folder someone else can write to, or a link to one, would let them plant
+    // a copy that a later save writes over a file of their choosing.
+    struct stat info = {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return FileResult::failure(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
+    if (S_ISLNK(info.st_mode))
+        return FileResult::failure(unsafeFolder(folder, "它是一个符号链接"));
+    if (!S_ISDIR(info.st_mode))
         return FileResult::failure(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
+    if (info.st_uid != ::geteuid())
+        return FileResult::failure(unsafeFolder(folder, "它属于其他用户"));
+    if ((info.st_mode & 077) != 0)
+        return FileResult::failure(unsafeFolder(folder, "其他用户可以访问它(权限应为 0700)"));
     return FileResult::success();
 }
 
@@ -104,9 +121,15 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
 int tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
@@ -153,6 +176,8 @@ FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecover
         return FileResult::failure("没有存放恢复副本的文件夹: 未设置 HOME");
     if (FileResult made = makePrivateFolder(folder); !made)
         return made;
+    // What writes killed half-way left behind.
+    removeStaleTemporaries(folder);
 
     int lastError = 0;
     const auto take = [&](int slot) {
@@ -206,6 +231,14 @@ fs::path CRecoveryCopy::projectFile(char generation) const
 fs::path CRecoveryCopy::libraryFile(char generation) const
 {
     return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
+}
+
+std::optional<std::int64_t> CRecoveryCopy::copyTime() const
+{
+    struct stat info = {};
+    if (::lstat(sideFile().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
 }
 
 bool CRecoveryCopy::exists() const
@@ -265,7 +298,7 @@ FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view original
 
 FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
 {
-    CPosixFileOutput output;
+    CPosixFileOutput output{CPosixFileOutput::OwnerOnly{}};
     return write(doc, originalPath, output);
 }
 
@@ -305,6 +338,18 @@ FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) co
     doc.SetModifiedFlag(true);
     originalPath = side->originalPath;
     return FileResult::success();
+}
+
+bool CRecoveryCopy::originalPath(std::string &path) const
+{
+    std::string sideBytes;
+    if (!readWholeFile(sideFile(), sideBytes, kSideFileLimit))
+        return false;
+    const std::optional<SideRecord> side = parseSide(sideBytes);
+    if (!side)
+        return false;
+    path = side->originalPath;
+    return true;
 }
 
 void CRecoveryCopy::remove()

@@ -4,6 +4,7 @@
 #include "core/storage/file_result.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,9 +47,12 @@ public:
     static FolderInputs folderInputsFromEnvironment();
     static std::filesystem::path defaultFolder();
 
-    // Creates folder when needed (readable by its owner only: a copy may hold a
-    // password) and claims a free slot, one holding a left-behind copy first.
-    // Fails when the folder cannot be made or every slot is taken.
+    // Creates folder when needed (mode 0700: a copy may hold a password) and
+    // claims a free slot, one holding a left-behind copy first. Fails when the
+    // folder cannot be made, when it is a symbolic link, belongs to another user or
+    // others may use it, or when every slot is taken. Lock files that are links or
+    // belong to someone else are never used; copies are written 0600 and read only
+    // when they belong to the user. Stale temporary files in the folder are removed.
     static FileResult claim(const std::filesystem::path &folder,
                             std::unique_ptr<CRecoveryCopy> &copy);
 
@@ -59,6 +63,8 @@ public:
 
     // Whether the slot holds a copy, sound or damaged.
     bool exists() const;
+    // When the copy was written, in seconds since 1970; nothing without a copy.
+    std::optional<std::int64_t> copyTime() const;
 
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
@@ -70,6 +76,10 @@ public:
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
     FileResult restore(CKorimoDoc &doc, std::string &originalPath) const;
+
+    // The project's path the copy names, without reading the copy itself; false
+    // when the copy's record is missing or damaged.
+    bool originalPath(std::string &path) const;
 
     // Removes the copy; the slot stays claimed.
     void remove();

@@ -5,6 +5,7 @@
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -64,6 +66,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
                                                     [this] { return m_pDocManager->pathName(); });
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
+    watchRecovery();
     m_pFrame->setCloseGuard([this] {
         if (!m_pDocManager->SaveModified())
             return false;
@@ -87,7 +90,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     bool ready = false;
     const CRecoveryOutcome recovered = m_pRecovery->offerRecovery(m_pFrame.get());
     if (recovered.kind == CRecoveryOutcome::Kind::Restored) {
-        m_pDocManager->adoptRecoveredDocument(recovered.originalPath);
+        m_pDocManager->adoptRecoveredDocument(recovered.originalPath, recovered.copyTime);
         ready = true;
     }
     if (!ready && !path.isEmpty()) {
@@ -108,6 +111,38 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
         m_pFrame->show();
     }
     return true;
+}
+
+void CKorimoApp::watchRecovery()
+{
+    m_pRecoveryNote = new QLabel;
+    m_pFrame->statusBar()->addPermanentWidget(m_pRecoveryNote);
+    if (!m_pRecovery->hasSlot()) {
+        m_pRecoveryNote->setText(QStringLiteral("恢复功能已关闭"));
+        m_pRecoveryNote->setToolTip(m_pRecovery->slotProblem());
+    }
+    m_pRecoveryNote->setVisible(!m_pRecovery->hasSlot());
+    connect(m_pRecovery.get(), &CRecoveryKeeper::copyFailed, this, [this](const QString &reason) {
+        m_pRecoveryNote->setText(QStringLiteral("恢复副本无法写入"));
+        m_pRecoveryNote->setToolTip(reason);
+        m_pRecoveryNote->show();
+        if (m_bRecoveryFailureShown)
+            return;
+        m_bRecoveryFailureShown = true;
+        showMessage(m_pFrame.get(),
+                    {applicationTitle(),
+                     QStringLiteral("无法写入恢复副本,程序意外退出时未保存的修改将会丢失:\n%1").arg(reason),
+                     QMessageBox::Warning, QMessageBox::Ok});
+    });
+    connect(m_pRecovery.get(), &CRecoveryKeeper::copyWritten, this, [this] {
+        if (m_pRecovery->hasSlot())
+            m_pRecoveryNote->hide();
+    });
+}
+
+QString CKorimoApp::recoveryNote() const
+{
+    return m_pRecoveryNote && !m_pRecoveryNote->isHidden() ? m_pRecoveryNote->text() : QString();
 }
 
 bool CKorimoApp::OnCommand(int id)

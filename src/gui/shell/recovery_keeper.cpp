@@ -3,7 +3,9 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
@@ -121,14 +123,35 @@ void CRecoveryKeeper::removeCopy()
     m_nCopiedChange.reset();
 }
 
+QString CRecoveryKeeper::offerText(const QString &originalPath, const QDateTime &copyTime)
+{
+    QString text = QStringLiteral("恢复未保存的网络图?\n\n");
+    if (originalPath.isEmpty()) {
+        text += QStringLiteral("文件: 未命名的新网络图\n");
+    } else {
+        const QFileInfo info(originalPath);
+        text += QStringLiteral("文件: %1\n文件夹: %2\n")
+                    .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    }
+    text += QStringLiteral("副本时间: %1")
+                .arg(copyTime.isValid() ? copyTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                        : QStringLiteral("不明"));
+    return text;
+}
+
 CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
 {
     CRecoveryOutcome outcome;
     if (!m_pCopy || !m_bLeftCopyUnsettled)
         return outcome;
 
+    std::string named;
+    const QString original =
+        m_pCopy->originalPath(named) ? QFile::decodeName(QByteArray::fromStdString(named)) : QString();
+    const std::optional<std::int64_t> seconds = m_pCopy->copyTime();
+    const QDateTime copyTime = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
     const auto answer = showMessage(parent,
-                                    {applicationTitle(), QStringLiteral("恢复未保存的网络图?"),
+                                    {applicationTitle(), offerText(original, copyTime),
                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
@@ -137,7 +160,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,
-                       QFile::decodeName(QByteArray::fromStdString(originalPath))};
+                       QFile::decodeName(QByteArray::fromStdString(originalPath)), copyTime};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),

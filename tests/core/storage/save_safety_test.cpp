@@ -155,9 +155,7 @@ TEST_F(SaveSafetyTest, SaveKeepsOwnerAndGroupWhereAllowed)
     ASSERT_EQ(::chown(project().c_str(), 4321, 4322), 0);
     ASSERT_EQ(::chmod(project().c_str(), 0640), 0);
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
-    struct stat info
-    {
-    };
+    struct stat info = {};
     ASSERT_EQ(::stat(project().c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 4321u);
     EXPECT_EQ(info.st_gid, 4322u);
