@@ -36,9 +36,10 @@ std::filesystem::path projectFile(std::size_t works)
         std::filesystem::temp_directory_path() /
         ("korimo-bench-" + std::to_string(::getpid()) + "-" + std::to_string(works) + ".dat");
     if (!std::filesystem::exists(path)) {
-        std::string bytes;
-        if (!ProjectFile::write(project(works), bytes))
+        const Expected<std::string> written = ProjectFile::write(project(works));
+        if (!written)
             return {};
+        const std::string &bytes = *written;
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -48,14 +49,17 @@ std::filesystem::path projectFile(std::size_t works)
 void writeProject(benchmark::State &state)
 {
     const CKorimoDoc &doc = project(static_cast<std::size_t>(state.range(0)));
-    std::string bytes;
+    std::size_t size = 0;
     for (auto _ : state) {
-        bytes.clear();
-        if (!ProjectFile::write(doc, bytes))
+        const Expected<std::string> bytes = ProjectFile::write(doc);
+        if (!bytes) {
             state.SkipWithError("the generated project could not be written");
-        benchmark::DoNotOptimize(bytes.data());
+            break;
+        }
+        benchmark::DoNotOptimize(bytes->data());
+        size = bytes->size();
     }
-    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
 void readProjectFile(benchmark::State &state)

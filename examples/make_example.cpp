@@ -135,10 +135,10 @@ int main(int argc, char **argv)
         std::cerr << "korimo-make-example: the example does not analyse\n";
         return 1;
     }
-    const FileResult saved =
+    const Outcome saved =
         ProjectIo::save(doc, folder / "office_building.dat", folder / "ziyuan.dat");
     if (!saved) {
-        std::cerr << "korimo-make-example: " << saved.reason() << '\n';
+        std::cerr << "korimo-make-example: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

@@ -16,13 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!LibraryFile::read(bytes, library))
         return 0;
 
-    std::string written;
-    if (!LibraryFile::write(library, written))
+    const Expected<std::string> written = LibraryFile::write(library);
+    if (!written)
         return 0;
 
     ResourceList again;
-    std::string rewritten;
-    if (!LibraryFile::read(written, again) || !LibraryFile::write(again, rewritten) || rewritten != written)
+    if (!LibraryFile::read(*written, again))
+        std::abort();
+    const Expected<std::string> rewritten = LibraryFile::write(again);
+    if (!rewritten || *rewritten != *written)
         std::abort();
     return 0;
 }

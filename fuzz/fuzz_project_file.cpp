@@ -18,14 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!ProjectFile::read(bytes, doc))
         return 0;
 
-    std::string written;
-    if (!ProjectFile::write(doc, written))
+    const Expected<std::string> written = ProjectFile::write(doc);
+    if (!written)
         return 0; // a text that cannot be stored is refused, never written damaged
 
     CKorimoDoc again;
     again.DeleteContents(0.0);
-    std::string rewritten;
-    if (!ProjectFile::read(written, again) || !ProjectFile::write(again, rewritten) || rewritten != written)
+    if (!ProjectFile::read(*written, again))
+        std::abort();
+    const Expected<std::string> rewritten = ProjectFile::write(again);
+    if (!rewritten || *rewritten != *written)
         std::abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/json_writer.h"
 #include "cli/project_password.h"
 #include "cli/text_table.h"
-#include "cli/json_writer.h"
 #include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
@@ -42,6 +42,8 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
         json.key("critical").number(std::int64_t{work.m_bCritical != 0 ? 1 : 0});
         json.key("end_node").number(std::int64_t{work.m_nEndNode});
         json.key("row").number(std::int64_t{work.m_nRow});
+        json.key("total_float").number(std::int64_t{work.m_nTotalFloat});
+        json.key("free_float").number(std::int64_t{work.m_nFreeFloat});
         json.endObject();
     }
     json.endArray();
@@ -79,7 +81,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
     out << line << '\n';
     for (const CGongZuo &work : doc.m_works) {
         line.clear();
-        const auto cells = WorkRowTexts(work);
+        const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 line += ',';
@@ -126,10 +128,10 @@ int runAnalyse(CliArgs args)
     CKorimoDoc doc;
     const std::filesystem::path library = LibraryLocation::libraryPath();
     // Saving rewrites the library, so it is read only when there is a save to make.
-    const FileResult read =
+    const Outcome read =
         output ? ProjectIo::open(doc, file, library) : ProjectIo::readProject(doc, file);
     if (!read) {
-        std::cerr << "korimo-cli analyse: " << read.reason() << '\n';
+        std::cerr << "korimo-cli analyse: " << read.problem().message() << '\n';
         return 1;
     }
     if (!passwordAccepted(doc, line.value("password"), file, "analyse"))
@@ -148,8 +150,8 @@ int runAnalyse(CliArgs args)
     }
 
     if (output) {
-        if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
-            std::cerr << "korimo-cli analyse: " << saved.reason() << '\n';
+        if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {
+            std::cerr << "korimo-cli analyse: " << saved.problem().message() << '\n';
             return 1;
         }
     }

@@ -24,14 +24,14 @@ int runCopy(CliArgs args)
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
     CKorimoDoc doc;
-    if (const FileResult opened = ProjectIo::open(doc, files[0], library); !opened) {
-        std::cerr << "korimo-cli copy: " << opened.reason() << '\n';
+    if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened) {
+        std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
     if (!passwordAccepted(doc, line.value("password"), files[0], "copy"))
         return 1;
-    if (const FileResult saved = ProjectIo::save(doc, files[1], library); !saved) {
-        std::cerr << "korimo-cli copy: " << saved.reason() << '\n';
+    if (const Outcome saved = ProjectIo::save(doc, files[1], library); !saved) {
+        std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

@@ -61,12 +61,14 @@ int runGenerate(CliArgs args)
     CKorimoDoc doc;
     generateProject(doc, *works, seed);
     const std::filesystem::path library = LibraryLocation::libraryPath();
-    if (const FileResult read = ProjectIo::readLibrary(library, doc.m_resourceLib); !read) {
-        std::cerr << "korimo-cli generate: " << read.reason() << '\n';
+    Expected<ResourceList> entries = ProjectIo::readLibrary(library);
+    if (!entries) {
+        std::cerr << "korimo-cli generate: " << entries.problem().message() << '\n';
         return 1;
     }
-    if (const FileResult saved = ProjectIo::save(doc, *output, library); !saved) {
-        std::cerr << "korimo-cli generate: " << saved.reason() << '\n';
+    doc.m_resourceLib = std::move(*entries);
+    if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {
+        std::cerr << "korimo-cli generate: " << saved.problem().message() << '\n';
         return 1;
     }
     return 0;

@@ -160,8 +160,8 @@ int runRender(CliArgs args)
     const std::filesystem::path library = request.library.empty()
                                               ? LibraryLocation::libraryPath()
                                               : std::filesystem::path(request.library);
-    if (const FileResult read = ProjectIo::open(doc, request.file, library); !read) {
-        std::cerr << "korimo-cli render: " << read.reason() << '\n';
+    if (const Outcome read = ProjectIo::open(doc, request.file, library); !read) {
+        std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
     if (!passwordAccepted(doc, request.password, request.file, "render"))

@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/json_writer.h"
 #include "cli/project_password.h"
 #include "cli/text_table.h"
-#include "cli/json_writer.h"
 #include "cli/work_table.h"
 
 #include "core/model/korimo_doc.h"
@@ -161,8 +161,8 @@ int runShow(CliArgs args)
     }
     const std::string &file = files.front();
     CKorimoDoc doc;
-    if (const FileResult read = ProjectIo::readProject(doc, file); !read) {
-        std::cerr << "korimo-cli show: " << read.reason() << '\n';
+    if (const Outcome read = ProjectIo::readProject(doc, file); !read) {
+        std::cerr << "korimo-cli show: " << read.problem().message() << '\n';
         return 1;
     }
     if (!passwordAccepted(doc, line.value("password"), file, "show"))

@@ -24,7 +24,7 @@ TextTable workTable(const CKorimoDoc &doc)
         table.addColumn(kWorkColumnTitles[i],
                         i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
     for (const CGongZuo &work : doc.m_works) {
-        const auto cells = WorkRowTexts(work);
+        const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
         std::vector<std::string> row;
         row.reserve(cells.size());
         for (const std::string &cell : cells)

@@ -27,8 +27,9 @@ protected:
             work.m_nDuration = std::stoi(row[1]);
             work.m_strPredecessors = row[2];
         }
-        std::string bytes;
-        EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
+        const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+        EXPECT_TRUE(bytesWritten.ok());
+        std::string bytes = bytesWritten.value_or("");
         const std::filesystem::path path = m_dir / "plan.dat";
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -47,10 +48,10 @@ TEST_F(CliAnalyseTest, PrintsTheScheduleAsCsv)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "工作名称,持续时间,紧前工作,最终紧前工作,开始时间,结束时间,最迟开始时间,"
                        "最迟结束时间,关键工作,节点编号,"
-                       "显示位置\n"
-                       "A,3,,,0,3,0,3,是,2,0\n"
-                       "B,2,A,A,3,5,3,5,是,4,1\n"
-                       "D,1,A,A,3,4,4,5,否,3,0\n"
+                       "显示位置,总时差,自由时差\n"
+                       "A,3,,,0,3,0,3,是,2,0,0,0\n"
+                       "B,2,A,A,3,5,3,5,是,4,1,0,0\n"
+                       "D,1,A,A,3,4,4,5,否,3,0,1,1\n"
                        "总工期,5\n");
 }
 
@@ -62,13 +63,18 @@ TEST_F(CliAnalyseTest, PrintsJsonAndATable)
     EXPECT_NE(
         json.out.find("\"name\":\"D\",\"duration\":1,\"predecessors\":\"A\",\"final_pred\":\"A\","
                       "\"early_start\":3,\"early_finish\":4,\"late_start\":4,\"late_finish\":5,"
-                      "\"critical\":0,\"end_node\":3,\"row\":0"),
+                      "\"critical\":0,\"end_node\":3,\"row\":0,\"total_float\":1,"
+                      "\"free_float\":1}"),
         std::string::npos)
         << json.out;
 
     const CliRun table = runCli({"analyse", writeProject().string()});
     EXPECT_EQ(table.exitCode, 0) << table.err;
     EXPECT_NE(table.out.find("总工期: 5"), std::string::npos) << table.out;
+    const std::string header = table.out.substr(0, table.out.find('\n'));
+    EXPECT_NE(header.find("显示位置"), std::string::npos) << header;
+    EXPECT_GT(header.find("总时差"), header.find("显示位置")) << header;
+    EXPECT_GT(header.find("自由时差"), header.find("总时差")) << header;
 }
 
 TEST_F(CliAnalyseTest, ALoopPrintsItsMessageAndExitsWithTwo)
@@ -150,6 +156,20 @@ TEST_F(CliAnalyseTest, AnalysesTheExampleProject)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("竣工验收,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("总工期,"), std::string::npos) << run.out;
+    // The project starts on a Monday with Sundays resting; its first work lies on the
+    // longest path and has no float.
+    EXPECT_NE(run.out.find("\n施工准备,5,,,0,5,0,5,是,2,0,0,0\n"), std::string::npos) << run.out;
+
+    // The sample is stored analysed: its stored latest times are those of the analysis.
+    const CliRun stored =
+        runCli({"show", std::string(KORIMO_EXAMPLES) + "/office_building.dat", "--format", "json"});
+    EXPECT_NE(
+        stored.out.find("\"name\":\"施工准备\",\"duration\":5,\"predecessors\":\"\","
+                        "\"delay\":0,\"final_pred\":\"\",\"early_start\":0,\"early_finish\":5,"
+                        "\"late_start\":0,\"late_finish\":5,"),
+        std::string::npos)
+        << stored.out;
+    EXPECT_NE(stored.out.find("\"critical\":1,"), std::string::npos);
 }
 
 } // namespace

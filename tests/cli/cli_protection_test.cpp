@@ -14,8 +14,9 @@ class CliProtectionTest : public CliTest
 protected:
     std::filesystem::path writeProject(const CKorimoDoc &doc, std::string_view name)
     {
-        std::string bytes;
-        EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
+        const Expected<std::string> written = ProjectFile::write(doc);
+        EXPECT_TRUE(written.ok());
+        const std::string bytes = written.value_or(std::string());
         const std::filesystem::path path = m_dir / name;
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

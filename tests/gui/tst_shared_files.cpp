@@ -146,8 +146,9 @@ void TestSharedFiles::libraryEntriesOfBothEditorsAreKeptAndConflictsNamed()
     m_answers = {QMessageBox::Yes}; // the project changed too
     QVERIFY(m_manager->OnFileSave());
 
-    ResourceList library;
-    QVERIFY(ProjectIo::readLibrary(fsPath("ziyuan.dat"), library).ok());
+    const Expected<ResourceList> read = ProjectIo::readLibrary(fsPath("ziyuan.dat"));
+    QVERIFY(read.ok());
+    const ResourceList &library = *read;
     QCOMPARE(library.size(), std::size_t{3});
     QCOMPARE(library[0].m_strName, std::string("B改的人工"));
     QCOMPARE(m_doc->m_resourceLib, library);

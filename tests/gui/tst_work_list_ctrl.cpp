@@ -116,10 +116,11 @@ void TestWorkListCtrl::columnsHaveTitlesWidthsAndAlignment()
         {u"开始时间", 60, Qt::AlignLeft},      {u"结束时间", 60, Qt::AlignLeft},
         {u"最迟开始时间", 60, Qt::AlignLeft},  {u"最迟结束时间", 60, Qt::AlignLeft},
         {u"关键工作", 60, Qt::AlignLeft},      {u"节点编号", 60, Qt::AlignLeft},
-        {u"显示位置", 60, Qt::AlignLeft},
+        {u"显示位置", 60, Qt::AlignLeft},      {u"总时差", 60, Qt::AlignLeft},
+        {u"自由时差", 60, Qt::AlignLeft},
     };
-    QCOMPARE(m_list->model()->columnCount(), 11);
-    for (int c = 0; c < 11; ++c) {
+    QCOMPARE(m_list->model()->columnCount(), 13);
+    for (int c = 0; c < 13; ++c) {
         const Column &column = expected[c];
         QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(),
                  QString::fromUtf16(column.title));
@@ -160,6 +161,19 @@ void TestWorkListCtrl::rowsShowEveryFieldInDocumentOrder()
     QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColName), QStringLiteral("B"));
     QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColDuration), QStringLiteral("-2"));
     QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColCritical), QStringLiteral("否"));
+
+    // The file keeps no floats: their cells stay empty until an analysis of the
+    // session computed them.
+    a.m_nTotalFloat = 4;
+    a.m_nFreeFloat = 1;
+    m_list->SetDocument(m_doc);
+    QCOMPARE(m_list->cellText(0, CWorkListCtrl::ColTotalFloat), QString());
+    QCOMPARE(m_list->cellText(0, CWorkListCtrl::ColFreeFloat), QString());
+    m_doc->m_bFloatsKnown = true;
+    m_list->SetDocument(m_doc);
+    QCOMPARE(m_list->cellText(0, CWorkListCtrl::ColTotalFloat), QStringLiteral("4"));
+    QCOMPARE(m_list->cellText(0, CWorkListCtrl::ColFreeFloat), QStringLiteral("1"));
+    QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColTotalFloat), QStringLiteral("0"));
 }
 
 void TestWorkListCtrl::newWorkRowShowsDefaults()

@@ -30,22 +30,20 @@ public:
     bool triggered() const { return m_bTriggered; }
     int calls(Step step) const { return m_calls[static_cast<std::size_t>(step)]; }
 
-    FileResult createTemp(const std::filesystem::path &target,
-                          std::unique_ptr<COutputFile> &file) override
+    Expected<std::unique_ptr<COutputFile>> createTemp(const std::filesystem::path &target) override
     {
         if (hits(Step::Create))
-            return FileResult::failure("injected create failure");
-        std::unique_ptr<COutputFile> real;
-        FileResult result = m_real.createTemp(target, real);
-        if (result)
-            file = std::make_unique<FaultyFile>(*this, std::move(real));
-        return result;
+            return Problem("injected create failure");
+        Expected<std::unique_ptr<COutputFile>> real = m_real.createTemp(target);
+        if (!real)
+            return real;
+        return std::unique_ptr<COutputFile>(std::make_unique<FaultyFile>(*this, std::move(*real)));
     }
 
-    FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) override
+    Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) override
     {
         if (hits(Step::Replace))
-            return FileResult::failure("injected rename failure");
+            return Problem("injected rename failure");
         return m_real.replace(from, to);
     }
 
@@ -67,30 +65,30 @@ private:
 
         const std::filesystem::path &path() const override { return m_real->path(); }
 
-        FileResult write(std::string_view bytes) override
+        Outcome write(std::string_view bytes) override
         {
             if (m_owner.hits(Step::Write)) {
                 const std::size_t partial = std::min(m_owner.m_fault->afterBytes, bytes.size());
-                if (FileResult written = m_real->write(bytes.substr(0, partial)); !written)
+                if (Outcome written = m_real->write(bytes.substr(0, partial)); !written)
                     return written;
-                return FileResult::failure("injected write failure");
+                return Problem("injected write failure");
             }
             return m_real->write(bytes);
         }
 
-        FileResult sync() override
+        Outcome sync() override
         {
             if (m_owner.hits(Step::Sync))
-                return FileResult::failure("injected sync failure");
+                return Problem("injected sync failure");
             return m_real->sync();
         }
 
-        FileResult close() override
+        Outcome close() override
         {
             // The real file is closed either way, as a failing close(2) does.
-            FileResult closed = m_real->close();
+            Outcome closed = m_real->close();
             if (m_owner.hits(Step::Close))
-                return FileResult::failure("injected close failure");
+                return Problem("injected close failure");
             return closed;
         }
 

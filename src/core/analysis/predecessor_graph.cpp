@@ -11,7 +11,6 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
     const std::uint32_t count = names.size();
     m_predBegin.reserve(std::size_t{count} + 1);
     m_predBegin.push_back(0);
-    std::vector<std::uint32_t> namedBy(std::size_t{count} + 1, 0);
     // Names are resolved a batch of works at a time, so that the index can overlap
     // the memory loads of many look-ups.
     constexpr std::uint32_t kBatch = 64;
@@ -39,25 +38,13 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
         std::size_t next = 0;
         for (std::uint32_t pos = first; pos < end; ++pos) {
             for (std::uint32_t k = 0; k < namesPerWork[pos - first]; ++k, ++next) {
-                if (const std::uint32_t id = found[next]; id != CWorkNameIndex::kNone) {
+                if (const std::uint32_t id = found[next]; id != CWorkNameIndex::kNone)
                     m_predNames.push_back(id);
-                    ++namedBy[id + 1];
-                }
             }
             m_predBegin.push_back(static_cast<std::uint32_t>(m_predNames.size()));
         }
     }
     m_predNames.shrink_to_fit();
-
-    // Counting sort of the edges by name id; walking works in order keeps list order.
-    for (std::uint32_t id = 0; id < count; ++id)
-        namedBy[id + 1] += namedBy[id];
-    m_succBegin = namedBy;
-    m_succWorks.resize(m_predNames.size());
-    for (std::uint32_t pos = 0; pos < count; ++pos) {
-        for (std::uint32_t id : predecessorNames(pos))
-            m_succWorks[namedBy[id]++] = pos;
-    }
 }
 
 } // namespace korimo

@@ -85,10 +85,18 @@ std::int64_t CSpanTable::workdaysBetween(std::int64_t a, std::int64_t b)
     return m_through[static_cast<std::size_t>(b)] - m_through[static_cast<std::size_t>(a)];
 }
 
-std::int64_t CSpanTable::lastWorkdayThrough(std::int64_t d)
+std::int64_t CSpanTable::lastWorkdayThroughSlow(std::int64_t d)
 {
     // Counting back one working day from the day after d examines d first.
     return d + 1 - span(d + 1, 1, CWorkingCalendar::Direction::Backward);
+}
+
+CSpanTable::LatestStart CSpanTable::latestStartSlow(std::int64_t end, std::int64_t n,
+                                                    std::int64_t from)
+{
+    // Counting back from the day after end examines end first.
+    const std::int64_t day = end - span(end + 1, n, CWorkingCalendar::Direction::Backward);
+    return {day, workdaysBetween(from, day), lastWorkdayThrough(day)};
 }
 
 } // namespace korimo

@@ -19,9 +19,7 @@ WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
     m_earlyFinish.resize(count);
     m_lateStart.resize(count);
     m_lateFinish.resize(count);
-    m_critical.resize(count);
     m_totalFloat.resize(count);
-    m_freeFloat.resize(count);
     m_finalPred.assign(count, kNone);
 }
 
@@ -31,7 +29,7 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     work.m_nEarlyFinish = m_earlyFinish[pos];
     work.m_nLateStart = m_lateStart[pos];
     work.m_nLateFinish = m_lateFinish[pos];
-    work.m_bCritical = m_critical[pos];
+    work.m_bCritical = m_totalFloat[pos] == 0 ? 1 : 0;
     work.m_nTotalFloat = m_totalFloat[pos];
     work.m_nFreeFloat = m_freeFloat[pos];
     if (m_finalPred[pos] == kNone)
@@ -77,21 +75,6 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
     }
 }
 
-namespace {
-
-// The largest day s from which the work, started at s, finishes by day limit as the
-// forward pass finishes it (s + delay + span(s, duration, forward)): counting back
-// duration working days from limit - delay, that day included, s is the day before
-// the last one reached.
-std::int64_t latestStartFinishingBy(std::int64_t limit, std::int64_t delay, std::int32_t duration,
-                                    CSpanTable &spans)
-{
-    const std::int64_t end = limit - delay;
-    return end - spans.span(end + 1, duration, CWorkingCalendar::Direction::Backward);
-}
-
-} // namespace
-
 void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration)
@@ -105,6 +88,8 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
     std::vector<std::int32_t> boundaryOfName(names.size(), kNoSuccessor);
     std::vector<std::int32_t> earlyStartOfName(names.size(), kNoSuccessor);
     const std::int64_t total = totalDuration;
+    // Each work's delay is read once, below, before its free float overwrites it.
+    std::vector<std::int32_t> &freeFloats = times.m_delay;
 
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const std::uint32_t pos = *it;
@@ -117,16 +102,18 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         const std::int64_t lateLimit = std::min<std::int64_t>(boundaryOfName[id], total);
         const std::int64_t freeLimit = std::min<std::int64_t>(earlyStartOfName[id], total);
 
-        const std::int64_t boundary = latestStartFinishingBy(lateLimit, delay, duration, spans);
-        const std::int64_t freeBoundary =
-            freeLimit == lateLimit ? boundary
-                                   : latestStartFinishingBy(freeLimit, delay, duration, spans);
-        const std::int64_t totalFloat = spans.workdaysBetween(earlyStart, boundary);
+        // The latest start that finishes, as the forward pass finishes the work, by
+        // the limit: n working days counted back from limit - delay, that day first.
+        const CSpanTable::LatestStart late =
+            spans.latestStart(lateLimit - delay, duration, earlyStart);
+        const std::int64_t boundary = late.m_nDay;
+        const std::int64_t totalFloat = late.m_nFloat;
         const std::int64_t freeFloat =
-            freeBoundary == boundary ? totalFloat : spans.workdaysBetween(earlyStart, freeBoundary);
+            freeLimit == lateLimit
+                ? totalFloat
+                : spans.latestStart(freeLimit - delay, duration, earlyStart).m_nFloat;
         times.m_totalFloat[pos] = saturateDay(totalFloat);
-        times.m_freeFloat[pos] = saturateDay(freeFloat);
-        times.m_critical[pos] = totalFloat == 0 ? 1 : 0;
+        freeFloats[pos] = saturateDay(freeFloat);
 
         if (totalFloat == 0) {
             times.m_lateStart[pos] = times.m_earlyStart[pos];
@@ -134,7 +121,7 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         } else if (duration >= 1) {
             // Starting after a working day or after the rest days that follow it is the
             // same start; the list shows the working day.
-            times.m_lateStart[pos] = saturateDay(spans.lastWorkdayThrough(boundary));
+            times.m_lateStart[pos] = saturateDay(late.m_nLastWorkday);
             times.m_lateFinish[pos] =
                 saturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
         } else {
@@ -149,6 +136,8 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                 std::min(earlyStartOfName[predName], times.m_earlyStart[pos]);
         }
     }
+    times.m_freeFloat = std::move(times.m_delay);
+    times.m_delay = {};
 }
 
 } // namespace korimo

@@ -28,9 +28,10 @@ struct WorkTimes
     std::vector<std::int32_t> m_earlyFinish;
     std::vector<std::int32_t> m_lateStart;
     std::vector<std::int32_t> m_lateFinish;
-    std::vector<std::uint8_t> m_critical;
     // Working days the work can move without delaying the project (total) or any
-    // successor's earliest start (free).
+    // successor's earliest start (free); no total float means critical. The free
+    // floats take the place of the delays, which nothing reads after the backward
+    // pass, so the floats add one number per work to the run's memory, not two.
     std::vector<std::int32_t> m_totalFloat;
     std::vector<std::int32_t> m_freeFloat;
     // The work that fixed the earliest start (the final predecessor), or kNone.
@@ -43,8 +44,9 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                           CSpanTable &spans);
 
-// Latest start and finish, floats and the critical flag of every work, visiting works
-// in reverse order (successors first), against the project's total duration.
+// Latest start and finish and the floats of every work (the delays give way to the
+// free floats), visiting works in reverse order (successors first), against the project's total
+// duration.
 //
 // A work's latest boundary is the last day it can start and still finish, as the
 // forward pass would finish it, by the smallest boundary of its successors (the total

@@ -4,7 +4,7 @@
 
 namespace korimo {
 
-std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work)
+std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work, bool floatsKnown)
 {
     return {work.m_strName,
             std::to_string(work.m_nDuration),
@@ -16,7 +16,9 @@ std::array<std::string, kWorkRowColumns> WorkRowTexts(const CGongZuo &work)
             std::to_string(work.m_nLateFinish),
             work.m_bCritical != 0 ? "是" : "否",
             std::to_string(work.m_nEndNode),
-            std::to_string(work.m_nRow)};
+            std::to_string(work.m_nRow),
+            floatsKnown ? std::to_string(work.m_nTotalFloat) : std::string(),
+            floatsKnown ? std::to_string(work.m_nFreeFloat) : std::string()};
 }
 
 } // namespace korimo

@@ -37,8 +37,9 @@ std::optional<std::int64_t> wholeDay(double value)
 
 std::int64_t dayFromYmd(const Ymd &ymd)
 {
-    return daysFromCivil(ymd.year, static_cast<unsigned>(ymd.month), static_cast<unsigned>(ymd.day))
-           - kEpochOffset;
+    return daysFromCivil(ymd.year, static_cast<unsigned>(ymd.month),
+                         static_cast<unsigned>(ymd.day)) -
+           kEpochOffset;
 }
 
 Ymd ymdFromDay(std::int64_t day)

@@ -109,7 +109,8 @@ private:
         const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         // Flush any shift state so the output is complete.
         const std::size_t flushRc = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) && inLeft == 0;
+        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) &&
+             inLeft == 0;
         return std::string(out.data(), static_cast<std::size_t>(outPtr - out.data()));
     }
 
@@ -230,27 +231,27 @@ std::optional<std::string> encode(std::string_view utf8)
     return out;
 }
 
-std::optional<std::string> storageProblem(std::string_view utf8, std::string_view fieldLabel)
+Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)
 {
     const Cp936Tables &table = tables();
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
         std::size_t length = 0;
         if (!nextCodePoint(utf8, i, cp, length))
-            return formatLabel(fieldLabel, "含有无效的字符编码,不能保存!");
+            return Problem(formatLabel(fieldLabel, "含有无效的字符编码,不能保存!"));
         if (cp == '\n')
-            return formatLabel(fieldLabel, "不能含有换行符!");
+            return Problem(formatLabel(fieldLabel, "不能含有换行符!"));
         // A carriage return inside a text reads back as it is; only one at the end
         // would be taken for part of a CR LF line end.
         if (cp == '\r' && i + length == utf8.size())
-            return formatLabel(fieldLabel, "不能以回车符结尾!");
+            return Problem(formatLabel(fieldLabel, "不能以回车符结尾!"));
         if (cp >= 0x80 && !isEscape(cp) && !table.bytesOf(cp)) {
-            return formatLabel(fieldLabel, "中的字符“") + std::string(utf8.substr(i, length))
-                   + "”不在GBK字符集中,不能保存!";
+            return Problem(formatLabel(fieldLabel, "中的字符“") +
+                           std::string(utf8.substr(i, length)) + "”不在GBK字符集中,不能保存!");
         }
         i += length;
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 std::string displayText(std::string_view utf8)

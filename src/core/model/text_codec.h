@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,10 @@ std::string decode(std::string_view gbk);
 // the text is not valid UTF-8. Line breaks are encoded like any other byte.
 std::optional<std::string> encode(std::string_view utf8);
 
-// Why the text cannot be stored in a project or library file, as a message for
-// the user naming the field ("工作名称"); nullopt when it can be stored. Refuses
-// line breaks and characters outside CP936.
-std::optional<std::string> storageProblem(std::string_view utf8, std::string_view fieldLabel);
+// Whether the text can be stored in a project or library file; if not, the problem
+// is a message for the user naming the field ("工作名称"). Refuses line breaks and
+// characters outside CP936.
+Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel);
 
 // The text for display or export: every escape code point and every invalid UTF-8
 // sequence becomes U+FFFD.

@@ -36,17 +36,17 @@ DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc)
     return settings;
 }
 
-DisplayFieldReading readField(DisplayField field, std::string_view text)
+Expected<std::int16_t> readField(DisplayField field, std::string_view text)
 {
     const bool shiftedMargin = field == DisplayField::Left || field == DisplayField::Top;
     const int min = shiftedMargin ? kMin16 + DisplaySettings::kShownMarginOffset : kMin16;
     const auto value = NumberText::readWholeNumber(text, min, kMax16);
     if (!value)
-        return {std::nullopt, NumberText::wholeNumberRangeMessage(min, kMax16)};
+        return Problem(NumberText::wholeNumberRangeMessage(min, kMax16));
     if (field == DisplayField::DateInterval &&
         (*value < kMinDateInterval || *value > kMaxDateInterval))
-        return {std::nullopt, "日期间隔(天)必须在1到400之间!"};
-    return {static_cast<std::int16_t>(*value), {}};
+        return Problem("日期间隔(天)必须在1到400之间!");
+    return static_cast<std::int16_t>(*value);
 }
 
 void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)

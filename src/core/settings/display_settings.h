@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/model/view_settings.h"
+#include "core/model/expected.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,12 +32,6 @@ struct DisplaySettings
 // The dialog's number fields, in the order they are read.
 enum class DisplayField { Left, Right, Top, Bottom, DateInterval };
 
-struct DisplayFieldReading
-{
-    std::optional<std::int16_t> m_nValue; // set when the text was accepted
-    std::string m_strMessage;             // otherwise why not
-};
-
 namespace DisplaySettingsRules {
 
 // The date interval divides the screen scale of 400 units a day.
@@ -48,7 +43,7 @@ DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc);
 // Reads one field's text. Every field takes a 16-bit whole number; left and top only
 // those that still leave a 16-bit margin once 600 is taken off, and the date interval
 // only 1 to 400 days.
-DisplayFieldReading readField(DisplayField field, std::string_view text);
+Expected<std::int16_t> readField(DisplayField field, std::string_view text);
 
 // Writes the settings back: margins and switches to the view, the date interval to the
 // document, and marks the document modified even when nothing changed.

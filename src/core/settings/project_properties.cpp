@@ -38,7 +38,7 @@ void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc)
     doc.SetModifiedFlag(true);
 }
 
-std::optional<std::string> projectPropertiesProblem(const CProjectProperties &values)
+Outcome checkProjectProperties(const CProjectProperties &values)
 {
     // In the order the dialog lays the fields out, so the message names the first one met.
     const std::pair<const std::string *, std::string_view> fields[] = {
@@ -48,10 +48,10 @@ std::optional<std::string> projectPropertiesProblem(const CProjectProperties &va
         {&values.m_strReviewer, "审核人"},     {&values.m_strPassword, "密码"},
     };
     for (const auto &[text, label] : fields) {
-        if (auto problem = TextCodec::storageProblem(*text, label))
-            return problem;
+        if (Outcome stored = TextCodec::checkStorable(*text, label); !stored)
+            return stored;
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 double dateWithDay(double stored, std::int64_t day)

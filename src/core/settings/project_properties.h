@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +32,8 @@ CProjectProperties projectPropertiesOf(const CKorimoDoc &doc);
 void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc);
 
 // The first value a project file cannot store, as a message naming its field;
-// nullopt when all can be stored.
-std::optional<std::string> projectPropertiesProblem(const CProjectProperties &values);
+// done when all can be stored.
+Outcome checkProjectProperties(const CProjectProperties &values);
 
 // The stored date with its day replaced and its time of day kept: the date field
 // edits the day only.

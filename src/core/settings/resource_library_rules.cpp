@@ -38,33 +38,34 @@ bool lacksCodeOrName(const ResourceUse &editRow)
 }
 
 // The library file could not hold the text; refuse it where it is typed.
-std::optional<std::string> storageProblem(const ResourceUse &editRow)
+Outcome checkStorable(const ResourceUse &editRow)
 {
-    if (auto problem = TextCodec::storageProblem(editRow.m_strCode, "编码"))
-        return problem;
-    if (auto problem = TextCodec::storageProblem(editRow.m_strName, "名称"))
-        return problem;
-    if (auto problem = TextCodec::storageProblem(editRow.m_strUnit, "单位"))
-        return problem;
-    return TextCodec::storageProblem(editRow.m_strCategory, "类别");
+    for (const auto &[text, label] : {std::pair{&editRow.m_strCode, "编码"},
+                                      {&editRow.m_strName, "名称"},
+                                      {&editRow.m_strUnit, "单位"},
+                                      {&editRow.m_strCategory, "类别"}}) {
+        if (Outcome stored = TextCodec::checkStorable(*text, label); !stored)
+            return stored;
+    }
+    return Outcome::done();
 }
 
 // What keeps the edit row from becoming an entry, checked in the order the user hears it.
-std::optional<std::string> entryProblem(const ResourceUse &editRow)
+Outcome checkEntry(const ResourceUse &editRow)
 {
     if (lacksCodeOrName(editRow))
-        return kEmptyCodeOrName;
-    return storageProblem(editRow);
+        return Problem(kEmptyCodeOrName);
+    return checkStorable(editRow);
 }
 
 // The same for a new entry, whose code no entry may have yet.
-std::optional<std::string> newEntryProblem(const ResourceList &library, const ResourceUse &editRow)
+Outcome checkNewEntry(const ResourceList &library, const ResourceUse &editRow)
 {
-    if (auto problem = entryProblem(editRow))
-        return problem;
+    if (Outcome entry = checkEntry(editRow); !entry)
+        return entry;
     if (hasCode(library, editRow.m_strCode))
-        return kDuplicateCode;
-    return std::nullopt;
+        return Problem(kDuplicateCode);
+    return Outcome::done();
 }
 
 } // namespace
@@ -76,57 +77,57 @@ std::array<std::string, 6> listRow(const ResourceUse &entry)
             entry.m_strCategory, isShown(entry) ? "是" : "否"};
 }
 
-RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow)
+Outcome add(CKorimoDoc &doc, const ResourceUse &editRow)
 {
-    if (auto problem = newEntryProblem(doc.m_resourceLib, editRow))
-        return RuleOutcome::refused(std::move(*problem));
+    if (Outcome entry = checkNewEntry(doc.m_resourceLib, editRow); !entry)
+        return entry;
     doc.m_resourceLib.push_back(entryFrom(editRow));
     doc.SetModifiedFlag(true);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
+Outcome insert(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
-    if (auto problem = newEntryProblem(doc.m_resourceLib, editRow))
-        return RuleOutcome::refused(std::move(*problem));
+    if (Outcome entry = checkNewEntry(doc.m_resourceLib, editRow); !entry)
+        return entry;
     if (!isValidRow(doc.m_resourceLib, selected))
-        return RuleOutcome::refused(kNoSelection);
+        return Problem(kNoSelection);
     doc.m_resourceLib.insert(
         std::next(doc.m_resourceLib.begin(), static_cast<std::ptrdiff_t>(*selected)),
         entryFrom(editRow));
     doc.SetModifiedFlag(true);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected)
+Outcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected)
 {
     if (!isValidRow(doc.m_resourceLib, selected))
-        return RuleOutcome::refused(kNoSelection);
+        return Problem(kNoSelection);
     doc.m_resourceLib.erase(
         std::next(doc.m_resourceLib.begin(), static_cast<std::ptrdiff_t>(*selected)));
     doc.SetModifiedFlag(true);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
+Outcome modify(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected)
 {
-    if (auto problem = entryProblem(editRow))
-        return RuleOutcome::refused(std::move(*problem));
+    if (Outcome entry = checkEntry(editRow); !entry)
+        return entry;
     if (!isValidRow(doc.m_resourceLib, selected))
-        return RuleOutcome::refused(kNoSelection);
+        return Problem(kNoSelection);
     for (std::size_t i = 0; i < doc.m_resourceLib.size(); ++i) {
         if (i != *selected && doc.m_resourceLib[i].m_strCode == editRow.m_strCode)
-            return RuleOutcome::refused(kCodeOfAnother);
+            return Problem(kCodeOfAnother);
     }
     doc.m_resourceLib[*selected] = entryFrom(editRow);
     doc.SetModifiedFlag(true);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> selected)
+Expected<ResourceUse> fillFromRow(const ResourceList &library, std::optional<std::size_t> selected)
 {
     if (!isValidRow(library, selected))
-        return {RuleOutcome::refused(kNoSelection), {}};
+        return Problem(kNoSelection);
     const std::array<std::string, 6> row = listRow(library[*selected]);
     ResourceUse editRow;
     editRow.m_strCode = row[0];
@@ -136,7 +137,7 @@ FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> 
     editRow.m_fPrice = NumberText::readDecimal(row[3]).value_or(library[*selected].m_fPrice);
     editRow.m_strCategory = row[4];
     editRow.m_fAmount = showFlag(row[5] == "是");
-    return {RuleOutcome::done(), editRow};
+    return editRow;
 }
 
 } // namespace ResourceLibrary

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/resource_use.h"
-#include "core/model/rule_outcome.h"
 
 #include <array>
 #include <cstddef>
@@ -39,23 +39,16 @@ inline bool isShown(const ResourceUse &entry)
 std::array<std::string, 6> listRow(const ResourceUse &entry);
 
 // `editRow` is the dialog's current resource, its m_fAmount the show flag.
-RuleOutcome add(CKorimoDoc &doc, const ResourceUse &editRow);
+Outcome add(CKorimoDoc &doc, const ResourceUse &editRow);
 // Places the new entry before the selected one.
-RuleOutcome insert(CKorimoDoc &doc, const ResourceUse &editRow,
-                   std::optional<std::size_t> selected);
-RuleOutcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected);
+Outcome insert(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected);
+Outcome remove(CKorimoDoc &doc, std::optional<std::size_t> selected);
 // Overwrites the selected entry; keeping its own code is allowed.
-RuleOutcome modify(CKorimoDoc &doc, const ResourceUse &editRow,
-                   std::optional<std::size_t> selected);
+Outcome modify(CKorimoDoc &doc, const ResourceUse &editRow, std::optional<std::size_t> selected);
 
 // The current resource taken from the selected row as the list shows it, so the
 // price comes back rounded to two decimals; refused when no row is selected.
-struct FillOutcome
-{
-    RuleOutcome m_outcome;
-    ResourceUse m_editRow;
-};
-FillOutcome fillFromRow(const ResourceList &library, std::optional<std::size_t> selected);
+Expected<ResourceUse> fillFromRow(const ResourceList &library, std::optional<std::size_t> selected);
 
 } // namespace ResourceLibrary
 

@@ -16,20 +16,20 @@ void CRestDayEditor::add(double date)
     m_dates.push_back(date);
 }
 
-RuleOutcome CRestDayEditor::insert(std::optional<std::size_t> selected, double date)
+Outcome CRestDayEditor::insert(std::optional<std::size_t> selected, double date)
 {
     if (!selected || *selected >= m_dates.size())
-        return RuleOutcome::refused(kNoSelection);
+        return Problem(kNoSelection);
     m_dates.insert(std::next(m_dates.begin(), static_cast<std::ptrdiff_t>(*selected)), date);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome CRestDayEditor::remove(std::optional<std::size_t> selected)
+Outcome CRestDayEditor::remove(std::optional<std::size_t> selected)
 {
     if (!selected || *selected >= m_dates.size())
-        return RuleOutcome::refused(kNoSelection);
+        return Problem(kNoSelection);
     m_dates.erase(std::next(m_dates.begin(), static_cast<std::ptrdiff_t>(*selected)));
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
 void CRestDayEditor::confirm(CKorimoDoc &doc) const

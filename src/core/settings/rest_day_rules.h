@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/korimo_doc.h"
-#include "core/model/rule_outcome.h"
 
 #include <array>
 #include <cstddef>
@@ -30,8 +30,8 @@ public:
 
     void add(double date);
     // Places the date before the selected row.
-    RuleOutcome insert(std::optional<std::size_t> selected, double date);
-    RuleOutcome remove(std::optional<std::size_t> selected);
+    Outcome insert(std::optional<std::size_t> selected, double date);
+    Outcome remove(std::optional<std::size_t> selected);
 
     // Writes the flags and the dates back and marks the document modified, even when
     // nothing changed.

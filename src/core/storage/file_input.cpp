@@ -15,36 +15,36 @@ namespace FileInput {
 
 namespace {
 
-ReadStatus readFile(const std::filesystem::path &path, std::string &bytes, std::string &reason,
-                    std::size_t limit, bool ownOnly)
+Expected<std::optional<std::string>> readFile(const std::filesystem::path &path, std::size_t limit,
+                                              bool ownOnly)
 {
-    bytes.clear();
-    reason.clear();
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
     // not change reads of a regular file, the only kind read on.
     const int fd =
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int error = errno;
-        reason = FileMessages::cannotOpen(path, FileMessages::systemErrorText(error));
-        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        if (error == ENOENT)
+            return std::optional<std::string>();
+        return Problem(FileMessages::cannotOpen(path, FileMessages::systemErrorText(error)));
     }
-    struct stat info = {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0) {
-        reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
+        const int error = errno;
         ::close(fd);
-        return ReadStatus::Failed;
+        return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        reason = FileMessages::notRegularFile(path);
-        return ReadStatus::Failed;
+        return Problem(FileMessages::notRegularFile(path));
     }
     if (ownOnly && info.st_uid != ::geteuid()) {
         ::close(fd);
-        reason = FileMessages::cannotOpen(path, "文件属于其他用户");
-        return ReadStatus::Failed;
+        return Problem(FileMessages::cannotOpen(path, "文件属于其他用户"));
     }
+    std::string bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -53,32 +53,51 @@ ReadStatus readFile(const std::filesystem::path &path, std::string &bytes, std::
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            reason = FileMessages::cannotRead(path, FileMessages::systemErrorText(errno));
+            const int error = errno;
             ::close(fd);
-            return ReadStatus::Failed;
+            return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > limit) {
             ::close(fd);
-            return ReadStatus::TooLong;
+            return FileMessages::damaged(path, Problem("文件太长"));
         }
     }
     ::close(fd);
-    return ReadStatus::Read;
+    return std::optional<std::string>(std::move(bytes));
+}
+
+Expected<std::string> presentOnly(const std::filesystem::path &path,
+                                  Expected<std::optional<std::string>> read)
+{
+    if (!read)
+        return read.problem();
+    if (!read->has_value())
+        return Problem(FileMessages::cannotOpen(path, FileMessages::systemErrorText(ENOENT)));
+    return std::move(**read);
 }
 
 } // namespace
 
-ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes,
-                           std::string &reason, std::size_t limit)
+Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesystem::path &path,
+                                                              std::size_t limit)
 {
-    return readFile(path, bytes, reason, limit, false);
+    return readFile(path, limit, false);
 }
 
-ReadStatus readOwnRegularFile(const std::filesystem::path &path, std::string &bytes,
-                              std::string &reason, std::size_t limit)
+Expected<std::string> readOwnRegularFile(const std::filesystem::path &path, std::size_t limit)
 {
-    return readFile(path, bytes, reason, limit, true);
+    return presentOnly(path, readFile(path, limit, true));
+}
+
+Expected<std::string> readRegularFile(const std::filesystem::path &path, std::size_t limit)
+{
+    Expected<std::optional<std::string>> read = readRegularFileIfPresent(path, limit);
+    if (!read)
+        return read.problem();
+    if (!read->has_value())
+        return Problem(FileMessages::cannotOpen(path, FileMessages::systemErrorText(ENOENT)));
+    return std::move(**read);
 }
 
 std::optional<std::string> environment(const char *name)

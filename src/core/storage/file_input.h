@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,17 +15,19 @@ namespace korimo {
 // what read() returns, so the size a file claims is never trusted either.
 namespace FileInput {
 
-enum class ReadStatus { Read, Missing, TooLong, Failed };
+// The whole of a regular file. One longer than limit bytes is refused as damaged
+// ("文件太长").
+Expected<std::string> readRegularFile(const std::filesystem::path &path,
+                                      std::size_t limit = SIZE_MAX);
 
-// The whole of a regular file, at most limit bytes. On anything but Read, reason
-// holds the message for the user (empty for TooLong, which only the caller can word).
-ReadStatus readRegularFile(const std::filesystem::path &path, std::string &bytes,
-                           std::string &reason, std::size_t limit = SIZE_MAX);
+// The same, but a file that does not exist is no problem: nullopt.
+Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesystem::path &path,
+                                                              std::size_t limit = SIZE_MAX);
 
 // The same for a file in a private folder: a symbolic link is not followed and
 // a file that belongs to another user is refused, so nobody can plant one.
-ReadStatus readOwnRegularFile(const std::filesystem::path &path, std::string &bytes,
-                              std::string &reason, std::size_t limit = SIZE_MAX);
+Expected<std::string> readOwnRegularFile(const std::filesystem::path &path,
+                                         std::size_t limit = SIZE_MAX);
 
 // An environment variable; unset and empty are the same.
 std::optional<std::string> environment(const char *name);

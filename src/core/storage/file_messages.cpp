@@ -69,13 +69,13 @@ std::string cannotCreateFolder(const std::filesystem::path &folder, std::string_
     return "无法创建文件夹 " + folder.string() + ": " + std::string(why);
 }
 
-FileResult damaged(const std::filesystem::path &path, const FileResult &readFailure)
+Problem damaged(const std::filesystem::path &path, const Problem &readFailure)
 {
     if (!readFailure.offset())
-        return FileResult::failure("文件 " + displayName(path) + " 已损坏: " + readFailure.reason());
+        return Problem("文件 " + displayName(path) + " 已损坏: " + readFailure.message());
     const std::size_t offset = *readFailure.offset();
-    return FileResult::failureAt(offset, "文件 " + displayName(path) + " 在第 " + std::to_string(offset)
-                                             + " 字节处损坏: " + readFailure.reason());
+    return Problem::at(offset, "文件 " + displayName(path) + " 在第 " + std::to_string(offset) +
+                                   " 字节处损坏: " + readFailure.message());
 }
 
 } // namespace FileMessages

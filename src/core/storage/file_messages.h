@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <filesystem>
 #include <string>
@@ -33,7 +33,7 @@ std::string cannotCreateFolder(const std::filesystem::path &folder, std::string_
 
 // A reader's failure as "文件 x.dat 在第 1234 字节处损坏: 工作记录不完整", with
 // the offset kept. A failure without an offset gets the file's name only.
-FileResult damaged(const std::filesystem::path &path, const FileResult &readFailure);
+Problem damaged(const std::filesystem::path &path, const Problem &readFailure);
 
 } // namespace FileMessages
 

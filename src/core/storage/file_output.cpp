@@ -19,10 +19,9 @@ namespace {
 
 // Every step of a save fails as a write of the file being saved: the temporary
 // file it goes through is no concern of the user's.
-FileResult writeFailure(const std::filesystem::path &target, int error)
+Problem writeFailure(const std::filesystem::path &target, int error)
 {
-    return FileResult::failure(
-        FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
+    return Problem(FileMessages::cannotWrite(target, FileMessages::systemErrorText(error)));
 }
 
 class CPosixOutputFile final : public COutputFile
@@ -42,7 +41,7 @@ public:
 
     const std::filesystem::path &path() const override { return m_path; }
 
-    FileResult write(std::string_view bytes) override
+    Outcome write(std::string_view bytes) override
     {
         while (!bytes.empty()) {
             const ssize_t written = ::write(m_nFd, bytes.data(), bytes.size());
@@ -53,24 +52,24 @@ public:
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult sync() override
+    Outcome sync() override
     {
         if (::fsync(m_nFd) != 0)
             return writeFailure(m_target, errno);
-        return FileResult::success();
+        return Outcome::done();
     }
 
-    FileResult close() override
+    Outcome close() override
     {
         const int fd = m_nFd;
         m_nFd = -1;
         // Some file systems report a failed write only here; never retry a close.
         if (::close(fd) != 0)
             return writeFailure(m_target, errno);
-        return FileResult::success();
+        return Outcome::done();
     }
 
 private:
@@ -173,27 +172,26 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
     return removed;
 }
 
-FileResult checkSaveTarget(const std::filesystem::path &target)
+Outcome checkSaveTarget(const std::filesystem::path &target)
 {
     struct stat info = {};
     if (::stat(target.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return writeFailure(target, EISDIR);
         if (!S_ISREG(info.st_mode))
-            return FileResult::failure(FileMessages::cannotWrite(target, "不是普通文件"));
+            return Problem(FileMessages::cannotWrite(target, "不是普通文件"));
         if (isReadOnly(target, info))
-            return FileResult::failure("文件 " + FileMessages::displayName(target) + " 是只读的");
+            return Problem("文件 " + FileMessages::displayName(target) + " 是只读的");
     } else if (errno != ENOENT) {
         return writeFailure(target, errno);
     }
     const std::filesystem::path folder = folderOf(target);
     struct stat folderInfo = {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
-        return FileResult::failure(
-            FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+        return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return writeFailure(target, errno);
-    return FileResult::success();
+    return Outcome::done();
 }
 
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
@@ -257,10 +255,9 @@ bool CPosixFileOutput::keepPrevious(const std::filesystem::path &target,
     return false;
 }
 
-FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
-                                        std::unique_ptr<COutputFile> &file)
+Expected<std::unique_ptr<COutputFile>>
+CPosixFileOutput::createTemp(const std::filesystem::path &target)
 {
-    file.reset();
     const std::filesystem::path folder = folderOf(target);
     int lastError = EEXIST;
     for (int attempt = 0; attempt < 100 && lastError == EEXIST; ++attempt) {
@@ -268,8 +265,9 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
         const std::filesystem::path candidate =
             folder / (std::string(kTempPrefix) + randomLetters(8) + std::string(kTempSuffix));
         // 0666 lets the umask decide, as for any new file.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              m_bOwnerOnly ? 0600 : 0666);
+        const int fd =
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   m_bOwnerOnly ? 0600 : 0666);
         if (fd < 0) {
             lastError = errno;
             continue;
@@ -288,17 +286,16 @@ FileResult CPosixFileOutput::createTemp(const std::filesystem::path &target,
                 static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
             ::fchmod(fd, existing.st_mode & 07777);
         }
-        file = std::make_unique<CPosixOutputFile>(candidate, target, fd);
-        return FileResult::success();
+        return std::unique_ptr<COutputFile>(
+            std::make_unique<CPosixOutputFile>(candidate, target, fd));
     }
     if (lastError == ENOENT || lastError == ENOTDIR)
-        return FileResult::failure(
-            FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
+        return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
     return writeFailure(target, lastError);
 }
 
-FileResult CPosixFileOutput::replace(const std::filesystem::path &from,
-                                     const std::filesystem::path &to)
+Outcome CPosixFileOutput::replace(const std::filesystem::path &from,
+                                  const std::filesystem::path &to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return writeFailure(to, errno);
@@ -310,7 +307,7 @@ FileResult CPosixFileOutput::replace(const std::filesystem::path &from,
         ::fsync(folder);
         ::close(folder);
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
 void CPosixFileOutput::remove(const std::filesystem::path &path)
@@ -319,28 +316,27 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     release(path);
 }
 
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target,
-                     std::string_view bytes, std::filesystem::path &staged)
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes)
 {
-    staged.clear();
-    std::unique_ptr<COutputFile> file;
-    if (FileResult created = output.createTemp(target, file); !created)
-        return created;
+    Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
+    if (!created)
+        return created.problem();
+    std::unique_ptr<COutputFile> file = std::move(*created);
     const std::filesystem::path temp = file->path();
-    FileResult result = file->write(bytes);
+    Outcome result = file->write(bytes);
     if (result)
         result = file->sync();
     // Closed in every case, and a failed close fails the staging as well.
-    FileResult closed = file->close();
+    Outcome closed = file->close();
     if (result && !closed)
         result = std::move(closed);
     if (!result) {
         file.reset();
         output.remove(temp);
-        return result;
+        return result.problem();
     }
-    staged = temp;
-    return FileResult::success();
+    return temp;
 }
 
 } // namespace korimo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,10 +22,10 @@ public:
 
     virtual const std::filesystem::path &path() const = 0;
     // Writes all bytes or fails; a failure may leave some of them written.
-    virtual FileResult write(std::string_view bytes) = 0;
+    virtual Outcome write(std::string_view bytes) = 0;
     // Pushes everything written to the storage device (fsync).
-    virtual FileResult sync() = 0;
-    virtual FileResult close() = 0;
+    virtual Outcome sync() = 0;
+    virtual Outcome close() = 0;
 };
 
 class CFileOutput
@@ -34,11 +34,10 @@ public:
     virtual ~CFileOutput() = default;
 
     // A new, empty temporary file in the folder of target, which is left alone.
-    virtual FileResult createTemp(const std::filesystem::path &target,
-                                  std::unique_ptr<COutputFile> &file) = 0;
+    virtual Expected<std::unique_ptr<COutputFile>>
+    createTemp(const std::filesystem::path &target) = 0;
     // Puts from in the place of to, atomically when both are in one folder.
-    virtual FileResult replace(const std::filesystem::path &from,
-                               const std::filesystem::path &to) = 0;
+    virtual Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) = 0;
     // Removes a temporary file; a file already gone is no error.
     virtual void remove(const std::filesystem::path &path) = 0;
     // A second name for the existing file target, beside it, so that a save that
@@ -67,9 +66,8 @@ public:
     CPosixFileOutput &operator=(const CPosixFileOutput &) = delete;
     ~CPosixFileOutput() override;
 
-    FileResult createTemp(const std::filesystem::path &target,
-                          std::unique_ptr<COutputFile> &file) override;
-    FileResult replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
+    Expected<std::unique_ptr<COutputFile>> createTemp(const std::filesystem::path &target) override;
+    Outcome replace(const std::filesystem::path &from, const std::filesystem::path &to) override;
     void remove(const std::filesystem::path &path) override;
     bool keepPrevious(const std::filesystem::path &target, std::filesystem::path &kept) override;
 
@@ -93,16 +91,16 @@ int removeStaleTemporaries(const std::filesystem::path &folder);
 
 // Whether a save may write target: absent or a regular file that is not
 // read-only ("文件 x.dat 是只读的"), in a folder that exists and can be written.
-FileResult checkSaveTarget(const std::filesystem::path &target);
+Outcome checkSaveTarget(const std::filesystem::path &target);
 
 // Whether the two paths name one file (the same inode when both exist, else the
 // same absolute path).
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
-// Writes bytes to a new temporary file beside target, synced and closed, and names
-// it in staged. On failure nothing is left behind and target is untouched.
-FileResult stageFile(CFileOutput &output, const std::filesystem::path &target,
-                     std::string_view bytes, std::filesystem::path &staged);
+// Writes bytes to a new temporary file beside target, synced and closed, and gives
+// its path. On failure nothing is left behind and target is untouched.
+Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+                                          std::string_view bytes);
 
 // The path a save writes to: target itself, or what it links to, also when the
 // link's target does not exist yet (the save creates it and keeps the link).

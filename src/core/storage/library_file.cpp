@@ -9,25 +9,24 @@ namespace korimo {
 
 namespace LibraryFile {
 
-FileResult write(const ResourceList &library, std::string &out)
+Expected<std::string> write(const ResourceList &library)
 {
     if (library.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return FileResult::failure("资源库的资源太多,不能保存!");
+        return Problem("资源库的资源太多,不能保存!");
     ByteWriter bytes;
     FieldWriter fields(bytes);
     bytes.i32(static_cast<std::int32_t>(library.size()));
-    for (std::size_t i = 0; i < library.size() && !fields.problem(); ++i)
+    for (std::size_t i = 0; i < library.size() && fields.outcome(); ++i)
         fields.resource(library[i], "资源库第" + std::to_string(i + 1) + "项的");
-    if (fields.problem())
-        return FileResult::failure(*fields.problem());
-    out = bytes.take();
-    return FileResult::success();
+    if (!fields.outcome())
+        return fields.outcome().problem();
+    return bytes.take();
 }
 
-FileResult read(std::string_view bytes, ResourceList &library)
+Outcome read(std::string_view bytes, ResourceList &library)
 {
     if (bytes.empty())
-        return FileResult::success();
+        return Outcome::done();
     ByteReader in(bytes);
     const std::int32_t entries = in.i32();
     if (!in.ok())
@@ -39,7 +38,7 @@ FileResult read(std::string_view bytes, ResourceList &library)
             return incompleteRecord(in, "资源记录不完整");
         library.push_back(std::move(entry));
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
 } // namespace LibraryFile

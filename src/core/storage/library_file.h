@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
 
 #include <string>
@@ -12,13 +12,13 @@ namespace korimo {
 // resource records whose last number is the show flag.
 namespace LibraryFile {
 
-// The file's bytes; fails, writing nothing to out, when a text cannot be stored.
-FileResult write(const ResourceList &library, std::string &out);
+// The file's bytes; fails when a text cannot be stored.
+Expected<std::string> write(const ResourceList &library);
 
 // Appends the entries of a file to library. Empty bytes are an empty library and a
 // negative count reads no entries; a file that ends early fails with what is
 // incomplete as the reason and offset() where reading stopped.
-FileResult read(std::string_view bytes, ResourceList &library);
+Outcome read(std::string_view bytes, ResourceList &library);
 
 } // namespace LibraryFile
 

@@ -21,7 +21,7 @@ constexpr std::uint16_t kWorkClassReference = 0x8001;
 
 std::string workContext(const CGongZuo &work, std::size_t position)
 {
-    if (!TextCodec::storageProblem(work.m_strName, {}))
+    if (TextCodec::checkStorable(work.m_strName, {}))
         return "工作“" + work.m_strName + "”的";
     return "第" + std::to_string(position + 1) + "个工作的";
 }
@@ -96,16 +96,16 @@ constexpr std::string_view kWorkIncomplete = "工作记录不完整";
 
 // The object tag before a work: the class declaration before the first, a
 // reference to it before every later one.
-FileResult readTag(ByteReader &in, std::size_t position)
+Outcome readTag(ByteReader &in, std::size_t position)
 {
     const std::size_t tagOffset = in.offset();
     const std::uint16_t tag = in.u16();
     if (!in.ok())
         return incompleteRecord(in, kWorkIncomplete);
     if (tag != (position > 0 ? kWorkClassReference : kNewClassTag))
-        return FileResult::failureAt(tagOffset, "未知的对象标记 " + hex16(tag));
+        return Problem::at(tagOffset, "未知的对象标记 " + hex16(tag));
     if (position > 0)
-        return FileResult::success();
+        return Outcome::done();
     const std::uint16_t schema = in.u16();
     const std::uint16_t nameLength = in.u16();
     const std::size_t nameOffset = in.offset();
@@ -113,21 +113,20 @@ FileResult readTag(ByteReader &in, std::size_t position)
     if (!in.ok())
         return incompleteRecord(in, kWorkIncomplete);
     if (name != kClassName) {
-        return FileResult::failureAt(nameOffset, "未知的类 \""
-                                                     + TextCodec::displayText(TextCodec::decode(name))
-                                                     + "\"");
+        return Problem::at(nameOffset,
+                           "未知的类 \"" + TextCodec::displayText(TextCodec::decode(name)) + "\"");
     }
     if (schema != kSchema)
-        return FileResult::failureAt(tagOffset + 2, "不支持的版本 " + std::to_string(schema));
-    return FileResult::success();
+        return Problem::at(tagOffset + 2, "不支持的版本 " + std::to_string(schema));
+    return Outcome::done();
 }
 
 } // namespace
 
-FileResult write(const CKorimoDoc &doc, std::string &out)
+Expected<std::string> write(const CKorimoDoc &doc)
 {
     if (doc.m_works.size() > std::numeric_limits<std::uint32_t>::max())
-        return FileResult::failure("工作太多,不能保存!");
+        return Problem("工作太多,不能保存!");
     ByteWriter bytes;
     FieldWriter fields(bytes);
     fields.text(doc.m_strProducer, {}, "制作者");
@@ -148,7 +147,7 @@ FileResult write(const CKorimoDoc &doc, std::string &out)
             bytes.u16(kWorkClassReference);
         }
         writeWork(fields, work, position);
-        if (fields.problem())
+        if (!fields.outcome())
             break;
         ++position;
     }
@@ -157,7 +156,7 @@ FileResult write(const CKorimoDoc &doc, std::string &out)
     for (const std::int32_t flag : doc.m_bWeekRest)
         bytes.i32(flag);
     if (doc.m_restDays.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return FileResult::failure("休息日太多,不能保存!");
+        return Problem("休息日太多,不能保存!");
     bytes.i32(static_cast<std::int32_t>(doc.m_restDays.size()));
     for (const double day : doc.m_restDays)
         bytes.f64(day);
@@ -167,13 +166,12 @@ FileResult write(const CKorimoDoc &doc, std::string &out)
     fields.text(doc.m_strSpare, {}, "备用文本");
     fields.text(doc.m_strChecker, {}, "校核人");
     fields.text(doc.m_strReviewer, {}, "审核人");
-    if (fields.problem())
-        return FileResult::failure(*fields.problem());
-    out = bytes.take();
-    return FileResult::success();
+    if (!fields.outcome())
+        return fields.outcome().problem();
+    return bytes.take();
 }
 
-FileResult read(std::string_view bytes, CKorimoDoc &doc)
+Outcome read(std::string_view bytes, CKorimoDoc &doc)
 {
     ByteReader in(bytes);
     doc.m_strProducer = readText(in);
@@ -188,7 +186,7 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
 
     // The count is not trusted: each work is read only when its bytes are there.
     for (std::uint32_t i = 0; i < works; ++i) {
-        if (FileResult tag = readTag(in, i); !tag)
+        if (Outcome tag = readTag(in, i); !tag)
             return tag;
         auto work = std::make_unique<CGongZuo>();
         readWork(in, *work);
@@ -219,7 +217,7 @@ FileResult read(std::string_view bytes, CKorimoDoc &doc)
     doc.m_strReviewer = readText(in);
     if (!in.ok())
         return incompleteRecord(in, "标题栏文字不完整");
-    return FileResult::success();
+    return Outcome::done();
 }
 
 } // namespace ProjectFile

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 
 #include <cstdint>
 #include <string>
@@ -18,15 +18,15 @@ namespace ProjectFile {
 inline constexpr std::string_view kClassName = "CGongZuo";
 inline constexpr std::uint16_t kSchema = 1;
 
-// The file's bytes. Fails, writing nothing to out, when a text cannot be stored;
-// the reason names the field and the work.
-FileResult write(const CKorimoDoc &doc, std::string &out);
+// The file's bytes. Fails when a text cannot be stored; the reason names the field
+// and the work.
+Expected<std::string> write(const CKorimoDoc &doc);
 
 // Reads a non-empty file into doc, which the caller has emptied. Only the object
 // tags, class name and schema are checked; every value is taken as it comes.
 // On failure doc holds what was read so far, the reason says what is damaged
 // ("工作记录不完整") and offset() where reading stopped.
-FileResult read(std::string_view bytes, CKorimoDoc &doc);
+Outcome read(std::string_view bytes, CKorimoDoc &doc);
 
 } // namespace ProjectFile
 

@@ -21,16 +21,13 @@ namespace ProjectIo {
 
 namespace {
 
-using FileInput::ReadStatus;
-
 // Empties doc after a failed open; the library is read again so that a later save
 // of the now empty project keeps the entries of the library file.
 void emptyAfterFailure(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
 {
     doc.DeleteContents();
-    ResourceList library;
-    if (readLibrary(libraryPath, library))
-        doc.m_resourceLib = std::move(library);
+    if (Expected<ResourceList> library = readLibrary(libraryPath))
+        doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
 }
 
@@ -102,11 +99,10 @@ FileStamp stampOfBytes(std::string_view bytes, const std::filesystem::path &path
 
 FileStamp stampOf(const std::filesystem::path &path)
 {
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(path, bytes, reason) != ReadStatus::Read)
+    const Expected<std::string> bytes = FileInput::readRegularFile(path);
+    if (!bytes)
         return {};
-    return stampOfBytes(bytes, path);
+    return stampOfBytes(*bytes, path);
 }
 
 bool changedSince(const std::filesystem::path &path, const FileStamp &stamp)
@@ -126,96 +122,94 @@ bool changedSince(const std::filesystem::path &path, const FileStamp &stamp)
     return read.size != stamp.size || read.hash != stamp.hash;
 }
 
-FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &library)
+Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 {
-    std::string bytes;
-    std::string reason;
-    switch (FileInput::readRegularFile(libraryPath, bytes, reason)) {
-    case ReadStatus::Missing:
-        return FileResult::success();
-    case ReadStatus::TooLong: // no limit is asked for
-    case ReadStatus::Failed:
-        return FileResult::failure(reason);
-    case ReadStatus::Read:
-        break;
-    }
-    if (FileResult read = LibraryFile::read(bytes, library); !read)
-        return FileMessages::damaged(libraryPath, read);
-    return FileResult::success();
+    const Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(libraryPath);
+    if (!bytes)
+        return bytes.problem();
+    ResourceList library;
+    if (!bytes->has_value())
+        return library;
+    if (Outcome read = LibraryFile::read(**bytes, library); !read)
+        return FileMessages::damaged(libraryPath, read.problem());
+    return library;
 }
 
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath)
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath)
 {
     bool emptied = false;
     return open(doc, projectPath, libraryPath, emptied);
 }
 
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known)
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known)
 {
     emptied = false;
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
-        return FileResult::failure(reason);
+    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    if (!bytes)
+        return bytes.problem();
 
     emptied = true;
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
-    if (!bytes.empty()) {
-        if (FileResult read = ProjectFile::read(bytes, doc); !read) {
+    if (!bytes->empty()) {
+        if (Outcome read = ProjectFile::read(*bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
-            return FileMessages::damaged(projectPath, read);
+            return FileMessages::damaged(projectPath, read.problem());
         }
     }
     // Read for an empty project file as well, or its first save would write an
     // empty library over the shared one.
-    if (FileResult library = readLibrary(libraryPath, doc.m_resourceLib); !library) {
+    Expected<ResourceList> library = readLibrary(libraryPath);
+    if (!library) {
         doc.DeleteContents();
         doc.SetModifiedFlag(false);
-        return library;
+        return library.problem();
     }
+    doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
     if (known) {
-        known->project = stampOfBytes(bytes, projectPath);
+        known->project = stampOfBytes(*bytes, projectPath);
         known->library = doc.m_resourceLib;
         known->keptFromDisk.clear();
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
-FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
+Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
 {
-    std::string bytes;
-    std::string reason;
-    if (FileInput::readRegularFile(projectPath, bytes, reason) != ReadStatus::Read)
-        return FileResult::failure(reason);
+    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    if (!bytes)
+        return bytes.problem();
     doc.DeleteContents();
-    FileResult read = bytes.empty() ? FileResult::success() : ProjectFile::read(bytes, doc);
+    Outcome read = bytes->empty() ? Outcome::done() : ProjectFile::read(*bytes, doc);
     if (!read) {
         doc.DeleteContents();
-        return FileMessages::damaged(projectPath, read);
+        return FileMessages::damaged(projectPath, read.problem());
     }
     doc.SetModifiedFlag(false);
     return read;
 }
 
-FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath, KnownFiles *known)
+Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(false);
-    ResourceList library;
-    FileResult read = readLibrary(libraryPath, library);
-    if (read)
-        doc.m_resourceLib = std::move(library);
     if (known) {
         known->project.reset();
         // An unreadable library leaves no base: the next save merges nothing in.
-        known->library = read ? std::optional<ResourceList>(doc.m_resourceLib) : std::nullopt;
+        known->library.reset();
         known->keptFromDisk.clear();
     }
-    return read;
+    Expected<ResourceList> library = readLibrary(libraryPath);
+    if (!library)
+        return library.problem();
+    doc.m_resourceLib = std::move(*library);
+    if (known)
+        known->library = doc.m_resourceLib;
+    return Outcome::done();
 }
 
 bool needsPassword(const CKorimoDoc &doc)
@@ -242,39 +236,35 @@ void discardRefusedProject(CKorimoDoc &doc)
     doc.SetModifiedFlag(false);
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
 {
     const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
     if (sameFile(projectTarget, libraryTarget))
-        return FileResult::failure("不能把网络图保存为资源库文件 " +
-                                   FileMessages::displayName(libraryTarget) +
-                                   ", 也不能把资源库保存为网络图: 请换一个文件名");
+        return Problem("不能把网络图保存为资源库文件 " + FileMessages::displayName(libraryTarget) +
+                       ", 也不能把资源库保存为网络图: 请换一个文件名");
 
     // The project is encoded before anything touches the disk, so a text that
     // cannot be stored leaves no trace.
-    std::string projectBytes;
-    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
-        return encoded;
-    {
-        std::string libraryBytes;
-        if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-            return encoded;
-    }
+    const Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
+    if (const Expected<std::string> encoded = LibraryFile::write(doc.m_resourceLib); !encoded)
+        return encoded.problem();
 
     if (const std::filesystem::path folder = libraryTarget.parent_path(); !folder.empty()) {
         // The per-user data folder may not exist before the first save.
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            return FileResult::failure(FileMessages::cannotCreateFolder(
+            return Problem(FileMessages::cannotCreateFolder(
                 folder, FileMessages::systemErrorText(error.value())));
     }
     // Every target is checked before anything is written or renamed.
-    if (FileResult usable = checkSaveTarget(projectTarget); !usable)
+    if (Outcome usable = checkSaveTarget(projectTarget); !usable)
         return usable;
-    if (FileResult usable = checkSaveTarget(libraryTarget); !usable)
+    if (Outcome usable = checkSaveTarget(libraryTarget); !usable)
         return usable;
 
     // From here to the rename, no other editor merges into the library.
@@ -284,46 +274,50 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     if (known && known->library) {
         lock.emplace(libraryTarget);
         if (!lock->problem().empty())
-            return FileResult::failure(lock->problem());
-        ResourceList onDisk;
-        if (FileResult read = readLibrary(libraryTarget, onDisk); !read)
-            return read;
-        LibraryMergeResult merged = mergeLibraries(*known->library, doc.m_resourceLib, onDisk);
+            return Problem(lock->problem());
+        const Expected<ResourceList> onDisk = readLibrary(libraryTarget);
+        if (!onDisk)
+            return onDisk.problem();
+        LibraryMergeResult merged = mergeLibraries(*known->library, doc.m_resourceLib, *onDisk);
         library = std::move(merged.merged);
         keptFromDisk = std::move(merged.keptFromDisk);
     }
-    std::string libraryBytes;
-    if (FileResult encoded = LibraryFile::write(library, libraryBytes); !encoded)
-        return encoded; // an entry of the file that cannot be stored again
+    // An entry of the file may be one that cannot be stored again.
+    const Expected<std::string> libraryBytes = LibraryFile::write(library);
+    if (!libraryBytes)
+        return libraryBytes.problem();
 
     removeStaleTemporaries(projectTarget.parent_path());
     if (!sameFile(projectTarget.parent_path().empty() ? "." : projectTarget.parent_path(),
                   libraryTarget.parent_path().empty() ? "." : libraryTarget.parent_path()))
         removeStaleTemporaries(libraryTarget.parent_path());
 
-    std::filesystem::path stagedLibrary;
-    if (FileResult staged = stageFile(output, libraryTarget, libraryBytes, stagedLibrary); !staged)
-        return staged;
-    std::filesystem::path stagedProject;
-    if (FileResult staged = stageFile(output, projectTarget, projectBytes, stagedProject);
-        !staged) {
+    const Expected<std::filesystem::path> stagedLibraryFile =
+        stageFile(output, libraryTarget, *libraryBytes);
+    if (!stagedLibraryFile)
+        return stagedLibraryFile.problem();
+    const std::filesystem::path &stagedLibrary = *stagedLibraryFile;
+    const Expected<std::filesystem::path> stagedProjectFile =
+        stageFile(output, projectTarget, *projectBytes);
+    if (!stagedProjectFile) {
         output.remove(stagedLibrary);
-        return staged;
+        return stagedProjectFile.problem();
     }
+    const std::filesystem::path &stagedProject = *stagedProjectFile;
     // The project is the user's work: it goes first, and a library that then
     // cannot follow brings the previous project back.
     std::error_code error;
     const bool projectExisted = std::filesystem::exists(projectTarget, error);
     std::filesystem::path previousProject;
     const bool keptPrevious = output.keepPrevious(projectTarget, previousProject);
-    if (FileResult replaced = output.replace(stagedProject, projectTarget); !replaced) {
+    if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
         if (keptPrevious)
             output.remove(previousProject);
         return replaced;
     }
-    if (FileResult replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+    if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
         output.remove(stagedLibrary);
         if (keptPrevious) {
             if (!output.replace(previousProject, projectTarget))
@@ -338,15 +332,15 @@ FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(false);
     if (known) {
-        known->project = stampOfBytes(projectBytes, projectTarget);
+        known->project = stampOfBytes(*projectBytes, projectTarget);
         known->library = doc.m_resourceLib;
         known->keptFromDisk = std::move(keptFromDisk);
     }
-    return FileResult::success();
+    return Outcome::done();
 }
 
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, KnownFiles *known)
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     CPosixFileOutput output;
     return save(doc, projectPath, libraryPath, output, known);

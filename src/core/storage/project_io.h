@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
 #include "core/storage/file_output.h"
-#include "core/storage/file_result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,24 +57,23 @@ bool changedSince(const std::filesystem::path &path, const FileStamp &stamp);
 // those could be read) and the reason is returned. On success doc is not modified.
 // The caller then asks for the password when needsPassword says so; emptied tells
 // a failure that left doc alone from one that replaced its project.
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, bool &emptied,
-                KnownFiles *known = nullptr);
-FileResult open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath);
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known = nullptr);
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath);
 
 // The project file alone, for tools that only look at it: doc is emptied and
 // filled; on failure it is emptied again and the reason returned.
-FileResult readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
+Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
 
 // New project: emptied, with the library read from its file so that the next
 // save does not drop entries the user never saw. A missing file is no error.
-FileResult newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath,
-                      KnownFiles *known = nullptr);
+Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath,
+                   KnownFiles *known = nullptr);
 
-// Appends the library file's entries. A missing file is an empty library; one that
-// exists but cannot be read or is damaged fails with its reason.
-FileResult readLibrary(const std::filesystem::path &libraryPath, ResourceList &library);
+// The library file's entries. A missing file is an empty library; one that exists
+// but cannot be read or is damaged fails with its reason.
+Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath);
 
 bool needsPassword(const CKorimoDoc &doc);
 // Exact comparison, byte for byte; an empty entry (the question cancelled) never
@@ -100,11 +99,11 @@ void discardRefusedProject(CKorimoDoc &doc);
 // "ziyuan.dat.lock" beside it, doc's library becomes the merged one and
 // known->keptFromDisk lists the codes where the file's version won. known is
 // updated to what was written.
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, CFileOutput &output,
-                KnownFiles *known = nullptr);
-FileResult save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             KnownFiles *known = nullptr);
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
 
 } // namespace ProjectIo
 

@@ -1,8 +1,8 @@
 #include "core/storage/recovery_copy.h"
 
+#include "core/model/korimo_doc.h"
 #include "core/storage/file_input.h"
 #include "core/storage/file_messages.h"
-#include "core/model/korimo_doc.h"
 #include "core/storage/library_file.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_file.h"
@@ -60,56 +60,39 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
-// The whole file, which must be a regular one; no more than limit bytes are
-// accepted, whatever size the file claims.
-FileResult readWholeFile(const fs::path &path, std::string &bytes, std::size_t limit = SIZE_MAX)
-{
-    std::string reason;
-    switch (FileInput::readOwnRegularFile(path, bytes, reason, limit)) {
-    case FileInput::ReadStatus::Read:
-        return FileResult::success();
-    case FileInput::ReadStatus::TooLong:
-        return FileMessages::damaged(path, FileResult::failure("文件太长"));
-    case FileInput::ReadStatus::Missing:
-    case FileInput::ReadStatus::Failed:
-        break;
-    }
-    return FileResult::failure(reason);
-}
-
 std::string unsafeFolder(const fs::path &folder, std::string_view why)
 {
     return "恢复副本文件夹 " + folder.string() + " 不安全: " + std::string(why);
 }
 
-FileResult makePrivateFolder(const fs::path &folder)
+Outcome makePrivateFolder(const fs::path &folder)
 {
     std::error_code error;
     if (const fs::path parent = folder.parent_path(); !parent.empty()) {
         fs::create_directories(parent, error);
         if (error)
-            return FileResult::failure(FileMessages::cannotCreateFolder(
+            return Problem(FileMessages::cannotCreateFolder(
                 parent, FileMessages::systemErrorText(error.value())));
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return FileResult::failure(
+        return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
     // A folder someone else can write to, or a link to one, would let them plant
     // a copy that a later save writes over a file of their choosing.
     struct stat info = {};
     if (::lstat(folder.c_str(), &info) != 0)
-        return FileResult::failure(
+        return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
     if (S_ISLNK(info.st_mode))
-        return FileResult::failure(unsafeFolder(folder, "它是一个符号链接"));
+        return Problem(unsafeFolder(folder, "它是一个符号链接"));
     if (!S_ISDIR(info.st_mode))
-        return FileResult::failure(
+        return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
     if (info.st_uid != ::geteuid())
-        return FileResult::failure(unsafeFolder(folder, "它属于其他用户"));
+        return Problem(unsafeFolder(folder, "它属于其他用户"));
     if ((info.st_mode & 077) != 0)
-        return FileResult::failure(unsafeFolder(folder, "其他用户可以访问它(权限应为 0700)"));
-    return FileResult::success();
+        return Problem(unsafeFolder(folder, "其他用户可以访问它(权限应为 0700)"));
+    return Outcome::done();
 }
 
 fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
@@ -169,12 +152,12 @@ fs::path CRecoveryCopy::defaultFolder()
     return chooseFolder(folderInputsFromEnvironment());
 }
 
-FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
 {
     copy.reset();
     if (folder.empty())
-        return FileResult::failure("没有存放恢复副本的文件夹: 未设置 HOME");
-    if (FileResult made = makePrivateFolder(folder); !made)
+        return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
+    if (Outcome made = makePrivateFolder(folder); !made)
         return made;
     // What writes killed half-way left behind.
     removeStaleTemporaries(folder);
@@ -193,17 +176,17 @@ FileResult CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecover
     std::error_code error;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
-            return FileResult::success();
+            return Outcome::done();
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (take(slot))
-            return FileResult::success();
+            return Outcome::done();
     }
     if (lastError == EWOULDBLOCK)
-        return FileResult::failure("文件夹 " + folder.string() +
-                                   " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
-    return FileResult::failure(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
-                                                        FileMessages::systemErrorText(lastError)));
+        return Problem("文件夹 " + folder.string() +
+                       " 中的恢复副本位置都已被其他正在运行的 Korimo 占用");
+    return Problem(FileMessages::cannotOpen(slotPath(folder, 0, ".lock"),
+                                            FileMessages::systemErrorText(lastError)));
 }
 
 CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
@@ -247,27 +230,27 @@ bool CRecoveryCopy::exists() const
     return fs::exists(sideFile(), error);
 }
 
-FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
-                                CFileOutput &output)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                             CFileOutput &output)
 {
-    std::string libraryBytes;
-    if (FileResult encoded = LibraryFile::write(doc.m_resourceLib, libraryBytes); !encoded)
-        return encoded;
-    std::string projectBytes;
-    if (FileResult encoded = ProjectFile::write(doc, projectBytes); !encoded)
-        return encoded;
+    Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
+    if (!libraryBytes)
+        return libraryBytes.problem();
+    Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
 
     // The generation the side file names now is left alone until the new one is
     // complete and named instead.
-    std::string currentSide;
     std::optional<SideRecord> current;
-    if (readWholeFile(sideFile(), currentSide, kSideFileLimit))
-        current = parseSide(currentSide);
+    if (const Expected<std::string> side =
+            FileInput::readOwnRegularFile(sideFile(), kSideFileLimit))
+        current = parseSide(*side);
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
 
     const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
-    const std::array<std::string, 3> contents = {std::move(projectBytes), std::move(libraryBytes),
+    const std::array<std::string, 3> contents = {std::move(*projectBytes), std::move(*libraryBytes),
                                                  sideText(next, originalPath)};
     std::vector<fs::path> staged;
     const auto discardStaged = [&](std::size_t from) {
@@ -275,15 +258,15 @@ FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view original
             output.remove(staged[i]);
     };
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        fs::path temp;
-        if (FileResult done = stageFile(output, targets[i], contents[i], temp); !done) {
+        Expected<fs::path> temp = stageFile(output, targets[i], contents[i]);
+        if (!temp) {
             discardStaged(0);
-            return done;
+            return temp.problem();
         }
-        staged.push_back(std::move(temp));
+        staged.push_back(std::move(*temp));
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (FileResult replaced = output.replace(staged[i], targets[i]); !replaced) {
+        if (Outcome replaced = output.replace(staged[i], targets[i]); !replaced) {
             discardStaged(i);
             // The new generation's files in place so far are named by no side file.
             for (std::size_t j = 0; j < i; ++j)
@@ -293,63 +276,65 @@ FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view original
     }
     output.remove(projectFile(previous));
     output.remove(libraryFile(previous));
-    return FileResult::success();
+    return Outcome::done();
 }
 
-FileResult CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
 {
     CPosixFileOutput output{CPosixFileOutput::OwnerOnly{}};
     return write(doc, originalPath, output);
 }
 
-FileResult CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
 {
-    std::string sideBytes;
-    if (FileResult read = readWholeFile(sideFile(), sideBytes, kSideFileLimit); !read)
-        return read;
-    const std::optional<SideRecord> side = parseSide(sideBytes);
+    const Expected<std::string> sideBytes =
+        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
     if (!side)
-        return FileMessages::damaged(sideFile(), FileResult::failure("恢复记录不完整"));
+        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
 
-    std::string projectBytes;
-    if (FileResult read = readWholeFile(projectFile(side->generation), projectBytes); !read)
-        return read;
-    if (projectBytes.empty())
-        return FileMessages::damaged(projectFile(side->generation),
-                                     FileResult::failure("文件是空的"));
-    std::string libraryBytes;
-    if (FileResult read = readWholeFile(libraryFile(side->generation), libraryBytes); !read)
-        return read;
+    const Expected<std::string> projectBytes =
+        FileInput::readOwnRegularFile(projectFile(side->generation));
+    if (!projectBytes)
+        return projectBytes.problem();
+    if (projectBytes->empty())
+        return FileMessages::damaged(projectFile(side->generation), Problem("文件是空的"));
+    const Expected<std::string> libraryBytes =
+        FileInput::readOwnRegularFile(libraryFile(side->generation));
+    if (!libraryBytes)
+        return libraryBytes.problem();
 
     // Read into a scratch document first, so that a damaged copy leaves the
     // project on screen untouched.
     CKorimoDoc scratch;
     scratch.DeleteContents();
-    if (FileResult read = ProjectFile::read(projectBytes, scratch); !read)
-        return FileMessages::damaged(projectFile(side->generation), read);
+    if (Outcome read = ProjectFile::read(*projectBytes, scratch); !read)
+        return FileMessages::damaged(projectFile(side->generation), read.problem());
     ResourceList library;
-    if (FileResult read = LibraryFile::read(libraryBytes, library); !read)
-        return FileMessages::damaged(libraryFile(side->generation), read);
+    if (Outcome read = LibraryFile::read(*libraryBytes, library); !read)
+        return FileMessages::damaged(libraryFile(side->generation), read.problem());
 
     doc.DeleteContents();
-    if (FileResult read = ProjectFile::read(projectBytes, doc); !read)
+    if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
         return read;
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
     originalPath = side->originalPath;
-    return FileResult::success();
+    return Outcome::done();
 }
 
-bool CRecoveryCopy::originalPath(std::string &path) const
+std::optional<std::string> CRecoveryCopy::originalPath() const
 {
-    std::string sideBytes;
-    if (!readWholeFile(sideFile(), sideBytes, kSideFileLimit))
-        return false;
-    const std::optional<SideRecord> side = parseSide(sideBytes);
+    const Expected<std::string> sideBytes =
+        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return std::nullopt;
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
     if (!side)
-        return false;
-    path = side->originalPath;
-    return true;
+        return std::nullopt;
+    return side->originalPath;
 }
 
 void CRecoveryCopy::remove()

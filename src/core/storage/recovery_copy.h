@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/storage/file_output.h"
-#include "core/storage/file_result.h"
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +53,7 @@ public:
     // others may use it, or when every slot is taken. Lock files that are links or
     // belong to someone else are never used; copies are written 0600 and read only
     // when they belong to the user. Stale temporary files in the folder are removed.
-    static FileResult claim(const std::filesystem::path &folder,
-                            std::unique_ptr<CRecoveryCopy> &copy);
+    static Outcome claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
@@ -69,17 +68,17 @@ public:
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
     // copy as it was and no temporary file behind.
-    FileResult write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
-    FileResult write(const CKorimoDoc &doc, std::string_view originalPath);
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath);
 
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
-    FileResult restore(CKorimoDoc &doc, std::string &originalPath) const;
+    Outcome restore(CKorimoDoc &doc, std::string &originalPath) const;
 
-    // The project's path the copy names, without reading the copy itself; false
+    // The project's path the copy names, without reading the copy itself; nothing
     // when the copy's record is missing or damaged.
-    bool originalPath(std::string &path) const;
+    std::optional<std::string> originalPath() const;
 
     // Removes the copy; the slot stays claimed.
     void remove();

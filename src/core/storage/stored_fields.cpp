@@ -6,15 +6,14 @@ namespace korimo {
 
 void FieldWriter::text(std::string_view utf8, std::string_view context, std::string_view label)
 {
-    if (m_problem)
+    if (!m_outcome)
         return;
     std::string fieldName(context);
     fieldName += label;
-    if (auto problem = TextCodec::storageProblem(utf8, fieldName)) {
-        m_problem = std::move(problem);
+    m_outcome = TextCodec::checkStorable(utf8, fieldName);
+    if (!m_outcome)
         return;
-    }
-    // storageProblem has vouched for the text, so encode cannot fail here.
+    // checkStorable has vouched for the text, so encode cannot fail here.
     m_out.line(TextCodec::encode(utf8).value_or(std::string()));
 }
 
@@ -45,10 +44,10 @@ ResourceUse readResource(ByteReader &in)
     return resource;
 }
 
-FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete)
+Outcome incompleteRecord(const ByteReader &in, std::string_view incomplete)
 {
-    return FileResult::failureAt(in.failedAt(),
-                                 in.failedInText() ? "文本没有结束符" : std::string(incomplete));
+    return Problem::at(in.failedAt(),
+                       in.failedInText() ? "文本没有结束符" : std::string(incomplete));
 }
 
 } // namespace korimo

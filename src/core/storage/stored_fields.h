@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/storage/byte_stream.h"
-#include "core/storage/file_result.h"
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
+#include "core/storage/byte_stream.h"
 
 #include <optional>
 #include <string>
@@ -26,11 +26,12 @@ public:
     void text(std::string_view utf8, std::string_view context, std::string_view label);
     void resource(const ResourceUse &resource, std::string_view context);
 
-    const std::optional<std::string> &problem() const { return m_problem; }
+    // Done, or the first text that could not be stored.
+    const Outcome &outcome() const { return m_outcome; }
 
 private:
     ByteWriter &m_out;
-    std::optional<std::string> m_problem;
+    Outcome m_outcome;
 };
 
 std::string readText(ByteReader &in);
@@ -39,6 +40,6 @@ ResourceUse readResource(ByteReader &in);
 // The failure of a reader that stopped inside part of a file: what is incomplete
 // ("工作记录不完整"), or "文本没有结束符" when a text runs to the end of the data,
 // at the offset of the read that failed.
-FileResult incompleteRecord(const ByteReader &in, std::string_view incomplete);
+Outcome incompleteRecord(const ByteReader &in, std::string_view incomplete);
 
 } // namespace korimo

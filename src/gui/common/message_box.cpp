@@ -1,6 +1,6 @@
 #include "gui/common/message_box.h"
 
-#include "core/model/rule_outcome.h"
+#include "core/model/expected.h"
 
 namespace korimo {
 
@@ -28,6 +28,13 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &me
 void showNotice(QWidget *parent, const QString &text)
 {
     showMessage(parent, {noticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+bool reportOutcome(QWidget *parent, const Outcome &outcome)
+{
+    if (!outcome.ok())
+        showNotice(parent, QString::fromStdString(outcome.problem().message()));
+    return outcome.ok();
 }
 
 bool reportOutcome(QWidget *parent, const RuleOutcome &outcome)

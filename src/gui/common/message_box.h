@@ -3,11 +3,12 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "core/model/expected.h"
+#include "core/model/rule_outcome.h"
+
 #include <functional>
 
-
 namespace korimo {
-class RuleOutcome;
 
 // One message the program shows the user.
 struct CShownMessage {
@@ -27,6 +28,13 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &me
 void showNotice(QWidget *parent, const QString &text);
 
 // Shows the message of a refused rule as such a notice; true when the rule applied.
+bool reportOutcome(QWidget *parent, const Outcome &outcome);
+template <typename T> bool reportOutcome(QWidget *parent, const Expected<T> &result)
+{
+    if (!result)
+        showNotice(parent, QString::fromStdString(result.problem().message()));
+    return result.ok();
+}
 bool reportOutcome(QWidget *parent, const RuleOutcome &outcome);
 
 // While set, messages go to the hook instead of the screen; the hook's answer is

@@ -91,15 +91,14 @@ void CDisplayDlg::accept()
     std::array<std::int16_t, 5> numbers{};
     for (std::size_t i = 0; i < kFieldOrder.size(); ++i) {
         QLineEdit *edit = m_editNumbers[i];
-        const DisplayFieldReading reading =
+        const Expected<std::int16_t> reading =
             DisplaySettingsRules::readField(kFieldOrder[i], edit->text().toStdString());
-        if (!reading.m_nValue) {
-            korimo::showNotice(this, QString::fromStdString(reading.m_strMessage));
+        if (!korimo::reportOutcome(this, reading)) {
             edit->setFocus();
             edit->selectAll();
             return;
         }
-        numbers[i] = *reading.m_nValue;
+        numbers[i] = *reading;
     }
     m_settings.m_nLeft = numbers[0];
     m_settings.m_nRight = numbers[1];

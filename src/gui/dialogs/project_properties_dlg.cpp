@@ -117,10 +117,8 @@ CProjectProperties CProjectDlg::values() const
 
 void CProjectDlg::accept()
 {
-    if (const auto problem = projectPropertiesProblem(values())) {
-        korimo::showNotice(this, QString::fromStdString(*problem));
+    if (!korimo::reportOutcome(this, checkProjectProperties(values())))
         return;
-    }
     QDialog::accept();
 }
 

@@ -170,10 +170,10 @@ void CResourceDlg::OnModify()
 
 void CResourceDlg::OnDblclkList()
 {
-    const ResourceLibrary::FillOutcome filled =
+    const Expected<ResourceUse> filled =
         ResourceLibrary::fillFromRow(m_doc.m_resourceLib, selectionMark());
-    if (korimo::reportOutcome(this, filled.m_outcome))
-        showEditRow(filled.m_editRow);
+    if (korimo::reportOutcome(this, filled))
+        showEditRow(*filled);
 }
 
 void CResourceDlg::FillList()

@@ -36,7 +36,7 @@ CPredecessorDlg::CPredecessorDlg(const CKorimoDoc &doc, const std::string &prede
     const std::vector<bool> ticked = TickedWorks(doc.m_works, predecessorText);
     std::size_t row = 0;
     for (const CGongZuo &work : doc.m_works) {
-        const auto texts = WorkRowTexts(work);
+        const auto texts = WorkRowTexts(work, doc.m_bFloatsKnown);
         QStringList cells;
         for (std::size_t column = 0; column < std::size(kColumns); ++column)
             cells << QString::fromStdString(texts[column]);

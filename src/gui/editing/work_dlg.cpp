@@ -123,10 +123,8 @@ void CWorkDlg::OnSetResources()
 
 bool CWorkDlg::refuseText(QLineEdit *box, const std::string &text, const char *label)
 {
-    const std::optional<std::string> problem = TextCodec::storageProblem(text, label);
-    if (!problem)
+    if (reportOutcome(this, TextCodec::checkStorable(text, label)))
         return false;
-    showNotice(this, QString::fromStdString(*problem));
     box->setFocus();
     box->selectAll();
     return true;

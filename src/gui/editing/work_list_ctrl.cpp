@@ -40,6 +40,8 @@ const std::array<ColumnSpec, CWorkListCtrl::ColumnCount> kColumns{{
     {u"关键工作", Qt::AlignLeft, 60},
     {u"节点编号", Qt::AlignLeft, 60},
     {u"显示位置", Qt::AlignLeft, 60},
+    {u"总时差", Qt::AlignLeft, 60},
+    {u"自由时差", Qt::AlignLeft, 60},
 }};
 
 using RowTexts = std::array<QString, CWorkListCtrl::ColumnCount>;
@@ -47,9 +49,9 @@ using RowTexts = std::array<QString, CWorkListCtrl::ColumnCount>;
 // The list shows every cell of the core row, in its order.
 static_assert(static_cast<std::size_t>(CWorkListCtrl::ColumnCount) == kWorkRowColumns);
 
-RowTexts rowTexts(const CGongZuo &work)
+RowTexts rowTexts(const CGongZuo &work, bool floatsKnown)
 {
-    const std::array<std::string, kWorkRowColumns> texts = WorkRowTexts(work);
+    const std::array<std::string, kWorkRowColumns> texts = WorkRowTexts(work, floatsKnown);
     RowTexts row;
     std::transform(texts.begin(), texts.end(), row.begin(),
                    [](const std::string &text) { return QString::fromStdString(text); });
@@ -77,7 +79,7 @@ public:
         if (doc) {
             m_rows.reserve(doc->m_works.size());
             for (const CGongZuo &work : doc->m_works)
-                m_rows.push_back(rowTexts(work));
+                m_rows.push_back(rowTexts(work, doc->m_bFloatsKnown));
         }
         endResetModel();
     }

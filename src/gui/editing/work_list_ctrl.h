@@ -35,6 +35,8 @@ public:
         ColCritical,
         ColEndNode,
         ColRow,
+        ColTotalFloat,
+        ColFreeFloat,
         ColumnCount
     };
 

@@ -3,13 +3,13 @@
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/common/command_ids.h"
 #include "gui/shell/main_frame.h"
-#include "gui/common/message_box.h"
 #include "gui/shell/recent_file_list.h"
 
 #include <QAbstractScrollArea>
@@ -33,9 +33,9 @@ std::filesystem::path toPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString reasonText(const FileResult &result)
+QString reasonText(const Outcome &result)
 {
-    return QString::fromStdString(result.reason());
+    return QString::fromStdString(result.problem().message());
 }
 
 } // namespace
@@ -98,10 +98,9 @@ void CDocumentManager::OnAnalyse()
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     case AnalysisOutcome::Status::NoWorkingDay:
-        showMessage(dialogParent(),
-                    {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
-                     QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(dialogParent(), {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
+                                     QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
+                                     QMessageBox::Warning, QMessageBox::Ok});
         break;
     }
     // Also after a refused run: the list and the drawing show the stored results.
@@ -134,12 +133,12 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const FileResult result = ProjectIo::newProject(m_doc, m_libraryPath, &m_known);
+    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath, &m_known);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
-        showMessage(dialogParent(), {applicationTitle(), reasonText(result),
-                                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(dialogParent(), {applicationTitle(), reasonText(result), QMessageBox::Warning,
+                                     QMessageBox::Ok});
     }
     // The view owns "工程属性"; it marks the project modified when confirmed.
     if (!m_frame.routeCommand(ID_PROJECT_PROPERTIES))
@@ -151,14 +150,14 @@ bool CDocumentManager::OnNewDocument()
 bool CDocumentManager::OnOpenDocument(const QString &path)
 {
     const auto reportOpenFailure = [&](const QString &reason) {
-        showMessage(dialogParent(),
-                    {applicationTitle(),
-                     QStringLiteral("不能打开文件“%1”:\n%2")
-                         .arg(QDir::toNativeSeparators(path), reason),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(
+            dialogParent(),
+            {applicationTitle(),
+             QStringLiteral("不能打开文件“%1”:\n%2").arg(QDir::toNativeSeparators(path), reason),
+             QMessageBox::Warning, QMessageBox::Ok});
     };
     bool emptied = false;
-    const FileResult result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied, &m_known);
+    const Outcome result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied, &m_known);
     if (!result) {
         reportOpenFailure(reasonText(result));
         // A file that cannot even be read leaves the current project as it is.
@@ -171,8 +170,8 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
         return false;
     }
     if (ProjectIo::needsPassword(m_doc)) {
-        const QString entered = m_fnAskPassword ? m_fnAskPassword()
-                                                : CPasswordDlg::ask(dialogParent());
+        const QString entered =
+            m_fnAskPassword ? m_fnAskPassword() : CPasswordDlg::ask(dialogParent());
         if (!ProjectIo::passwordMatches(m_doc, entered.toStdString())) {
             showMessage(m_frame.view() ? m_frame.view() : dialogParent(),
                         {noticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
@@ -199,8 +198,8 @@ bool CDocumentManager::OnFileSave()
 
 bool CDocumentManager::OnFileSaveAs()
 {
-    const QString suggested = m_strPathName.isEmpty() ? kDefaultTitle + QStringLiteral(".dat")
-                                                      : m_strPathName;
+    const QString suggested =
+        m_strPathName.isEmpty() ? kDefaultTitle + QStringLiteral(".dat") : m_strPathName;
     QString path = askFileName(true, suggested);
     if (path.isEmpty())
         return false;
@@ -222,12 +221,12 @@ bool CDocumentManager::mayOverwrite(const QString &path)
     }
     if (!changed)
         return true;
-    const auto answer = showMessage(
-        dialogParent(),
-        {applicationTitle(),
-         QStringLiteral("文件 %1 已被其他程序修改。是否覆盖?").arg(QDir::toNativeSeparators(absolute)),
-         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
-        QMessageBox::No);
+    const auto answer = showMessage(dialogParent(),
+                                    {applicationTitle(),
+                                     QStringLiteral("文件 %1 已被其他程序修改。是否覆盖?")
+                                         .arg(QDir::toNativeSeparators(absolute)),
+                                     QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
+                                    QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
 
@@ -238,24 +237,24 @@ void CDocumentManager::reportLibraryMerge()
     QStringList codes;
     for (const std::string &code : m_known.keptFromDisk)
         codes.append(QString::fromStdString(code));
-    showMessage(dialogParent(),
-                {applicationTitle(),
-                 QStringLiteral("资源库文件已被其他程序修改。以下资源在两边都改过,保留了文件中的版本:\n%1")
-                     .arg(codes.join(QStringLiteral(", "))),
-                 QMessageBox::Information, QMessageBox::Ok});
+    showMessage(
+        dialogParent(),
+        {applicationTitle(),
+         QStringLiteral("资源库文件已被其他程序修改。以下资源在两边都改过,保留了文件中的版本:\n%1")
+             .arg(codes.join(QStringLiteral(", "))),
+         QMessageBox::Information, QMessageBox::Ok});
 }
 
 bool CDocumentManager::doSave(const QString &path)
 {
     if (!mayOverwrite(path))
         return false;
-    const FileResult result = ProjectIo::save(m_doc, toPath(path), m_libraryPath, &m_known);
+    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath, &m_known);
     if (!result) {
-        showMessage(dialogParent(),
-                    {applicationTitle(),
-                     QStringLiteral("不能保存文件“%1”:\n%2")
-                         .arg(QDir::toNativeSeparators(path), reasonText(result)),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(dialogParent(), {applicationTitle(),
+                                     QStringLiteral("不能保存文件“%1”:\n%2")
+                                         .arg(QDir::toNativeSeparators(path), reasonText(result)),
+                                     QMessageBox::Warning, QMessageBox::Ok});
         return false;
     }
     m_dtRecoveredCopy = QDateTime();

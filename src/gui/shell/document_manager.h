@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 
-
 namespace korimo {
 class CKorimoDoc;
 

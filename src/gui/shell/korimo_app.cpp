@@ -2,10 +2,10 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
-#include "gui/editing/work_commands.h"
-#include "gui/shell/about_dlg.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/editing/work_commands.h"
+#include "gui/shell/about_dlg.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
@@ -56,14 +56,14 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pView = new CKorimoView(*m_pDoc);
     m_pFrame->setView(m_pView, m_pView);
     m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
-                                                        LibraryLocation::libraryPath());
+                                                       LibraryLocation::libraryPath());
     m_pFrame->setDocumentCommands(m_pDocManager.get());
     m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pDoc);
     m_pWorkCommands->installShortcuts(*m_pFrame,
                                       [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
     m_pFrame->setApplicationCommands(this);
-    m_pRecovery = std::make_unique<CRecoveryKeeper>(*m_pDoc,
-                                                    [this] { return m_pDocManager->pathName(); });
+    m_pRecovery =
+        std::make_unique<CRecoveryKeeper>(*m_pDoc, [this] { return m_pDocManager->pathName(); });
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
     watchRecovery();
@@ -129,10 +129,11 @@ void CKorimoApp::watchRecovery()
         if (m_bRecoveryFailureShown)
             return;
         m_bRecoveryFailureShown = true;
-        showMessage(m_pFrame.get(),
-                    {applicationTitle(),
-                     QStringLiteral("无法写入恢复副本,程序意外退出时未保存的修改将会丢失:\n%1").arg(reason),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(
+            m_pFrame.get(),
+            {applicationTitle(),
+             QStringLiteral("无法写入恢复副本,程序意外退出时未保存的修改将会丢失:\n%1").arg(reason),
+             QMessageBox::Warning, QMessageBox::Ok});
     });
     connect(m_pRecovery.get(), &CRecoveryKeeper::copyWritten, this, [this] {
         if (m_pRecovery->hasSlot())

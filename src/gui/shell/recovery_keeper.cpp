@@ -16,8 +16,8 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
                                  const std::filesystem::path &folder, QObject *parent)
     : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath))
 {
-    if (FileResult claimed = CRecoveryCopy::claim(folder, m_pCopy); !claimed) {
-        m_strSlotProblem = QString::fromStdString(claimed.reason());
+    if (Outcome claimed = CRecoveryCopy::claim(folder, m_pCopy); !claimed) {
+        m_strSlotProblem = QString::fromStdString(claimed.problem().message());
         return;
     }
     m_bLeftCopyUnsettled = m_pCopy->exists();
@@ -82,14 +82,13 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const FileResult written =
-        m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
+    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
         m_bChangePending = true;
         m_idleTimer.start();
-        emit copyFailed(QString::fromStdString(written.reason()));
+        emit copyFailed(QString::fromStdString(written.problem().message()));
         return;
     }
     m_nCopiedChange = change;
@@ -145,9 +144,9 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
     if (!m_pCopy || !m_bLeftCopyUnsettled)
         return outcome;
 
-    std::string named;
+    const std::optional<std::string> named = m_pCopy->originalPath();
     const QString original =
-        m_pCopy->originalPath(named) ? QFile::decodeName(QByteArray::fromStdString(named)) : QString();
+        named ? QFile::decodeName(QByteArray::fromStdString(*named)) : QString();
     const std::optional<std::int64_t> seconds = m_pCopy->copyTime();
     const QDateTime copyTime = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
     const auto answer = showMessage(parent,
@@ -156,7 +155,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         std::string originalPath;
-        if (FileResult restored = m_pCopy->restore(m_doc, originalPath); restored) {
+        if (Outcome restored = m_pCopy->restore(m_doc, originalPath); restored) {
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,
@@ -165,7 +164,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
         } else {
             showMessage(parent, {applicationTitle(),
                                  QStringLiteral("恢复副本已损坏,不能恢复:\n%1")
-                                     .arg(QString::fromStdString(restored.reason())),
+                                     .arg(QString::fromStdString(restored.problem().message())),
                                  QMessageBox::Warning, QMessageBox::Ok});
             outcome.kind = CRecoveryOutcome::Kind::Damaged;
         }

@@ -55,10 +55,16 @@ TEST(WorkRowTexts, ShowsStoredValuesAsTheListDoes)
     work.m_bCritical = 2;
     work.m_nEndNode = 12;
     work.m_nRow = 3;
+    work.m_nTotalFloat = 6;
+    work.m_nFreeFloat = 0;
 
-    const auto texts = WorkRowTexts(work);
-
-    EXPECT_EQ(texts, (std::array<std::string, kWorkRowColumns>{"挖土", "5", "A，B", "B", "-1", "4",
-                                                               "2", "7", "是", "12", "3"}));
-    EXPECT_EQ(WorkRowTexts(CGongZuo())[8], "否");
+    EXPECT_EQ(WorkRowTexts(work, true),
+              (std::array<std::string, kWorkRowColumns>{"挖土", "5", "A，B", "B", "-1", "4", "2",
+                                                        "7", "是", "12", "3", "6", "0"}));
+    EXPECT_EQ(WorkRowTexts(CGongZuo(), true)[8], "否");
+    // Floats the file does not keep are shown only once an analysis computed them.
+    const auto unknown = WorkRowTexts(work, false);
+    EXPECT_EQ(unknown[11], "");
+    EXPECT_EQ(unknown[12], "");
+    EXPECT_EQ(unknown[10], "3");
 }

@@ -24,21 +24,27 @@ TEST_P(TextCodecRoundTrip, DecodesAndEncodesBackToTheSameBytes)
     const RoundTripCase &c = GetParam();
     EXPECT_EQ(TextCodec::decode(c.gbk), c.utf8);
     EXPECT_EQ(TextCodec::encode(c.utf8), c.gbk);
-    EXPECT_EQ(TextCodec::storageProblem(c.utf8, "工作名称"), std::nullopt);
+    EXPECT_TRUE(TextCodec::checkStorable(c.utf8, "工作名称").ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextCodecRoundTrip,
-    testing::Values(
-        RoundTripCase{"Ascii", "A-1 (b)", "A-1 (b)"},
-        RoundTripCase{"Chinese", "\xCD\xC1\xB7\xBD\xBF\xAA\xCD\xDA", "土方开挖"},
-        RoundTripCase{"FullWidthComma", "A\xA3\xAC" "B", "A，B"},
-        RoundTripCase{"Euro", "\x80", "€"},
-        // Lead byte without a valid trail: escaped, the ASCII after it survives.
-        RoundTripCase{"LoneLead", "\x81" "1", "\xED\xB2\x81" "1"},
-        RoundTripCase{"ByteFF", "\xFF", "\xED\xB3\xBF"},
-        RoundTripCase{"LeadAtEnd", "a\xB0", "a\xED\xB2\xB0"},
-        RoundTripCase{"Empty", "", ""}),
+    testing::Values(RoundTripCase{"Ascii", "A-1 (b)", "A-1 (b)"},
+                    RoundTripCase{"Chinese", "\xCD\xC1\xB7\xBD\xBF\xAA\xCD\xDA", "土方开挖"},
+                    RoundTripCase{"FullWidthComma",
+                                  "A\xA3\xAC"
+                                  "B",
+                                  "A，B"},
+                    RoundTripCase{"Euro", "\x80", "€"},
+                    // Lead byte without a valid trail: escaped, the ASCII after it survives.
+                    RoundTripCase{"LoneLead",
+                                  "\x81"
+                                  "1",
+                                  "\xED\xB2\x81"
+                                  "1"},
+                    RoundTripCase{"ByteFF", "\xFF", "\xED\xB3\xBF"},
+                    RoundTripCase{"LeadAtEnd", "a\xB0", "a\xED\xB2\xB0"},
+                    RoundTripCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<RoundTripCase> &row) { return std::string(row.param.label); });
 
 TEST(TextCodec, AnyByteSequenceRoundTrips)
@@ -52,21 +58,28 @@ TEST(TextCodec, AnyByteSequenceRoundTrips)
 TEST(TextCodec, RefusesWhatCp936CannotHold)
 {
     EXPECT_EQ(TextCodec::encode("😀"), std::nullopt);
-    EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);       // truncated UTF-8
+    EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);         // truncated UTF-8
     EXPECT_EQ(TextCodec::encode("\xED\xA0\x80"), std::nullopt); // a surrogate that is no escape
 
-    EXPECT_EQ(TextCodec::storageProblem("基础\n垫层", "工作名称"), "工作名称不能含有换行符!");
+    EXPECT_EQ(TextCodec::checkStorable("基础\n垫层", "工作名称").problem().message(),
+              "工作名称不能含有换行符!");
     // A carriage return is refused only at the end, where a reader takes it for CR LF.
-    EXPECT_EQ(TextCodec::storageProblem("a\rb", "紧前工作"), std::nullopt);
-    EXPECT_EQ(TextCodec::storageProblem("\rab", "紧前工作"), std::nullopt);
-    EXPECT_EQ(TextCodec::storageProblem("ab\r", "紧前工作"), "紧前工作不能以回车符结尾!");
-    EXPECT_EQ(TextCodec::storageProblem("砼😀", "单位"), "单位中的字符“😀”不在GBK字符集中,不能保存!");
-    EXPECT_EQ(TextCodec::storageProblem("\xC3", "名称"), "名称含有无效的字符编码,不能保存!");
+    EXPECT_TRUE(TextCodec::checkStorable("a\rb", "紧前工作").ok());
+    EXPECT_TRUE(TextCodec::checkStorable("\rab", "紧前工作").ok());
+    EXPECT_EQ(TextCodec::checkStorable("ab\r", "紧前工作").problem().message(),
+              "紧前工作不能以回车符结尾!");
+    EXPECT_EQ(TextCodec::checkStorable("砼😀", "单位").problem().message(),
+              "单位中的字符“😀”不在GBK字符集中,不能保存!");
+    EXPECT_EQ(TextCodec::checkStorable("\xC3", "名称").problem().message(),
+              "名称含有无效的字符编码,不能保存!");
 }
 
 TEST(TextCodec, DisplayTextReplacesEscapesAndBrokenUtf8)
 {
-    EXPECT_EQ(TextCodec::displayText(TextCodec::decode("A\xFF" "B")), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(TextCodec::displayText(TextCodec::decode("A\xFF"
+                                                       "B")),
+              "A\xEF\xBF\xBD"
+              "B");
     EXPECT_EQ(TextCodec::displayText("x\xC3"), "x\xEF\xBF\xBD");
     EXPECT_EQ(TextCodec::displayText("基础"), "基础");
 }

@@ -39,8 +39,9 @@ std::vector<Fixture> projectFixtures()
     std::vector<Fixture> fixtures;
     CKorimoDoc sample;
     fillSampleProject(sample);
-    std::string bytes;
-    EXPECT_TRUE(ProjectFile::write(sample, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(sample);
+    EXPECT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     fixtures.push_back({"sample project", bytes});
     for (const CraftedFile &file : CraftedFiles()) {
         CKorimoDoc doc;
@@ -68,15 +69,15 @@ void expectStableRoundTrip(const std::string &bytes, const std::string &where)
     doc.DeleteContents(0.0);
     if (!ProjectFile::read(bytes, doc).ok())
         return;
-    std::string written;
-    if (!ProjectFile::write(doc, written).ok())
+    const Expected<std::string> written = ProjectFile::write(doc);
+    if (!written.ok())
         return;
     CKorimoDoc again;
     again.DeleteContents(0.0);
-    std::string rewritten;
-    ASSERT_TRUE(ProjectFile::read(written, again).ok()) << where;
-    ASSERT_TRUE(ProjectFile::write(again, rewritten).ok()) << where;
-    EXPECT_EQ(rewritten, written) << where;
+    ASSERT_TRUE(ProjectFile::read(*written, again).ok()) << where;
+    const Expected<std::string> rewritten = ProjectFile::write(again);
+    ASSERT_TRUE(rewritten.ok()) << where;
+    EXPECT_EQ(*rewritten, *written) << where;
 }
 
 } // namespace
@@ -89,9 +90,9 @@ TEST(CorruptionSweep, EveryProperPrefixOfAProjectFailsWithAReason)
             const std::string prefix = fixture.m_strBytes.substr(0, length);
             CKorimoDoc doc;
             doc.DeleteContents(0.0);
-            const FileResult read = ProjectFile::read(prefix, doc);
+            const Outcome read = ProjectFile::read(prefix, doc);
             ASSERT_FALSE(read.ok()) << "prefix of " << length << " bytes";
-            ASSERT_FALSE(read.reason().empty());
+            ASSERT_FALSE(read.problem().message().empty());
             OpenAnalyseDraw<CCountingCanvas>(prefix);
         }
     }
@@ -119,16 +120,17 @@ TEST(CorruptionSweep, EveryPrefixAndBitFlipOfALibraryReadsOrFails)
 {
     CKorimoDoc sample;
     fillSampleProject(sample);
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write(sample.m_resourceLib, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write(sample.m_resourceLib);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         ResourceList library;
         EXPECT_FALSE(LibraryFile::read(bytes.substr(0, length), library).ok()) << length;
     }
     for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
         ResourceList library;
-        const FileResult read = LibraryFile::read(flipped(bytes, bit), library);
-        EXPECT_TRUE(read.ok() || !read.reason().empty());
+        const Outcome read = LibraryFile::read(flipped(bytes, bit), library);
+        EXPECT_TRUE(read.ok() || !read.problem().message().empty());
         EXPECT_LE(library.size(), sample.m_resourceLib.size() + 1) << bit;
     }
 }

@@ -19,10 +19,10 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 std::string bytesOf(const CKorimoDoc &doc)
 {
-    std::string out;
-    if (!ProjectFile::write(doc, out))
+    Expected<std::string> out = ProjectFile::write(doc);
+    if (!out)
         throw std::logic_error("crafted project does not write");
-    return out;
+    return std::move(out).value();
 }
 
 void emptyDoc(CKorimoDoc &doc, double start = OleDate::fromYmd({2026, 3, 2}))
@@ -151,9 +151,10 @@ CraftedFile startDate(double start, const char *name)
 CraftedFile negativeLibraryCount()
 {
     ResourceList library{{"R", "人工", "工日", 10.0f, "人工", 1.0f}};
-    std::string bytes;
-    if (!LibraryFile::write(library, bytes))
+    Expected<std::string> written = LibraryFile::write(library);
+    if (!written)
         throw std::logic_error("crafted library does not write");
+    std::string bytes = std::move(written).value();
     const std::int32_t count = -5;
     std::memcpy(bytes.data(), &count, sizeof count);
     return {"library-negative-count.dat", bytes, true};

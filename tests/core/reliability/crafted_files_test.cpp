@@ -44,17 +44,17 @@ TEST(CraftedFiles, EachOpensWithAClearErrorOrACorrectResult)
         ++checked;
         if (file.m_bLibrary) {
             ResourceList library;
-            const FileResult read = LibraryFile::read(file.m_strBytes, library);
-            EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.reason();
+            const Outcome read = LibraryFile::read(file.m_strBytes, library);
+            EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.problem().message();
             EXPECT_TRUE(library.empty());
             continue;
         }
         CKorimoDoc doc;
         doc.DeleteContents(0.0);
-        const FileResult read = ProjectFile::read(file.m_strBytes, doc);
-        EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.reason();
+        const Outcome read = ProjectFile::read(file.m_strBytes, doc);
+        EXPECT_EQ(read.ok(), expect == Expect::Opens) << read.problem().message();
         if (!read.ok()) {
-            EXPECT_FALSE(read.reason().empty());
+            EXPECT_FALSE(read.problem().message().empty());
         }
         EXPECT_EQ(OpenAnalyseDraw<CRecordingCanvas>(file.m_strBytes), expect == Expect::Opens);
     }

@@ -82,13 +82,17 @@ protected:
         }
         m_doc.m_resourceLib.push_back({"R", "人工", "工日", 1.0f, "人工", 1.0f});
         m_doc.m_resourceLib.push_back({"S", "砂", "吨", 50.0f, "材料", 0.0f});
-        ASSERT_TRUE(ProjectFile::write(m_doc, m_strNewProject).ok());
-        ASSERT_TRUE(LibraryFile::write(m_doc.m_resourceLib, m_strNewLibrary).ok());
+        const Expected<std::string> project = ProjectFile::write(m_doc);
+        const Expected<std::string> library = LibraryFile::write(m_doc.m_resourceLib);
+        ASSERT_TRUE(project.ok());
+        ASSERT_TRUE(library.ok());
+        m_strNewProject = *project;
+        m_strNewLibrary = *library;
     }
 
     // Each file is either the old one or the new one, whole, and a reported
     // success means both are new.
-    void expectConsistent(const FileResult &saved, const std::string &where)
+    void expectConsistent(const Outcome &saved, const std::string &where)
     {
         const std::string projectNow = slurp(project());
         const std::string libraryNow = slurp(library());
@@ -100,7 +104,7 @@ protected:
             EXPECT_FALSE(m_doc.IsModified()) << where;
         } else {
             EXPECT_EQ(projectNow, m_strOldProject) << where;
-            EXPECT_FALSE(saved.reason().empty()) << where;
+            EXPECT_FALSE(saved.problem().message().empty()) << where;
             EXPECT_TRUE(m_doc.IsModified()) << where;
         }
         EXPECT_TRUE(onlyTheTwoFiles()) << where;
@@ -135,7 +139,7 @@ TEST_F(SaveFaultSweep, WriteFailingAtEveryByteOffset)
         for (std::size_t offset = 0; offset <= total; ++offset) {
             CFaultyFileOutput faulty({Step::Write, call, offset});
             m_doc.SetModifiedFlag(true);
-            const FileResult saved = ProjectIo::save(m_doc, project(), library(), faulty);
+            const Outcome saved = ProjectIo::save(m_doc, project(), library(), faulty);
             const std::string where = "write " + std::to_string(call) + " at byte " + std::to_string(offset);
             ASSERT_TRUE(faulty.triggered()) << where;
             EXPECT_FALSE(saved.ok()) << where;
@@ -161,7 +165,7 @@ TEST_F(SaveFaultSweep, EveryOtherStepFailingAtEachOfItsCalls)
         for (int call = 0; call < counting.calls(step); ++call) {
             CFaultyFileOutput faulty({step, call, 0});
             m_doc.SetModifiedFlag(true);
-            const FileResult saved = ProjectIo::save(m_doc, project(), library(), faulty);
+            const Outcome saved = ProjectIo::save(m_doc, project(), library(), faulty);
             const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call " + std::to_string(call);
             ASSERT_TRUE(faulty.triggered()) << where;
             EXPECT_FALSE(saved.ok()) << where;
@@ -194,7 +198,7 @@ TEST_F(SaveFaultSweep, FullDiskAtEveryPointOfARealSave)
                 out.write(page.data(), static_cast<std::streamsize>(page.size()));
         }
         m_doc.SetModifiedFlag(true);
-        const FileResult saved = ProjectIo::save(m_doc, project(), library());
+        const Outcome saved = ProjectIo::save(m_doc, project(), library());
         expectConsistent(saved, "filler " + std::to_string(filler));
         (saved.ok() ? succeeded : failed) += 1;
     }

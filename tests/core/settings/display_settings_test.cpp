@@ -79,14 +79,15 @@ TEST(DisplaySettings, ReadFieldAcceptsSixteenBitNumbersAndSaneIntervals)
         {F::DateInterval, "401", std::nullopt},
     };
     for (const Case &c : cases) {
-        const DisplayFieldReading reading = DisplaySettingsRules::readField(c.field, c.text);
-        EXPECT_EQ(reading.m_nValue, c.value) << c.text;
-        EXPECT_EQ(reading.m_strMessage.empty(), c.value.has_value()) << c.text;
+        const Expected<std::int16_t> reading = DisplaySettingsRules::readField(c.field, c.text);
+        EXPECT_EQ(reading ? std::optional(*reading) : std::nullopt, c.value) << c.text;
+        EXPECT_EQ(reading.ok() || reading.problem().message().empty(), c.value.has_value())
+            << c.text;
     }
-    EXPECT_EQ(DisplaySettingsRules::readField(F::Left, "x").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Left, "x").problem().message(),
               "请输入一个在-32168和32767之间的整数。");
-    EXPECT_EQ(DisplaySettingsRules::readField(F::Right, "x").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::Right, "x").problem().message(),
               "请输入一个在-32768和32767之间的整数。");
-    EXPECT_EQ(DisplaySettingsRules::readField(F::DateInterval, "0").m_strMessage,
+    EXPECT_EQ(DisplaySettingsRules::readField(F::DateInterval, "0").problem().message(),
               "日期间隔(天)必须在1到400之间!");
 }

@@ -53,8 +53,8 @@ TEST(ProjectProperties, UnchangedValuesStillMarkModified)
 TEST(ProjectProperties, EmptyTextsAreAccepted)
 {
     CProjectProperties values;
-    EXPECT_EQ(projectPropertiesProblem(values), std::nullopt);
-    EXPECT_EQ(projectPropertiesProblem(sample()), std::nullopt);
+    EXPECT_TRUE(checkProjectProperties(values).ok());
+    EXPECT_TRUE(checkProjectProperties(sample()).ok());
 }
 
 TEST(ProjectProperties, UnstorableTextNamesItsField)
@@ -75,9 +75,10 @@ TEST(ProjectProperties, UnstorableTextNamesItsField)
     for (const Case &c : cases) {
         CProjectProperties values = sample();
         values.*c.field = c.text;
-        const auto problem = projectPropertiesProblem(values);
-        ASSERT_TRUE(problem.has_value()) << c.label;
-        EXPECT_NE(problem->find(c.label), std::string::npos) << *problem;
+        const Outcome stored = checkProjectProperties(values);
+        ASSERT_FALSE(stored.ok()) << c.label;
+        const std::string &problem = stored.problem().message();
+        EXPECT_NE(problem.find(c.label), std::string::npos) << problem;
     }
 }
 
@@ -86,9 +87,10 @@ TEST(ProjectProperties, FirstUnstorableFieldIsReported)
     CProjectProperties values = sample();
     values.m_strReviewer = "\n";
     values.m_strProject = "\n";
-    const auto problem = projectPropertiesProblem(values);
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("工程名称"), std::string::npos) << *problem;
+    const Outcome stored = checkProjectProperties(values);
+    ASSERT_FALSE(stored.ok());
+    const std::string &problem = stored.problem().message();
+    EXPECT_NE(problem.find("工程名称"), std::string::npos) << problem;
 }
 
 TEST(ProjectProperties, DateWithDayKeepsTimeOfDay)

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ResourceLibraryTest, AddAppendsAndRefusesEmptyFieldsAndDuplicateCodes)
 {
-    EXPECT_TRUE(ResourceLibrary::add(doc, row("a")).applied()) << "codes are case-sensitive";
+    EXPECT_TRUE(ResourceLibrary::add(doc, row("a")).ok()) << "codes are case-sensitive";
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "B", "C", "a"}));
     EXPECT_TRUE(doc.IsModified());
 
@@ -66,12 +66,12 @@ TEST_F(ResourceLibraryTest, AddAppendsAndRefusesEmptyFieldsAndDuplicateCodes)
         {row("B"), ResourceLibrary::kDuplicateCode},
     };
     for (const Case &c : refusals) {
-        EXPECT_EQ(ResourceLibrary::add(doc, c.editRow).message(), c.message)
+        EXPECT_EQ(ResourceLibrary::add(doc, c.editRow).problem().message(), c.message)
             << c.editRow.m_strCode;
     }
     EXPECT_EQ(codes(doc).size(), 4u);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(ResourceLibrary::add(doc, row("B ")).applied()) << "codes are not trimmed";
+    EXPECT_TRUE(ResourceLibrary::add(doc, row("B ")).ok()) << "codes are not trimmed";
 }
 
 TEST_F(ResourceLibraryTest, RefusesTextsTheLibraryFileCannotHold)
@@ -80,12 +80,13 @@ TEST_F(ResourceLibraryTest, RefusesTextsTheLibraryFileCannotHold)
     ResourceUse emoji = row("E");
     emoji.m_strUnit = "\xF0\x9F\x98\x80"; // U+1F600 has no GBK form
     for (const ResourceUse &editRow : {lineBreak, emoji}) {
-        EXPECT_FALSE(ResourceLibrary::add(doc, editRow).applied());
-        EXPECT_FALSE(ResourceLibrary::insert(doc, editRow, 0).applied());
-        EXPECT_FALSE(ResourceLibrary::modify(doc, editRow, 0).applied());
+        EXPECT_FALSE(ResourceLibrary::add(doc, editRow).ok());
+        EXPECT_FALSE(ResourceLibrary::insert(doc, editRow, 0).ok());
+        EXPECT_FALSE(ResourceLibrary::modify(doc, editRow, 0).ok());
     }
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_NE(ResourceLibrary::add(doc, lineBreak).message().find("名称"), std::string::npos)
+    EXPECT_NE(ResourceLibrary::add(doc, lineBreak).problem().message().find("名称"),
+              std::string::npos)
         << "the message names the field";
 }
 
@@ -94,7 +95,7 @@ TEST_F(ResourceLibraryTest, AddStoresTheEditRowAndNormalisesTheShowFlag)
     ResourceUse editRow = row("D", "钢筋", 12.345f);
     editRow.m_strCategory = "主材";
     editRow.m_fAmount = 5.0f; // any nonzero value means the box is ticked
-    ASSERT_TRUE(ResourceLibrary::add(doc, editRow).applied());
+    ASSERT_TRUE(ResourceLibrary::add(doc, editRow).ok());
     const ResourceUse &added = doc.m_resourceLib.back();
     EXPECT_EQ(added.m_strName, "钢筋");
     EXPECT_EQ(added.m_strCategory, "主材");
@@ -104,21 +105,22 @@ TEST_F(ResourceLibraryTest, AddStoresTheEditRowAndNormalisesTheShowFlag)
 
 TEST_F(ResourceLibraryTest, InsertPlacesBeforeTheSelectedRowWithChecksInOrder)
 {
-    ASSERT_TRUE(ResourceLibrary::insert(doc, row("X"), 0).applied());
+    ASSERT_TRUE(ResourceLibrary::insert(doc, row("X"), 0).ok());
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"X", "A", "B", "C"}));
-    ASSERT_TRUE(ResourceLibrary::insert(doc, row("Y"), 3).applied());
+    ASSERT_TRUE(ResourceLibrary::insert(doc, row("Y"), 3).ok());
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"X", "A", "B", "Y", "C"}))
         << "the last row selected puts the entry just before it";
 
     doc.SetModifiedFlag(false);
     // Empty fields, then duplicates, then the selection.
-    EXPECT_EQ(ResourceLibrary::insert(doc, row(""), std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::insert(doc, row(""), std::nullopt).problem().message(),
               ResourceLibrary::kEmptyCodeOrName);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("A"), std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("A"), std::nullopt).problem().message(),
               ResourceLibrary::kDuplicateCode);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), std::nullopt).problem().message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).message(), ResourceLibrary::kNoSelection)
+    EXPECT_EQ(ResourceLibrary::insert(doc, row("Z"), 5).problem().message(),
+              ResourceLibrary::kNoSelection)
         << "a row past the end is no selection";
     EXPECT_EQ(codes(doc).size(), 5u);
     EXPECT_FALSE(doc.IsModified());
@@ -126,30 +128,30 @@ TEST_F(ResourceLibraryTest, InsertPlacesBeforeTheSelectedRowWithChecksInOrder)
 
 TEST_F(ResourceLibraryTest, RemoveTakesTheSelectedEntryOnly)
 {
-    EXPECT_EQ(ResourceLibrary::remove(doc, std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::remove(doc, std::nullopt).problem().message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::remove(doc, 3).message(), ResourceLibrary::kNoSelection);
+    EXPECT_EQ(ResourceLibrary::remove(doc, 3).problem().message(), ResourceLibrary::kNoSelection);
     EXPECT_FALSE(doc.IsModified());
-    ASSERT_TRUE(ResourceLibrary::remove(doc, 1).applied());
+    ASSERT_TRUE(ResourceLibrary::remove(doc, 1).ok());
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "C"}));
     EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(ResourceLibraryTest, ModifyMayKeepItsOwnCodeButNotTakeAnother)
 {
-    ASSERT_TRUE(ResourceLibrary::modify(doc, row("B", "新名", 3.0f, true), 1).applied());
+    ASSERT_TRUE(ResourceLibrary::modify(doc, row("B", "新名", 3.0f, true), 1).ok());
     EXPECT_EQ(doc.m_resourceLib[1], row("B", "新名", 3.0f, true));
-    ASSERT_TRUE(ResourceLibrary::modify(doc, row("B2"), 1).applied());
+    ASSERT_TRUE(ResourceLibrary::modify(doc, row("B2"), 1).ok());
     EXPECT_EQ(codes(doc), (std::vector<std::string>{"A", "B2", "C"}));
 
     doc.SetModifiedFlag(false);
     const ResourceList before = doc.m_resourceLib;
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("", "名"), std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("", "名"), std::nullopt).problem().message(),
               ResourceLibrary::kEmptyCodeOrName);
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), std::nullopt).message(),
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), std::nullopt).problem().message(),
               ResourceLibrary::kNoSelection)
         << "the selection is checked before the codes";
-    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), 1).message(),
+    EXPECT_EQ(ResourceLibrary::modify(doc, row("A"), 1).problem().message(),
               ResourceLibrary::kCodeOfAnother);
     EXPECT_EQ(doc.m_resourceLib, before);
     EXPECT_FALSE(doc.IsModified());
@@ -164,20 +166,20 @@ TEST(ResourceLibraryRow, ListsPriceWithTwoDecimalsAndFillsBackWhatIsListed)
     EXPECT_EQ(ResourceLibrary::listRow(library[1])[3], "-0.00");
     EXPECT_EQ(ResourceLibrary::listRow(library[1])[5], "否");
 
-    const ResourceLibrary::FillOutcome filled = ResourceLibrary::fillFromRow(library, 0);
-    ASSERT_TRUE(filled.m_outcome.applied());
-    EXPECT_EQ(filled.m_editRow.m_fPrice, 12.35f) << "the price comes back as listed";
-    EXPECT_EQ(filled.m_editRow.m_strCategory, "材料");
-    EXPECT_EQ(filled.m_editRow.m_fAmount, 1.0f);
+    const Expected<ResourceUse> filled = ResourceLibrary::fillFromRow(library, 0);
+    ASSERT_TRUE(filled.ok());
+    EXPECT_EQ(filled->m_fPrice, 12.35f) << "the price comes back as listed";
+    EXPECT_EQ(filled->m_strCategory, "材料");
+    EXPECT_EQ(filled->m_fAmount, 1.0f);
 
     // A following change stores the rounded price.
     CKorimoDoc doc;
     doc.m_resourceLib = library;
-    ASSERT_TRUE(ResourceLibrary::modify(doc, filled.m_editRow, 0).applied());
+    ASSERT_TRUE(ResourceLibrary::modify(doc, *filled, 0).ok());
     EXPECT_EQ(doc.m_resourceLib[0].m_fPrice, 12.35f);
 
-    EXPECT_EQ(ResourceLibrary::fillFromRow(library, std::nullopt).m_outcome.message(),
+    EXPECT_EQ(ResourceLibrary::fillFromRow(library, std::nullopt).problem().message(),
               ResourceLibrary::kNoSelection);
-    EXPECT_EQ(ResourceLibrary::fillFromRow(library, 2).m_outcome.message(),
+    EXPECT_EQ(ResourceLibrary::fillFromRow(library, 2).problem().message(),
               ResourceLibrary::kNoSelection);
 }

@@ -62,19 +62,19 @@ TEST_F(RestDayEditorTest, InsertGoesBeforeTheSelectedRowAndDeleteRemovesIt)
 {
     CRestDayEditor editor(doc);
     editor.add(date(2005, 2, 10));
-    ASSERT_TRUE(editor.insert(0, date(2005, 1, 31)).applied());
-    ASSERT_TRUE(editor.insert(2, date(2005, 2, 1)).applied());
+    ASSERT_TRUE(editor.insert(0, date(2005, 1, 31)).ok());
+    ASSERT_TRUE(editor.insert(2, date(2005, 2, 1)).ok());
     EXPECT_EQ(texts(editor), (std::vector<std::string>{"2005年1月31日", "2005年2月9日",
                                                        "2005年2月1日", "2005年2月10日"}));
-    ASSERT_TRUE(editor.remove(1).applied());
+    ASSERT_TRUE(editor.remove(1).ok());
     EXPECT_EQ(texts(editor),
               (std::vector<std::string>{"2005年1月31日", "2005年2月1日", "2005年2月10日"}));
 
     for (const std::optional<std::size_t> selected :
          {std::optional<std::size_t>{}, std::optional<std::size_t>{3}}) {
-        EXPECT_EQ(editor.insert(selected, date(2005, 3, 1)).message(),
+        EXPECT_EQ(editor.insert(selected, date(2005, 3, 1)).problem().message(),
                   CRestDayEditor::kNoSelection);
-        EXPECT_EQ(editor.remove(selected).message(), CRestDayEditor::kNoSelection);
+        EXPECT_EQ(editor.remove(selected).problem().message(), CRestDayEditor::kNoSelection);
     }
     EXPECT_EQ(editor.dates().size(), 3u);
 }
@@ -84,7 +84,7 @@ TEST_F(RestDayEditorTest, DocumentChangesOnlyOnConfirm)
     const std::vector<double> before = doc.m_restDays;
     {
         CRestDayEditor editor(doc);
-        ASSERT_TRUE(editor.remove(0).applied());
+        ASSERT_TRUE(editor.remove(0).ok());
         editor.weekRest() = {0, 0, 0, 0, 0, 1, 1};
         // Dropped without confirm, as "取消" does.
     }

@@ -33,10 +33,10 @@ TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
 {
     const mode_t previous = ::umask(022);
     CPosixFileOutput output;
-    fs::path staged;
-    const FileResult result = stageFile(output, m_dir / "new.dat", "abc", staged);
+    const Expected<fs::path> result = stageFile(output, m_dir / "new.dat", "abc");
     ::umask(previous);
-    ASSERT_TRUE(result.ok()) << result.reason();
+    ASSERT_TRUE(result.ok()) << result.problem().message();
+    const fs::path staged = *result;
     EXPECT_EQ(staged.parent_path(), m_dir);
     ASSERT_TRUE(output.replace(staged, m_dir / "new.dat").ok());
 
@@ -49,11 +49,10 @@ TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
 TEST_F(FileOutputTest, StagingInAMissingFolderFailsWithTheFolderNamed)
 {
     CPosixFileOutput output;
-    fs::path staged = "stale";
-    const FileResult result = stageFile(output, m_dir / "gone" / "x.dat", "abc", staged);
+    const Expected<fs::path> result = stageFile(output, m_dir / "gone" / "x.dat", "abc");
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason(), "无法写入文件 x.dat: 文件夹 " + (m_dir / "gone").string() + " 不存在");
-    EXPECT_TRUE(staged.empty());
+    EXPECT_EQ(result.problem().message(),
+              "无法写入文件 x.dat: 文件夹 " + (m_dir / "gone").string() + " 不存在");
     EXPECT_TRUE(fs::is_empty(m_dir));
 }
 
@@ -73,11 +72,11 @@ TEST_F(FileOutputTest, DiskFailuresNameTheSavedFileAndTheCause)
         if (::mount("korimo-test", m_dir.c_str(), "tmpfs", c.flags, "size=64k") != 0)
             GTEST_SKIP() << "cannot mount a tmpfs here";
         CPosixFileOutput output;
-        fs::path staged;
-        const FileResult result = stageFile(output, m_dir / "ziyuan.dat", std::string(256 * 1024, 'x'), staged);
+        const Expected<fs::path> result =
+            stageFile(output, m_dir / "ziyuan.dat", std::string(256 * 1024, 'x'));
         const bool empty = fs::is_empty(m_dir);
         ::umount(m_dir.c_str());
-        EXPECT_EQ(result.reason(), c.reason);
+        EXPECT_EQ(result.problem().message(), c.reason);
         EXPECT_TRUE(empty) << c.reason;
     }
 }

@@ -15,8 +15,9 @@ using namespace std::string_literals;
 
 TEST(LibraryFile, EmptyLibraryIsFourZeroBytes)
 {
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({}, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write({});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     EXPECT_EQ(bytes, "\0\0\0\0"s);
 }
 
@@ -24,8 +25,9 @@ TEST(LibraryFile, EntriesReadBackIncludingHiddenOnes)
 {
     const ResourceList library{{"R01", "人工", "工日", 120.5f, "人工", 1.0f},
                                {"M€", "钢筋", "吨", 4200.0f, "主材", 0.0f}};
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write(library, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write(library);
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     EXPECT_EQ(bytes.substr(0, 4), "\x02\0\0\0"s);
     EXPECT_EQ(bytes.substr(4, 4), "R01\n");
 
@@ -41,8 +43,9 @@ TEST(LibraryFile, ReadingAppendsAndToleratesEmptyAndNegative)
     EXPECT_TRUE(LibraryFile::read("\xFF\xFF\xFF\xFF"s, library).ok());
     EXPECT_TRUE(library.empty());
 
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}}, bytes).ok());
+    const Expected<std::string> bytesWritten = LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     library.push_back({"old", "", "", 0.0f, "", 0.0f});
     ASSERT_TRUE(LibraryFile::read(bytes, library).ok());
     ASSERT_EQ(library.size(), 2u);
@@ -51,8 +54,10 @@ TEST(LibraryFile, ReadingAppendsAndToleratesEmptyAndNegative)
 
 TEST(LibraryFile, ShortOrOverclaimingFilesFail)
 {
-    std::string bytes;
-    ASSERT_TRUE(LibraryFile::write({{"A", "B", "C", 1.0f, "D", 1.0f}}, bytes).ok());
+    const Expected<std::string> bytesWritten =
+        LibraryFile::write({{"A", "B", "C", 1.0f, "D", 1.0f}});
+    ASSERT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (std::size_t length = 1; length < bytes.size(); ++length) {
         ResourceList library;
         EXPECT_FALSE(LibraryFile::read(bytes.substr(0, length), library).ok()) << length;
@@ -60,10 +65,10 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
     std::string overclaiming = bytes;
     overclaiming.replace(0, 4, "\xFF\xFF\xFF\x7F"s);
     ResourceList library;
-    const FileResult result = LibraryFile::read(overclaiming, library);
+    const Outcome result = LibraryFile::read(overclaiming, library);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason(), "资源记录不完整");
-    EXPECT_EQ(result.offset(), bytes.size());
+    EXPECT_EQ(result.problem().message(), "资源记录不完整");
+    EXPECT_EQ(result.problem().offset(), bytes.size());
 
     struct Case
     {
@@ -75,20 +80,18 @@ TEST(LibraryFile, ShortOrOverclaimingFilesFail)
     for (const Case &c : {Case{3, "资源库不完整", 0}, Case{5, "文本没有结束符", 4},
                           Case{12, "资源记录不完整", 10}}) {
         ResourceList cut;
-        const FileResult read = LibraryFile::read(bytes.substr(0, c.length), cut);
-        EXPECT_EQ(read.reason(), c.reason) << c.length;
-        EXPECT_EQ(read.offset(), c.offset) << c.length;
+        const Outcome read = LibraryFile::read(bytes.substr(0, c.length), cut);
+        EXPECT_EQ(read.problem().message(), c.reason) << c.length;
+        EXPECT_EQ(read.problem().offset(), c.offset) << c.length;
     }
 }
 
 TEST(LibraryFile, WriteNamesTheEntryThatCannotBeStored)
 {
-    std::string bytes = "untouched";
-    const FileResult result =
-        LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}}, bytes);
+    const Expected<std::string> result =
+        LibraryFile::write({{"A", "", "", 0.0f, "", 1.0f}, {"B", "x\ny", "", 0.0f, "", 1.0f}});
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.reason(), "资源库第2项的资源名称不能含有换行符!");
-    EXPECT_EQ(bytes, "untouched");
+    EXPECT_EQ(result.problem().message(), "资源库第2项的资源名称不能含有换行符!");
 }
 
 TEST(LibraryLocation, ChoosesOverrideThenWritableExeFolderThenUserData)

@@ -67,8 +67,8 @@ protected:
     {
         CKorimoDoc doc;
         fillSampleProject(doc);
-        const FileResult saved = ProjectIo::save(doc, project(), library());
-        ASSERT_TRUE(saved.ok()) << saved.reason();
+        const Outcome saved = ProjectIo::save(doc, project(), library());
+        ASSERT_TRUE(saved.ok()) << saved.problem().message();
     }
 
     fs::path m_dir;
@@ -79,18 +79,19 @@ TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
     CKorimoDoc doc;
     fillSampleProject(doc);
     doc.SetModifiedFlag(true);
-    const FileResult saved = ProjectIo::save(doc, project(), library());
-    ASSERT_TRUE(saved.ok()) << saved.reason();
+    const Outcome saved = ProjectIo::save(doc, project(), library());
+    ASSERT_TRUE(saved.ok()) << saved.problem().message();
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(leftovers().empty());
 
-    std::string expected;
-    ASSERT_TRUE(ProjectFile::write(doc, expected).ok());
+    const Expected<std::string> expectedWritten = ProjectFile::write(doc);
+    ASSERT_TRUE(expectedWritten.ok());
+    std::string expected = expectedWritten.value_or("");
     EXPECT_EQ(slurp(project()), expected);
 
     CKorimoDoc back;
-    const FileResult opened = ProjectIo::open(back, project(), library());
-    ASSERT_TRUE(opened.ok()) << opened.reason();
+    const Outcome opened = ProjectIo::open(back, project(), library());
+    ASSERT_TRUE(opened.ok()) << opened.problem().message();
     EXPECT_FALSE(back.IsModified());
     EXPECT_EQ(back.m_strProject, doc.m_strProject);
     ASSERT_EQ(back.m_works.size(), doc.m_works.size());
@@ -104,8 +105,8 @@ TEST_F(ProjectIoTest, ZeroLengthFileIsAnEmptyProjectThatKeepsTheLibrary)
     spit(project(), "");
     CKorimoDoc doc;
     doc.m_strProject = "previous";
-    const FileResult opened = ProjectIo::open(doc, project(), library());
-    ASSERT_TRUE(opened.ok()) << opened.reason();
+    const Outcome opened = ProjectIo::open(doc, project(), library());
+    ASSERT_TRUE(opened.ok()) << opened.problem().message();
     EXPECT_TRUE(doc.m_works.empty());
     EXPECT_EQ(doc.m_strProject, "");
     EXPECT_EQ(doc.m_strDrafter, "vek");
@@ -123,11 +124,11 @@ TEST_F(ProjectIoTest, MissingLibraryIsEmptyButDamagedLibraryFailsTheOpen)
     EXPECT_TRUE(doc.m_resourceLib.empty());
 
     spit(library(), std::string("\x05\0\0\0R01\n", 8));
-    const FileResult opened = ProjectIo::open(doc, project(), library());
+    const Outcome opened = ProjectIo::open(doc, project(), library());
     EXPECT_FALSE(opened.ok());
     // The name is complete; the file ends where the next text should start.
-    EXPECT_EQ(opened.reason(), "文件 ziyuan.dat 在第 8 字节处损坏: 资源记录不完整");
-    EXPECT_EQ(opened.offset(), 8u);
+    EXPECT_EQ(opened.problem().message(), "文件 ziyuan.dat 在第 8 字节处损坏: 资源记录不完整");
+    EXPECT_EQ(opened.problem().offset(), 8u);
     EXPECT_TRUE(doc.m_works.empty());
     EXPECT_EQ(doc.m_strProject, "");
 }
@@ -142,11 +143,11 @@ TEST_F(ProjectIoTest, DamagedProjectEmptiesTheDocumentAndSaysWhere)
     spit(project(), bytes.substr(0, duration + 2));
     CKorimoDoc doc;
     fillSampleProject(doc);
-    const FileResult opened = ProjectIo::open(doc, project(), library());
+    const Outcome opened = ProjectIo::open(doc, project(), library());
     EXPECT_FALSE(opened.ok());
-    EXPECT_EQ(opened.reason(),
+    EXPECT_EQ(opened.problem().message(),
               "文件 project.dat 在第 " + std::to_string(duration) + " 字节处损坏: 工作记录不完整");
-    EXPECT_EQ(opened.offset(), duration);
+    EXPECT_EQ(opened.problem().offset(), duration);
     EXPECT_TRUE(doc.m_works.empty());
     EXPECT_EQ(doc.m_strProject, "");
     EXPECT_FALSE(doc.IsModified());
@@ -171,9 +172,9 @@ TEST_F(ProjectIoTest, UnreadableProjectLeavesTheDocumentAsItWas)
                           Case{"/dev/zero", "zero 不是普通文件"},
                           // Refused at once rather than waiting for a writer.
                           Case{m_dir / "pipe.dat", "pipe.dat 不是普通文件"}}) {
-        const FileResult opened = ProjectIo::open(doc, c.path, library());
+        const Outcome opened = ProjectIo::open(doc, c.path, library());
         EXPECT_FALSE(opened.ok());
-        EXPECT_EQ(opened.reason(), c.reason) << c.path;
+        EXPECT_EQ(opened.problem().message(), c.reason) << c.path;
         EXPECT_EQ(doc.m_works.size(), 2u);
         EXPECT_TRUE(doc.IsModified());
     }
@@ -215,9 +216,9 @@ TEST_F(ProjectIoTest, NewProjectReadsTheLibrarySoASaveKeepsIt)
     ASSERT_EQ(doc.m_resourceLib.size(), 2u);
 
     ASSERT_TRUE(ProjectIo::save(doc, m_dir / "new.dat", library()).ok());
-    ResourceList library;
-    ASSERT_TRUE(ProjectIo::readLibrary(this->library(), library).ok());
-    EXPECT_EQ(library.size(), 2u);
+    const Expected<ResourceList> library = ProjectIo::readLibrary(this->library());
+    ASSERT_TRUE(library.ok());
+    EXPECT_EQ(library->size(), 2u);
     fs::remove(m_dir / "new.dat");
 }
 
@@ -231,9 +232,10 @@ TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
     doc.m_strProject = "changed";
     doc.SetModifiedFlag(true);
 
-    const FileResult saved = ProjectIo::save(doc, project(), m_dir / "plain-file" / "ziyuan.dat");
+    const Outcome saved = ProjectIo::save(doc, project(), m_dir / "plain-file" / "ziyuan.dat");
     EXPECT_FALSE(saved.ok());
-    EXPECT_EQ(saved.reason(), "无法创建文件夹 " + (m_dir / "plain-file").string() + ": 路径中的一项不是文件夹");
+    EXPECT_EQ(saved.problem().message(),
+              "无法创建文件夹 " + (m_dir / "plain-file").string() + ": 路径中的一项不是文件夹");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(slurp(project()), before);
     fs::remove(m_dir / "plain-file");
@@ -248,8 +250,8 @@ TEST_F(ProjectIoTest, TextThatCannotBeStoredFailsTheSaveBeforeAnyFileIsTouched)
     CKorimoDoc doc;
     fillSampleProject(doc);
     doc.m_works[1].m_strName = "垫层😀";
-    const FileResult saved = ProjectIo::save(doc, project(), library());
-    EXPECT_EQ(saved.reason(), "第2个工作的工作名称中的字符“😀”不在GBK字符集中,不能保存!");
+    const Outcome saved = ProjectIo::save(doc, project(), library());
+    EXPECT_EQ(saved.problem().message(), "第2个工作的工作名称中的字符“😀”不在GBK字符集中,不能保存!");
     EXPECT_EQ(slurp(project()), project0);
     EXPECT_EQ(slurp(library()), library0);
     EXPECT_TRUE(leftovers().empty());
@@ -281,7 +283,7 @@ TEST_F(ProjectIoTest, FailureAtAnyStepLeavesThePreviousFiles)
                     continue;
                 CFaultyFileOutput faulty({step, call, afterBytes});
                 doc.SetModifiedFlag(true);
-                const FileResult saved = ProjectIo::save(doc, project(), library(), faulty);
+                const Outcome saved = ProjectIo::save(doc, project(), library(), faulty);
                 const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call "
                                           + std::to_string(call) + " after " + std::to_string(afterBytes);
                 ASSERT_TRUE(faulty.triggered()) << where;

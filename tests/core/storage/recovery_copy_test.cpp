@@ -1,8 +1,8 @@
 #include "core/storage/recovery_copy.h"
 
-#include "support/faulty_file_output.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
+#include "support/faulty_file_output.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 // The stored form of a document with its library: equal bytes, equal projects.
 std::string storedForm(const CKorimoDoc &doc)
 {
-    std::string bytes;
-    EXPECT_TRUE(ProjectFile::write(doc, bytes).ok());
+    const Expected<std::string> bytesWritten = ProjectFile::write(doc);
+    EXPECT_TRUE(bytesWritten.ok());
+    std::string bytes = bytesWritten.value_or("");
     for (const ResourceUse &entry : doc.m_resourceLib)
         bytes +=
             '|' + entry.m_strCode + '|' + entry.m_strName + '|' + std::to_string(entry.m_fAmount);
@@ -66,8 +67,8 @@ protected:
     std::unique_ptr<CRecoveryCopy> claim() const
     {
         std::unique_ptr<CRecoveryCopy> copy;
-        const FileResult claimed = CRecoveryCopy::claim(m_folder, copy);
-        EXPECT_TRUE(claimed.ok()) << claimed.reason();
+        const Outcome claimed = CRecoveryCopy::claim(m_folder, copy);
+        EXPECT_TRUE(claimed.ok()) << claimed.problem().message();
         return copy;
     }
 
@@ -113,15 +114,15 @@ TEST_F(RecoveryCopyTest, RestoreGivesBackProjectLibraryAndPathOverWhatWasOpen)
     auto copy = claim();
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->exists());
-    const FileResult written = copy->write(saved, path);
-    ASSERT_TRUE(written.ok()) << written.reason();
+    const Outcome written = copy->write(saved, path);
+    ASSERT_TRUE(written.ok()) << written.problem().message();
     EXPECT_TRUE(copy->exists());
 
     CKorimoDoc open;
     fillOtherProject(open);
     std::string restoredPath;
-    const FileResult restored = copy->restore(open, restoredPath);
-    ASSERT_TRUE(restored.ok()) << restored.reason();
+    const Outcome restored = copy->restore(open, restoredPath);
+    ASSERT_TRUE(restored.ok()) << restored.problem().message();
     EXPECT_EQ(storedForm(open), storedForm(saved));
     EXPECT_EQ(open.m_resourceLib, saved.m_resourceLib);
     EXPECT_TRUE(open.IsModified());
@@ -253,10 +254,11 @@ TEST_F(RecoveryCopyTest, EverySlotTakenIsAFailure)
     for (int i = 0; i < CRecoveryCopy::kSlotCount; ++i)
         held.push_back(claim());
     std::unique_ptr<CRecoveryCopy> extra;
-    const FileResult claimed = CRecoveryCopy::claim(m_folder, extra);
+    const Outcome claimed = CRecoveryCopy::claim(m_folder, extra);
     EXPECT_FALSE(claimed.ok());
     EXPECT_FALSE(extra);
-    EXPECT_NE(claimed.reason().find("占用"), std::string::npos) << claimed.reason();
+    EXPECT_NE(claimed.problem().message().find("占用"), std::string::npos)
+        << claimed.problem().message();
 }
 
 TEST_F(RecoveryCopyTest, FolderThatCannotBeMadeIsAFailure)
@@ -313,10 +315,10 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
         open.SetModifiedFlag(false);
         const std::string before = storedForm(open);
         std::string path = "untouched";
-        const FileResult restored = copy->restore(open, path);
+        const Outcome restored = copy->restore(open, path);
         EXPECT_FALSE(restored.ok()) << c.name;
-        EXPECT_NE(restored.reason().find(c.reason), std::string::npos)
-            << c.name << ": " << restored.reason();
+        EXPECT_NE(restored.problem().message().find(c.reason), std::string::npos)
+            << c.name << ": " << restored.problem().message();
         EXPECT_EQ(storedForm(open), before) << c.name;
         EXPECT_FALSE(open.IsModified()) << c.name;
         EXPECT_EQ(path, "untouched") << c.name;
@@ -356,7 +358,7 @@ TEST_F(RecoveryCopyTest, FailureAtAnyStepKeepsThePreviousCopy)
                     const std::set<std::string> before = files();
 
                     CFaultyFileOutput faulty({step, call, afterBytes});
-                    const FileResult written = copy->write(next, "/next.dat", faulty);
+                    const Outcome written = copy->write(next, "/next.dat", faulty);
                     ASSERT_TRUE(faulty.triggered()) << where;
                     ++faults;
                     EXPECT_FALSE(written.ok()) << where;

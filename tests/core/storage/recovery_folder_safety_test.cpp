@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    FileResult claim(std::unique_ptr<CRecoveryCopy> &copy) const
+    Outcome claim(std::unique_ptr<CRecoveryCopy> &copy) const
     {
         return CRecoveryCopy::claim(m_folder, copy);
     }
@@ -52,9 +52,10 @@ TEST_F(RecoveryFolderSafetyTest, FolderOthersCanReachIsRefused)
     // World-writable, as a shared folder would be.
     ASSERT_EQ(::mkdir(m_folder.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
-    FileResult claimed = claim(copy);
+    Outcome claimed = claim(copy);
     EXPECT_FALSE(claimed.ok());
-    EXPECT_NE(claimed.reason().find("不安全"), std::string::npos) << claimed.reason();
+    EXPECT_NE(claimed.problem().message().find("不安全"), std::string::npos)
+        << claimed.problem().message();
     EXPECT_FALSE(copy);
     EXPECT_FALSE(fs::exists(m_folder / "slot-0.lock"));
 
@@ -69,7 +70,8 @@ TEST_F(RecoveryFolderSafetyTest, FolderOthersCanReachIsRefused)
     fs::create_directory_symlink(m_root / "elsewhere", m_folder);
     claimed = claim(copy);
     EXPECT_FALSE(claimed.ok());
-    EXPECT_NE(claimed.reason().find("符号链接"), std::string::npos) << claimed.reason();
+    EXPECT_NE(claimed.problem().message().find("符号链接"), std::string::npos)
+        << claimed.problem().message();
     EXPECT_TRUE(fs::is_empty(m_root / "elsewhere"));
 
     // A private folder of the user is fine, made 0700 when missing.
@@ -98,9 +100,9 @@ TEST_F(RecoveryFolderSafetyTest, CopiesAreOwnerOnlyWhateverTheUmask)
     CKorimoDoc doc;
     fillSampleProject(doc); // holds a password
     const mode_t previous = ::umask(0);
-    const FileResult written = copy->write(doc, "/home/u/p.dat");
+    const Outcome written = copy->write(doc, "/home/u/p.dat");
     ::umask(previous);
-    ASSERT_TRUE(written.ok()) << written.reason();
+    ASSERT_TRUE(written.ok()) << written.problem().message();
     for (const auto &entry : fs::directory_iterator(m_folder)) {
         struct stat info = {};
         ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
@@ -156,17 +158,19 @@ TEST_F(RecoveryFolderSafetyTest, AnotherUserCanNeitherReadNorPlantCopies)
     ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
     ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
     std::unique_ptr<CRecoveryCopy> planted;
-    const FileResult claimed = CRecoveryCopy::claim(theirs, planted);
+    const Outcome claimed = CRecoveryCopy::claim(theirs, planted);
     EXPECT_FALSE(claimed.ok());
-    EXPECT_NE(claimed.reason().find("其他用户"), std::string::npos) << claimed.reason();
+    EXPECT_NE(claimed.problem().message().find("其他用户"), std::string::npos)
+        << claimed.problem().message();
 
     // A copy that belongs to someone else is not restored, even in the user's folder.
     ASSERT_EQ(::chown(projectCopy.c_str(), kOtherUser, kOtherUser), 0);
     CKorimoDoc restored;
     std::string original;
-    const FileResult read = copy->restore(restored, original);
+    const Outcome read = copy->restore(restored, original);
     EXPECT_FALSE(read.ok());
-    EXPECT_NE(read.reason().find("其他用户"), std::string::npos) << read.reason();
+    EXPECT_NE(read.problem().message().find("其他用户"), std::string::npos)
+        << read.problem().message();
 
     // A lock file of another user is not used.
     copy.reset();

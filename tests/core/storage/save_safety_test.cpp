@@ -95,9 +95,10 @@ TEST_F(SaveSafetyTest, ProjectAndLibraryNeverOverwriteEachOther)
         {library(), library()}, {m_dir / "lib-link.dat", library()}, {project(), project()}};
     for (const auto &[projectPath, libraryPath] : cases) {
         SCOPED_TRACE(projectPath.string() + " / " + libraryPath.string());
-        const FileResult saved = ProjectIo::save(m_doc, projectPath, libraryPath);
+        const Outcome saved = ProjectIo::save(m_doc, projectPath, libraryPath);
         ASSERT_FALSE(saved.ok());
-        EXPECT_NE(saved.reason().find("请换一个文件名"), std::string::npos) << saved.reason();
+        EXPECT_NE(saved.problem().message().find("请换一个文件名"), std::string::npos)
+            << saved.problem().message();
         EXPECT_TRUE(m_doc.IsModified());
         EXPECT_EQ(slurp(project()), project0);
         EXPECT_EQ(slurp(library()), library0);
@@ -112,9 +113,9 @@ TEST_F(SaveSafetyTest, BadTargetStopsTheSaveBeforeAnythingIsRenamed)
     m_doc.m_resourceLib.push_back({"NEW", "新资源", "个", 1.0f, "其它", 1.0f});
     fs::create_directory(m_dir / "adir");
 
-    const FileResult saved = ProjectIo::save(m_doc, m_dir / "adir", library());
+    const Outcome saved = ProjectIo::save(m_doc, m_dir / "adir", library());
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.reason(), "无法写入文件 adir: 这是一个文件夹");
+    EXPECT_EQ(saved.problem().message(), "无法写入文件 adir: 这是一个文件夹");
     EXPECT_EQ(slurp(library()), library0);
     EXPECT_EQ(names(), (std::set<std::string>{"adir", "project.dat", "ziyuan.dat"}));
 
@@ -133,8 +134,8 @@ TEST_F(SaveSafetyTest, ReadOnlyFilesAreRefusedAndAnotherNameSaves)
     m_doc.SetModifiedFlag(true);
 
     ASSERT_EQ(::chmod(project().c_str(), 0444), 0);
-    FileResult saved = ProjectIo::save(m_doc, project(), library());
-    EXPECT_EQ(saved.reason(), "文件 project.dat 是只读的");
+    Outcome saved = ProjectIo::save(m_doc, project(), library());
+    EXPECT_EQ(saved.problem().message(), "文件 project.dat 是只读的");
     EXPECT_EQ(slurp(project()), project0);
     EXPECT_EQ(slurp(library()), library0);
     EXPECT_TRUE(ProjectIo::save(m_doc, m_dir / "other.dat", library()).ok());
@@ -143,7 +144,7 @@ TEST_F(SaveSafetyTest, ReadOnlyFilesAreRefusedAndAnotherNameSaves)
     ASSERT_EQ(::chmod(library().c_str(), 0444), 0);
     m_doc.SetModifiedFlag(true);
     saved = ProjectIo::save(m_doc, project(), library());
-    EXPECT_EQ(saved.reason(), "文件 ziyuan.dat 是只读的");
+    EXPECT_EQ(saved.problem().message(), "文件 ziyuan.dat 是只读的");
     EXPECT_EQ(slurp(project()), project0);
 }
 
@@ -179,8 +180,8 @@ TEST_F(SaveSafetyTest, FileNamesUpTo255BytesSave)
     for (const std::size_t length : {241u, 250u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name = std::string(length - 4, 'n') + ".dat";
-        const FileResult saved = ProjectIo::save(m_doc, m_dir / name, library());
-        EXPECT_TRUE(saved.ok()) << saved.reason();
+        const Outcome saved = ProjectIo::save(m_doc, m_dir / name, library());
+        EXPECT_TRUE(saved.ok()) << saved.problem().message();
         EXPECT_TRUE(fs::is_regular_file(m_dir / name));
     }
     // Chinese names count in bytes: 85 characters of three bytes each.
@@ -239,7 +240,8 @@ TEST_F(SaveSafetyTest, CarriageReturnsInsideTextsRoundTripByteForByte)
 
     // At the very end a CR cannot be told from a CR LF line end.
     back.m_strDrafter = "张三\r";
-    EXPECT_EQ(ProjectIo::save(back, project(), library()).reason(), "制图人不能以回车符结尾!");
+    EXPECT_EQ(ProjectIo::save(back, project(), library()).problem().message(),
+              "制图人不能以回车符结尾!");
 }
 
 // Editor B runs in a second process: it opens the same project and library,
@@ -284,8 +286,9 @@ TEST_F(SaveSafetyTest, TwoEditorsKeepEachOthersLibraryEntriesAndSeeProjectChange
     a.m_resourceLib[1].m_fPrice = 6.0f;
     ASSERT_TRUE(ProjectIo::save(a, project(), library(), &known).ok());
     EXPECT_TRUE(known.keptFromDisk.empty());
-    ResourceList onDisk;
-    ASSERT_TRUE(ProjectIo::readLibrary(library(), onDisk).ok());
+    const Expected<ResourceList> read = ProjectIo::readLibrary(library());
+    ASSERT_TRUE(read.ok());
+    const ResourceList &onDisk = *read;
     std::vector<std::string> codes;
     for (const ResourceUse &entry : onDisk)
         codes.push_back(entry.m_strCode);
@@ -298,12 +301,12 @@ TEST_F(SaveSafetyTest, TwoEditorsKeepEachOthersLibraryEntriesAndSeeProjectChange
     runEditorB(project(), library(), {"B2", "又一个", "个", 2.0f, "其它", 1.0f});
     {
         // B's second run changed R1 as well, by hand in the file.
-        ResourceList edited;
-        ASSERT_TRUE(ProjectIo::readLibrary(library(), edited).ok());
-        edited[0].m_strName = "B改的";
-        std::string bytes;
-        ASSERT_TRUE(LibraryFile::write(edited, bytes).ok());
-        spit(library(), bytes);
+        Expected<ResourceList> edited = ProjectIo::readLibrary(library());
+        ASSERT_TRUE(edited.ok());
+        (*edited)[0].m_strName = "B改的";
+        const Expected<std::string> bytes = LibraryFile::write(*edited);
+        ASSERT_TRUE(bytes.ok());
+        spit(library(), *bytes);
     }
     a.m_resourceLib[0].m_strName = "A改的";
     ASSERT_TRUE(ProjectIo::save(a, project(), library(), &known).ok());
@@ -342,8 +345,9 @@ TEST_F(SaveSafetyTest, ConcurrentSavesUnderTheLockLoseNoEntry)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ResourceList onDisk;
-    ASSERT_TRUE(ProjectIo::readLibrary(library(), onDisk).ok());
+    const Expected<ResourceList> read = ProjectIo::readLibrary(library());
+    ASSERT_TRUE(read.ok());
+    const ResourceList &onDisk = *read;
     std::set<std::string> codes;
     for (const ResourceUse &entry : onDisk)
         codes.insert(entry.m_strCode);

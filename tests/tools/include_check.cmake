@@ -1,0 +1,45 @@
+# cmake -DKORIMO_SOURCE_DIR=src -DKORIMO_INCLUDE_RULES=rules.cmake -P include_check.cmake
+# Fails when a file of src/ includes ("...") a folder its own folder does not declare as
+# a dependency, or lies in a folder that declares nothing. The rules come from
+# korimo_write_include_rules (cmake/KorimoTargets.cmake).
+cmake_minimum_required(VERSION 3.25)
+foreach(var KORIMO_SOURCE_DIR KORIMO_INCLUDE_RULES)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "include_check: -D${var}=... is required")
+  endif()
+endforeach()
+include(${KORIMO_INCLUDE_RULES})
+
+file(GLOB_RECURSE files RELATIVE ${KORIMO_SOURCE_DIR} ${KORIMO_SOURCE_DIR}/*.cpp ${KORIMO_SOURCE_DIR}/*.h)
+list(SORT files)
+set(problems "")
+set(checked 0)
+foreach(file IN LISTS files)
+  get_filename_component(folder ${file} DIRECTORY)
+  if(NOT folder IN_LIST KORIMO_FOLDERS)
+    list(APPEND problems "${file}: the folder ${folder} declares no dependencies in CMake")
+    continue()
+  endif()
+  file(STRINGS ${KORIMO_SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+    set(header ${CMAKE_MATCH_1})
+    get_filename_component(target_folder ${header} DIRECTORY)
+    math(EXPR checked "${checked} + 1")
+    if(target_folder STREQUAL "" OR target_folder IN_LIST KORIMO_ALLOWED_${folder})
+      continue()
+    endif()
+    list(JOIN KORIMO_ALLOWED_${folder} ", " allowed)
+    list(APPEND problems
+      "${file}: #include \"${header}\": ${folder} does not declare ${target_folder} (it may include ${allowed})")
+  endforeach()
+endforeach()
+
+list(LENGTH files file_count)
+if(problems)
+  list(LENGTH problems count)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "include_check: ${count} include(s) cross undeclared folder dependencies:\n  ${text}\n"
+    "Declare the dependency in the folder's CMakeLists.txt, or include something the folder may use.")
+endif()
+message(STATUS "include_check: ${checked} includes in ${file_count} files keep to the declared folder dependencies")
