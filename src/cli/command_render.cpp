@@ -2,13 +2,16 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/project_password.h"
+#include "cli/render_output.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/picture_limit.h"
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
+#include "core/storage/file_messages.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
@@ -18,6 +21,7 @@
 #include <QString>
 
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,14 +141,40 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &image, const RenderRequest &request)
+bool writeRaster(const QImage &image, const RenderRequest &request, QIODevice &device)
 {
-    const QString path = QString::fromStdString(request.output);
     if (request.format == "png")
-        return image.save(path, "PNG");
+        return image.save(&device, "PNG");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
-    return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
+    const std::vector<std::uint8_t> bytes = EncodeBmp(raster, request.dpi, request.dpi);
+    return !bytes.empty() &&
+           device.write(reinterpret_cast<const char *>(bytes.data()),
+                        static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// Draws the page into output; the reason when it cannot be drawn.
+std::optional<std::string> draw(const PageSource &source, const RenderRequest &request,
+                                CRenderOutput &output)
+{
+    if (request.format == "pdf")
+        return RenderPagePdf(source, output.device())
+                   ? std::nullopt
+                   : std::optional<std::string>("无法生成 PDF 页面");
+    if (request.format == "svg")
+        return RenderPageSvg(source, output.device())
+                   ? std::nullopt
+                   : std::optional<std::string>("无法生成 SVG 页面");
+    const PixelSize size = ScrollSize(source.paper, request.zoom, request.dpi, request.dpi);
+    if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
+        return tooLarge;
+    const QImage image = RenderPageImage(source, request.dpi, request.dpi);
+    if (image.isNull())
+        return PictureMemoryProblem(size);
+    if (!writeRaster(image, request, output.device()))
+        return FileMessages::cannotWrite(request.output,
+                                         output.device().errorString().toStdString());
+    return std::nullopt;
 }
 
 } // namespace
@@ -195,17 +225,26 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    bool written = false;
-    if (request.format == "pdf") {
-        written = RenderPagePdf(source, QString::fromStdString(request.output));
-    } else if (request.format == "svg") {
-        written = RenderPageSvg(source, QString::fromStdString(request.output));
-    } else {
-        const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-        written = !image.isNull() && writeRaster(image, request);
+    // Nothing is left at the output's name unless the whole drawing was written.
+    Expected<std::unique_ptr<CRenderOutput>> output = CRenderOutput::create(request.output);
+    if (!output) {
+        std::cerr << "korimo-cli render: could not write '" << request.output
+                  << "': " << output.problem().message() << '\n';
+        return 1;
     }
-    if (!written) {
-        std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
+    std::optional<std::string> failed;
+    try {
+        failed = draw(source, request, **output);
+    } catch (const std::bad_alloc &) {
+        failed = "内存不足, 无法完成绘图";
+    }
+    if (!failed) {
+        if (Outcome committed = (*output)->commit(); !committed)
+            failed = committed.problem().message();
+    }
+    if (failed) {
+        std::cerr << "korimo-cli render: could not write '" << request.output << "': " << *failed
+                  << '\n';
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
+#include "core/storage/project_io.h"
 
 #include <fstream>
 
@@ -120,6 +121,33 @@ TEST_F(CliProtectionTest, TableCutsHugeCellsAndEscapesControlCharacters)
         EXPECT_NE(run.out.find("A\\x1b[2J\\x1b]0;pwned\\x07\\x00B"), std::string::npos) << run.out;
     }
     EXPECT_NE(runCli({"show", hostile}).out.find("P\\x1b[31m"), std::string::npos);
+}
+
+// copy never writes a project over the library, and a bad target stops it before
+// the library is touched.
+TEST_F(CliProtectionTest, CopyRefusesTheLibraryAndFoldersAndLeavesTheLibraryAlone)
+{
+    CKorimoDoc doc;
+    oneWork(doc, "甲");
+    doc.m_resourceLib.push_back({"R1", "人工", "工日", 1.0f, "人工", 1.0f});
+    const std::filesystem::path library = m_dir / "ziyuan.dat";
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "p.dat", library).ok());
+    const std::string library0 = readWholeFile(library);
+    const std::vector<std::string> env = {"KORIMO_LIBRARY=" + library.string()};
+    std::filesystem::create_directory(m_dir / "adir");
+
+    const CliRun ontoLibrary = runCli({"copy", (m_dir / "p.dat").string(), library.string()}, env);
+    EXPECT_EQ(ontoLibrary.exitCode, 1);
+    EXPECT_NE(ontoLibrary.err.find("请换一个文件名"), std::string::npos) << ontoLibrary.err;
+    const CliRun ontoFolder =
+        runCli({"copy", (m_dir / "p.dat").string(), (m_dir / "adir").string()}, env);
+    EXPECT_EQ(ontoFolder.exitCode, 1);
+    EXPECT_NE(ontoFolder.err.find("这是一个文件夹"), std::string::npos) << ontoFolder.err;
+    EXPECT_EQ(readWholeFile(library), library0);
+    // And the library still opens with the project.
+    EXPECT_EQ(runCli({"show", (m_dir / "p.dat").string()}, env).exitCode, 0);
+    EXPECT_EQ(
+        runCli({"copy", (m_dir / "p.dat").string(), (m_dir / "q.dat").string()}, env).exitCode, 0);
 }
 
 } // namespace

@@ -45,9 +45,10 @@ QImage RenderPageImage(const PageSource &source, int resolutionX, int resolution
     return image;
 }
 
-bool RenderPagePdf(const PageSource &source, const QString &path)
+namespace {
+
+bool drawPdf(const PageSource &source, QPdfWriter &writer)
 {
-    QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
     const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
     if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
@@ -58,6 +59,48 @@ bool RenderPagePdf(const PageSource &source, const QString &path)
         return false;
     RenderPage(painter, source, kPdfResolution, kPdfResolution, PageOutput::Print);
     return painter.end();
+}
+
+QSize svgSize(const PageSource &source)
+{
+    return QSize(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
+                 qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
+}
+
+bool drawSvg(const PageSource &source, QSvgGenerator &generator, QSize size)
+{
+    generator.setResolution(kSvgResolution);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    RenderPage(painter, source, kSvgResolution, kSvgResolution, PageOutput::Print);
+    return painter.end();
+}
+
+} // namespace
+
+bool RenderPagePdf(const PageSource &source, const QString &path)
+{
+    QPdfWriter writer(path);
+    return drawPdf(source, writer);
+}
+
+bool RenderPagePdf(const PageSource &source, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    return drawPdf(source, writer);
+}
+
+bool RenderPageSvg(const PageSource &source, QIODevice &device)
+{
+    const QSize size = svgSize(source);
+    if (size.isEmpty())
+        return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    return drawSvg(source, generator, size);
 }
 
 bool RenderPageSvg(const PageSource &source, const QString &path)

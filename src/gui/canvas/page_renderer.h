@@ -4,6 +4,7 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/view_settings.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -35,5 +36,9 @@ QImage RenderPageImage(const PageSource &source, int resolutionX, int resolution
 // file cannot be written.
 bool RenderPagePdf(const PageSource &source, const QString &path);
 bool RenderPageSvg(const PageSource &source, const QString &path);
+// The same onto an open device (a file opened by its bytes, a buffer); false when
+// the device reports an error.
+bool RenderPagePdf(const PageSource &source, QIODevice &device);
+bool RenderPageSvg(const PageSource &source, QIODevice &device);
 
 } // namespace korimo

@@ -1,5 +1,7 @@
 #include "gui/view/picture_export.h"
 
+#include "core/drawing/picture_limit.h"
+
 #include "core/drawing/bmp_writer.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/message_box.h"
@@ -60,10 +62,12 @@ std::optional<QString> SavePicture(const QString &path, PictureFormat format, co
     const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
         return QStringLiteral("纸张大小未知,不能生成图片!");
+    if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
+        return QString::fromStdString(*tooLarge);
     const QImage image =
         RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
-        return writeFailed(path, QStringLiteral("图片太大,内存不足"));
+        return QString::fromStdString(PictureMemoryProblem(size));
     if (format == PictureFormat::Png) {
         QImageWriter writer(path, "png");
         if (!writer.write(image))
