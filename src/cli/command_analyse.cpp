@@ -148,6 +148,12 @@ int runAnalyse(CliArgs args)
         std::cerr << AnalysisText::kNoWorkingDayMessage << '\n';
         return 2;
     }
+    if (outcome.m_status == AnalysisOutcome::Status::OutOfDates) {
+        std::cerr << TextTable::escapeControls(TextCodec::displayText(
+                         AnalysisText::dateRangeMessage(outcome.m_strLoopWork)))
+                  << '\n';
+        return 2;
+    }
 
     if (output) {
         if (const Outcome saved = ProjectIo::save(doc, *output, library); !saved) {

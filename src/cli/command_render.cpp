@@ -208,6 +208,11 @@ int runRender(CliArgs args)
             std::cerr << "korimo-cli render: " << AnalysisText::kNoWorkingDayMessage << '\n';
             return 1;
         }
+        if (outcome.m_status == AnalysisOutcome::Status::OutOfDates) {
+            std::cerr << "korimo-cli render: "
+                      << AnalysisText::dateRangeMessage(outcome.m_strLoopWork) << '\n';
+            return 1;
+        }
     }
 
     ViewSettings settings;

@@ -102,6 +102,12 @@ void CDocumentManager::OnAnalyse()
                                      QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
                                      QMessageBox::Warning, QMessageBox::Ok});
         break;
+    case AnalysisOutcome::Status::OutOfDates:
+        showMessage(dialogParent(),
+                    {noticeCaption(),
+                     QString::fromStdString(AnalysisText::dateRangeMessage(outcome.m_strLoopWork)),
+                     QMessageBox::Warning, QMessageBox::Ok});
+        break;
     }
     // Also after a refused run: the list and the drawing show the stored results.
     attachWorkList();
