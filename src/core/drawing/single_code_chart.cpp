@@ -85,15 +85,36 @@ void DrawConnectorInto(CCanvas &dc, const CDraw &draw, BoxOrigin from, const CGo
 }
 
 // Works by start node number, each group in list order, so a work's successors are
-// found without walking the whole list for every box.
+// found without walking the whole list for every box. Works already drawn are
+// skipped by pointers that jump over them (a union-find with path halving), so a
+// group that many boxes lead into (every node 1, say) is not walked again for
+// each of them: the whole walk stays near linear.
 class CSuccessorIndex
 {
 public:
     explicit CSuccessorIndex(const std::vector<const CGongZuo *> &works)
+        : m_positionOf(works.size()), m_nextUndrawn(works.size() + 1)
     {
         for (std::size_t i = 0; i < works.size(); ++i)
             m_byStart.emplace_back(works[i]->m_nStartNode, i);
         std::sort(m_byStart.begin(), m_byStart.end());
+        for (std::size_t position = 0; position < m_byStart.size(); ++position)
+            m_positionOf[m_byStart[position].second] = position;
+        for (std::size_t position = 0; position < m_nextUndrawn.size(); ++position)
+            m_nextUndrawn[position] = position;
+    }
+
+    void MarkDrawn(std::size_t work) { m_nextUndrawn[m_positionOf[work]] = m_positionOf[work] + 1; }
+
+    // The first position from position on whose work is not drawn yet (the size
+    // of the index when there is none).
+    std::size_t FirstUndrawn(std::size_t position)
+    {
+        while (m_nextUndrawn[position] != position) {
+            m_nextUndrawn[position] = m_nextUndrawn[m_nextUndrawn[position]];
+            position = m_nextUndrawn[position];
+        }
+        return position;
     }
 
     // Positions into m_byStart of the works starting at node.
@@ -120,6 +141,8 @@ private:
     };
 
     std::vector<std::pair<std::int32_t, std::size_t>> m_byStart;
+    std::vector<std::size_t> m_positionOf;
+    std::vector<std::size_t> m_nextUndrawn;
 };
 
 class CSingleCodeWalk
@@ -137,6 +160,7 @@ public:
             if (m_works[i]->m_nStartNode != 1 || m_drawn[i])
                 continue;
             m_drawn[i] = true;
+            m_index.MarkDrawn(i);
             DrawBox(m_dc, m_draw, *m_works[i], BoxAt(0, m_works[i]->m_nRow));
             DrawSubtree(i);
         }
@@ -173,14 +197,14 @@ private:
         std::vector<Frame> stack{FrameOf(root, 0)};
         while (!stack.empty()) {
             Frame &top = stack.back();
+            top.next = std::min(m_index.FirstUndrawn(top.next), top.end);
             if (top.next == top.end) {
                 stack.pop_back();
                 continue;
             }
             const std::size_t successor = m_index.WorkAt(top.next++);
-            if (m_drawn[successor])
-                continue;
             m_drawn[successor] = true;
+            m_index.MarkDrawn(successor);
             const CGongZuo &from = *m_works[top.work];
             const CGongZuo &to = *m_works[successor];
             const std::int64_t column = top.column + 1;
