@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Libraries from the linked binaries (dpkg-shlibdeps), plus what is loaded at run time:
 # the Chinese faces the drawings ask for and Qt's own Chinese dialog texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 
 include(CPack)

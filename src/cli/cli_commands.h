@@ -25,5 +25,7 @@ int runCopy(CliArgs args);
 int runRender(CliArgs args);
 int runAnalyse(CliArgs args);
 int runGenerate(CliArgs args);
+int runConvert(CliArgs args);
+int runProgress(CliArgs args);
 
 } // namespace korimo

@@ -11,6 +11,7 @@
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/file_messages.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
     "       [--password PW]\n";
 constexpr int kMaxDpi = 1200;
 
@@ -49,6 +51,11 @@ struct RenderRequest
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    // The display options of "显示设置"; floats are drawn only when analysed here.
+    bool floats = false;
+    bool wavyFreeFloat = false;
+    bool ganttFloat = false;
+    bool curveEarliest = false;
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -95,6 +102,10 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"paper"},
                                   {"portrait", false},
                                   {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false},
                                   {"password"}});
     if (!line.accepted())
         return line.refusal();
@@ -103,6 +114,10 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
+    request.floats = line.isSet("floats");
+    request.wavyFreeFloat = line.isSet("wavy-free-float");
+    request.ganttFloat = line.isSet("gantt-float");
+    request.curveEarliest = line.isSet("curve-earliest");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
@@ -157,14 +172,13 @@ bool writeRaster(const QImage &image, const RenderRequest &request, QIODevice &d
 std::optional<std::string> draw(const PageSource &source, const RenderRequest &request,
                                 CRenderOutput &output)
 {
-    if (request.format == "pdf")
-        return RenderPagePdf(source, output.device())
-                   ? std::nullopt
-                   : std::optional<std::string>("无法生成 PDF 页面");
-    if (request.format == "svg")
-        return RenderPageSvg(source, output.device())
-                   ? std::nullopt
-                   : std::optional<std::string>("无法生成 SVG 页面");
+    if (request.format == "pdf" || request.format == "svg") {
+        const Outcome drawn = request.format == "pdf" ? RenderPagePdf(source, output.device())
+                                                      : RenderPageSvg(source, output.device());
+        if (!drawn)
+            return drawn.problem().message();
+        return std::nullopt;
+    }
     const PixelSize size = ScrollSize(source.paper, request.zoom, request.dpi, request.dpi);
     if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
         return tooLarge;
@@ -196,6 +210,9 @@ int runRender(CliArgs args)
     }
     if (!passwordAccepted(doc, request.password, request.file, "render"))
         return 1;
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
         const AnalysisOutcome outcome = analyseNetwork(doc);
@@ -218,6 +235,10 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_bShowFloats = request.floats;
+    settings.m_bWavyFreeFloat = request.wavyFreeFloat;
+    settings.m_bShowGanttFloat = request.ganttFloat;
+    settings.m_bCurveByEarliest = request.curveEarliest;
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};

@@ -93,7 +93,7 @@ TEST_P(PdfTextTest, SampleReadsBackAsDrawn)
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("sample.pdf"));
-    ASSERT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, path));
+    ASSERT_TRUE(RenderPagePdf({doc, settings, kDefaultPaper}, path).ok());
     QString text;
     ASSERT_TRUE(readBack(path, text));
 

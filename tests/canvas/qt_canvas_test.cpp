@@ -216,11 +216,14 @@ TEST(PageImageTest, ZoomDoublesThePictureAndVectorFilesAreWritten)
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_TRUE(
-        RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf"))));
+        RenderPagePdf({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.pdf")))
+            .ok());
     EXPECT_TRUE(
-        RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg"))));
+        RenderPageSvg({doc, settings, kDefaultPaper}, dir.filePath(QStringLiteral("page.svg")))
+            .ok());
     EXPECT_FALSE(
-        RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf")));
+        RenderPagePdf({doc, settings, kDefaultPaper}, QStringLiteral("/nonexistent-dir/page.pdf"))
+            .ok());
 }
 
 TEST(PageImageTest, SkippingWhatCannotReachTheDeviceKeepsThePicture)

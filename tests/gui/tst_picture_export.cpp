@@ -61,8 +61,7 @@ private slots:
         QTemporaryDir dir;
         ViewSettings settings;
         const QString path = dir.filePath(QStringLiteral("page.bmp"));
-        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
-                 std::nullopt);
+        QVERIFY(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96).ok());
         const QByteArray bmp = readAll(path);
         QCOMPARE(bmp.size(), 2528310);
         QCOMPARE(bmp.left(2), QByteArray("BM"));
@@ -83,8 +82,7 @@ private slots:
         QVERIFY(inked > 500);
 
         settings.m_nZoom = 2;
-        QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
-                 std::nullopt);
+        QVERIFY(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96).ok());
         const QByteArray zoomed = readAll(path);
         QCOMPARE(le32(zoomed, 18), 2194);
         QCOMPARE(le32(zoomed, 22), 1536);
@@ -103,8 +101,8 @@ private slots:
              {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
             settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
             const QString path = dir.filePath(QStringLiteral("mode.bmp"));
-            QCOMPARE(SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96),
-                     std::nullopt);
+            QVERIFY(
+                SavePicture(path, PictureFormat::Bmp, doc, settings, kDefaultPaper, 96, 96).ok());
             const QByteArray bmp = readAll(path);
             QCOMPARE(bmp.size(), 2528310);
             QVERIFY(bmp != previous);
@@ -125,11 +123,9 @@ private slots:
         QCOMPARE(PictureFormatOf(QStringLiteral("x.BMP")), PictureFormat::Bmp);
         QCOMPARE(PictureFormatOf(QStringLiteral("noext")), PictureFormat::Bmp);
 
-        QCOMPARE(SavePicture(png, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96),
-                 std::nullopt);
+        QVERIFY(SavePicture(png, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96).ok());
         QCOMPARE(QImage(png).size(), QSize(1097, 768));
-        QCOMPARE(SavePicture(pdf, PictureFormat::Pdf, doc, settings, kDefaultPaper, 96, 96),
-                 std::nullopt);
+        QVERIFY(SavePicture(pdf, PictureFormat::Pdf, doc, settings, kDefaultPaper, 96, 96).ok());
         QVERIFY(readAll(pdf).startsWith("%PDF"));
     }
 
@@ -141,12 +137,14 @@ private slots:
         const QString missing = QStringLiteral("/nonexistent-dir/page");
         for (const PictureFormat format :
              {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Pdf}) {
-            const auto problem = SavePicture(missing, format, doc, settings, kDefaultPaper, 96, 96);
-            QVERIFY(problem.has_value());
-            QVERIFY2(problem->contains(QStringLiteral("nonexistent-dir")), qPrintable(*problem));
+            const Outcome saved =
+                SavePicture(missing, format, doc, settings, kDefaultPaper, 96, 96);
+            QVERIFY(!saved.ok());
+            const QString problem = QString::fromStdString(saved.problem().message());
+            QVERIFY2(problem.contains(QStringLiteral("nonexistent-dir")), qPrintable(problem));
         }
-        QVERIFY(SavePicture(missing, PictureFormat::Bmp, doc, settings, PaperSize{0, 0}, 96, 96)
-                    .has_value());
+        QVERIFY(
+            !SavePicture(missing, PictureFormat::Bmp, doc, settings, PaperSize{0, 0}, 96, 96).ok());
     }
 
     void commandAsksWritesAndConfirms()
@@ -191,9 +189,9 @@ private slots:
         QCOMPARE(written.size(),
                  54 + static_cast<int>(BmpRowSizeOf(view)) * view.scrollSize().m_nHeight);
         const QString unscrolled = dir.filePath(QStringLiteral("reference.bmp"));
-        QCOMPARE(SavePicture(unscrolled, PictureFormat::Bmp, doc, view.settings(), view.paper(),
-                             view.resolutionX(), view.resolutionY()),
-                 std::nullopt);
+        QVERIFY(SavePicture(unscrolled, PictureFormat::Bmp, doc, view.settings(), view.paper(),
+                            view.resolutionX(), view.resolutionY())
+                    .ok());
         QCOMPARE(written, readAll(unscrolled));
 
         messages.clear();

@@ -98,8 +98,9 @@ std::unique_ptr<CRecoveryKeeper> TestRecoveryKeeper::makeKeeper()
 
 void TestRecoveryKeeper::leaveCopy(const char *projectName, const std::string &path)
 {
-    std::unique_ptr<CRecoveryCopy> copy;
-    QVERIFY(CRecoveryCopy::claim(folder(), copy).ok());
+    const Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder());
+    QVERIFY(claimed.ok());
+    CRecoveryCopy *copy = claimed->get();
     CKorimoDoc left;
     fillProject(left, projectName);
     QVERIFY(copy->write(left, path).ok());
@@ -110,8 +111,7 @@ std::string TestRecoveryKeeper::copiedProject(const CRecoveryKeeper &keeper) con
     if (!keeper.copy() || !keeper.copy()->exists())
         return {};
     CKorimoDoc back;
-    std::string path;
-    if (!keeper.copy()->restore(back, path))
+    if (!keeper.copy()->restore(back))
         return "(damaged)";
     return back.m_strProject;
 }
@@ -133,10 +133,10 @@ void TestRecoveryKeeper::copiesOnceAfterIdleWhileModified()
     QTRY_COMPARE(written.count(), 1);
 
     CKorimoDoc back;
-    std::string path;
-    QVERIFY(keeper->copy()->restore(back, path).ok());
+    const Expected<std::string> path = keeper->copy()->restore(back);
+    QVERIFY(path.ok());
     QCOMPARE(back.m_strProject, std::string("改过的工程"));
-    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(path)), m_strProjectPath);
+    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(*path)), m_strProjectPath);
     QCOMPARE(back.m_resourceLib, m_doc.m_resourceLib);
 
     // Without another change nothing is written again, announced or not.
@@ -190,8 +190,7 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     QTRY_COMPARE_WITH_TIMEOUT(
         [&] {
             CKorimoDoc back;
-            std::string path;
-            return keeper->copy()->restore(back, path) ? back.m_works[0].m_strName : std::string();
+            return keeper->copy()->restore(back) ? back.m_works[0].m_strName : std::string();
         }(),
         std::string("又改过"), 5000);
     m_doc.SetModifiedFlag(false);

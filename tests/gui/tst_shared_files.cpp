@@ -96,8 +96,7 @@ void TestSharedFiles::runOtherEditor(const std::function<void(CKorimoDoc &)> &ch
     std::thread other([&] {
         CKorimoDoc doc;
         ProjectIo::KnownFiles known;
-        bool emptied = false;
-        if (!ProjectIo::open(doc, fsPath("p.dat"), fsPath("ziyuan.dat"), emptied, &known))
+        if (!ProjectIo::open(doc, fsPath("p.dat"), fsPath("ziyuan.dat"), &known))
             return;
         change(doc);
         saved = ProjectIo::save(doc, fsPath("p.dat"), fsPath("ziyuan.dat"), &known).ok();

@@ -72,19 +72,22 @@ std::vector<std::uint8_t> EncodeBmp(const RgbRaster &raster, int resolutionX, in
     return out;
 }
 
-bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
-                  int resolutionY)
+Outcome WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
+                     int resolutionY)
 {
+    const Problem failed("无法创建或写入文件");
     const std::vector<std::uint8_t> bytes = EncodeBmp(raster, resolutionX, resolutionY);
     if (bytes.empty())
-        return false;
+        return failed;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
-        return false;
+        return failed;
     file.write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     file.close();
-    return !file.fail();
+    if (file.fail())
+        return failed;
+    return Outcome::done();
 }
 
 } // namespace korimo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,9 +31,9 @@ std::int32_t BmpPixelsPerMetre(int resolution);
 // size field can describe.
 std::vector<std::uint8_t> EncodeBmp(const RgbRaster &raster, int resolutionX, int resolutionY);
 
-// Creates or empties the file and writes the picture; false when the picture cannot
-// be encoded or the file cannot be written completely.
-bool WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
-                  int resolutionY);
+// Creates or empties the file and writes the picture; fails ("无法创建或写入文件") when
+// the picture cannot be encoded or the file cannot be written completely.
+Outcome WriteBmpFile(const std::string &path, const RgbRaster &raster, int resolutionX,
+                     int resolutionY);
 
 } // namespace korimo

@@ -4,6 +4,7 @@
 #include "core/model/ole_date.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -20,21 +21,6 @@ void headRight(const CDraw &draw, CCanvas &dc, int tipX, int tipY)
 {
     draw.DrawLine(dc, tipX - kHeadLength, tipY - kHeadHalfWidth, tipX, tipY);
     draw.DrawLine(dc, tipX - kHeadLength, tipY + kHeadHalfWidth, tipX, tipY);
-}
-
-int daysInMonth(int year, int month)
-{
-    switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    case 2:
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-    default:
-        return 31;
-    }
 }
 
 // Nothing for a stored date that is no day (not a number, out of range); the
@@ -83,6 +69,26 @@ void CDraw::DrawDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2) const
     DrawLine(dc, x1, y1, x1, middle);
     DrawLine(dc, x1, middle, x2, middle);
     DrawLine(dc, x2, middle, x2, y2);
+    dummyHead(dc, x2, y1, y2);
+}
+
+void CDraw::DrawWavyDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2, int waveFrom,
+                               int waveTo) const
+{
+    if (y1 == y2) {
+        DrawWavyLine(dc, waveFrom, y1, waveTo, y2);
+        headRight(*this, dc, x2 - kNodeRadius, y2);
+        return;
+    }
+    const int middle = (y1 + y2) / 2;
+    DrawLine(dc, x1, y1, x1, middle);
+    DrawWavyLine(dc, waveFrom, middle, waveTo, middle);
+    DrawLine(dc, x2, middle, x2, y2);
+    dummyHead(dc, x2, y1, y2);
+}
+
+void CDraw::dummyHead(CCanvas &dc, int x2, int y1, int y2) const
+{
     if (y2 > y1) {
         const int tipY = y2 - kNodeRadius;
         DrawLine(dc, x2 - kHeadHalfWidth, tipY - kHeadLength, x2, tipY);
@@ -130,7 +136,7 @@ void CDraw::SetMonthEnd(double &date) const
     auto ymd = dateOf(date);
     if (!ymd)
         return;
-    ymd->day = daysInMonth(ymd->year, ymd->month);
+    ymd->day = OleDate::daysInMonth(ymd->year, ymd->month);
     date = OleDate::fromYmd(*ymd);
 }
 
@@ -139,14 +145,11 @@ void CDraw::SetNextMonthStart(double &date) const
     auto ymd = dateOf(date);
     if (!ymd)
         return;
-    if (ymd->month >= 12) {
-        ymd->year += 1;
-        ymd->month = 1;
-    } else {
-        ymd->month += 1;
-    }
-    ymd->day = 1;
-    date = OleDate::fromYmd(*ymd);
+    const std::chrono::year_month next =
+        std::chrono::year{ymd->year} / std::chrono::month{static_cast<unsigned>(ymd->month)} +
+        std::chrono::months{1};
+    date = OleDate::fromYmd(
+        {static_cast<int>(next.year()), static_cast<int>(static_cast<unsigned>(next.month())), 1});
 }
 
 } // namespace korimo

@@ -4,6 +4,7 @@
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/resource_usage.h"
+#include "core/model/working_calendar.h"
 
 #include <algorithm>
 #include <climits>
@@ -98,7 +99,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     const auto shown = FindShownResource(doc.m_resourceLib);
     if (!shown)
         return;
-    const CResourceUsage usage(doc.m_works, shown->m_strCode);
+    const CWorkingCalendar calendar(doc);
+    const CResourceUsage usage = axes.m_bByEarliestTimes
+                                     ? CResourceUsage(doc.m_works, shown->m_strCode, calendar)
+                                     : CResourceUsage(doc.m_works, shown->m_strCode);
     const float peak = usage.Peak();
     // Sums of huge amounts can overflow to infinity; such a curve has no scale.
     if (!(peak > 0.0f) || !std::isfinite(peak))

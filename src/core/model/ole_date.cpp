@@ -1,5 +1,6 @@
 #include "core/model/ole_date.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -9,19 +10,8 @@ namespace OleDate {
 
 namespace {
 
-// Day 0 (1899-12-30) counted from 1970-01-01.
+// Day 0 (1899-12-30) counted from 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr std::int64_t kEpochOffset = -25569;
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 } // namespace
 
@@ -35,32 +25,44 @@ std::optional<std::int64_t> wholeDay(double value)
     return static_cast<std::int64_t>(day);
 }
 
+std::chrono::year_month_day civilDate(const Ymd &ymd)
+{
+    return std::chrono::year{ymd.year} / std::chrono::month{static_cast<unsigned>(ymd.month)} /
+           std::chrono::day{static_cast<unsigned>(ymd.day)};
+}
+
+Ymd ymdOf(const std::chrono::year_month_day &date)
+{
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
 std::int64_t dayFromYmd(const Ymd &ymd)
 {
-    return daysFromCivil(ymd.year, static_cast<unsigned>(ymd.month),
-                         static_cast<unsigned>(ymd.day)) -
-           kEpochOffset;
+    // A day past the month's end counts on into the next month, as sys_days defines it.
+    const std::chrono::sys_days days{civilDate(ymd)};
+    return days.time_since_epoch().count() - kEpochOffset;
 }
 
 Ymd ymdFromDay(std::int64_t day)
 {
-    const std::int64_t z = day + kEpochOffset + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+    const std::chrono::sys_days days{std::chrono::days{day + kEpochOffset}};
+    return ymdOf(std::chrono::year_month_day{days});
+}
+
+int daysInMonth(int year, int month)
+{
+    const std::chrono::year_month_day_last last{
+        std::chrono::year{year},
+        std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 int weekdayMonday0(std::int64_t day)
 {
-    // 1899-12-30 was a Saturday (5 with Monday = 0).
-    const std::int64_t w = (day + 5) % 7;
-    return static_cast<int>(w < 0 ? w + 7 : w);
+    const std::chrono::weekday weekday{
+        std::chrono::sys_days{std::chrono::days{day + kEpochOffset}}};
+    return static_cast<int>(weekday.iso_encoding()) - 1;
 }
 
 double fromYmd(const Ymd &ymd)

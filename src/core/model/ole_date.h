@@ -26,8 +26,12 @@ inline constexpr std::int64_t kMaxDay = 2958465;
 // Not-a-number and values outside the representable range give nullopt.
 std::optional<std::int64_t> wholeDay(double value);
 
+// Day numbers within kMinDay..kMaxDay; the civil calendar is std::chrono's proleptic
+// Gregorian one.
 std::int64_t dayFromYmd(const Ymd &ymd);
 Ymd ymdFromDay(std::int64_t day);
+// 28 to 31; month 1 to 12.
+int daysInMonth(int year, int month);
 // 0 = Monday ... 6 = Sunday.
 int weekdayMonday0(std::int64_t day);
 

@@ -1,5 +1,6 @@
 #include "core/storage/file_input.h"
 
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_messages.h"
 
 #include <fcntl.h>
@@ -20,9 +21,9 @@ Expected<std::optional<std::string>> readFile(const std::filesystem::path &path,
 {
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
     // not change reads of a regular file, the only kind read on.
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0));
-    if (fd < 0) {
+    const CFileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0)));
+    if (!fd.isOpen()) {
         const int error = errno;
         if (error == ENOENT)
             return std::optional<std::string>();
@@ -31,39 +32,29 @@ Expected<std::optional<std::string>> readFile(const std::filesystem::path &path,
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd.get(), &info) != 0) {
         const int error = errno;
-        ::close(fd);
         return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(info.st_mode))
         return Problem(FileMessages::notRegularFile(path));
-    }
-    if (ownOnly && info.st_uid != ::geteuid()) {
-        ::close(fd);
+    if (ownOnly && info.st_uid != ::geteuid())
         return Problem(FileMessages::cannotOpen(path, "文件属于其他用户"));
-    }
     std::string bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
+            return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(errno)));
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > limit) {
-            ::close(fd);
+        if (bytes.size() > limit)
             return FileMessages::damaged(path, Problem("文件太长"));
-        }
     }
-    ::close(fd);
     return std::optional<std::string>(std::move(bytes));
 }
 

@@ -1,5 +1,6 @@
 #include "core/storage/file_output.h"
 
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_messages.h"
 
 #include <dirent.h>
@@ -27,16 +28,9 @@ Problem writeFailure(const std::filesystem::path &target, int error)
 class CPosixOutputFile final : public COutputFile
 {
 public:
-    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, int fd)
-        : m_path(std::move(path)), m_target(std::move(target)), m_nFd(fd)
+    CPosixOutputFile(std::filesystem::path path, std::filesystem::path target, CFileDescriptor fd)
+        : m_path(std::move(path)), m_target(std::move(target)), m_fd(std::move(fd))
     {
-    }
-    CPosixOutputFile(const CPosixOutputFile &) = delete;
-    CPosixOutputFile &operator=(const CPosixOutputFile &) = delete;
-    ~CPosixOutputFile() override
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
     }
 
     const std::filesystem::path &path() const override { return m_path; }
@@ -44,7 +38,7 @@ public:
     Outcome write(std::string_view bytes) override
     {
         while (!bytes.empty()) {
-            const ssize_t written = ::write(m_nFd, bytes.data(), bytes.size());
+            const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
@@ -57,25 +51,22 @@ public:
 
     Outcome sync() override
     {
-        if (::fsync(m_nFd) != 0)
+        if (::fsync(m_fd.get()) != 0)
             return writeFailure(m_target, errno);
         return Outcome::done();
     }
 
     Outcome close() override
     {
-        const int fd = m_nFd;
-        m_nFd = -1;
-        // Some file systems report a failed write only here; never retry a close.
-        if (::close(fd) != 0)
-            return writeFailure(m_target, errno);
+        if (const int error = m_fd.close(); error != 0)
+            return writeFailure(m_target, error);
         return Outcome::done();
     }
 
 private:
     std::filesystem::path m_path;
     std::filesystem::path m_target;
-    int m_nFd = -1;
+    CFileDescriptor m_fd;
 };
 
 std::filesystem::path folderOf(const std::filesystem::path &path)
@@ -265,29 +256,31 @@ CPosixFileOutput::createTemp(const std::filesystem::path &target)
         const std::filesystem::path candidate =
             folder / (std::string(kTempPrefix) + randomLetters(8) + std::string(kTempSuffix));
         // 0666 lets the umask decide, as for any new file.
-        const int fd =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   m_bOwnerOnly ? 0600 : 0666);
-        if (fd < 0) {
+        CFileDescriptor fd(::open(candidate.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  m_bOwnerOnly ? 0600 : 0666));
+        if (!fd.isOpen()) {
             lastError = errno;
             continue;
         }
-        ::flock(fd, LOCK_EX);
+        ::flock(fd.get(), LOCK_EX);
         // The lock lives on in a second descriptor after the file is closed, until
         // the file is renamed into place or removed.
-        if (const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); lock >= 0)
+        if (const int lock = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0); lock >= 0)
             m_locks.emplace_back(candidate, lock);
-        struct stat existing = {};
+        struct stat existing
+        {
+        };
         if (m_bOwnerOnly) {
-            ::fchmod(fd, 0600);
+            ::fchmod(fd.get(), 0600);
         } else if (::stat(target.c_str(), &existing) == 0) {
             // Owner and group first: a change of owner may clear the set-id bits.
-            if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-                static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
-            ::fchmod(fd, existing.st_mode & 07777);
+            if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0)
+                static_cast<void>(::fchown(fd.get(), static_cast<uid_t>(-1), existing.st_gid));
+            ::fchmod(fd.get(), existing.st_mode & 07777);
         }
         return std::unique_ptr<COutputFile>(
-            std::make_unique<CPosixOutputFile>(candidate, target, fd));
+            std::make_unique<CPosixOutputFile>(candidate, target, std::move(fd)));
     }
     if (lastError == ENOENT || lastError == ENOTDIR)
         return Problem(FileMessages::cannotWrite(target, "文件夹 " + folder.string() + " 不存在"));
@@ -302,11 +295,9 @@ Outcome CPosixFileOutput::replace(const std::filesystem::path &from,
     release(from);
     // Make the new name durable too. The file is complete and in place either way,
     // so a folder that cannot be synced does not fail the save.
-    const int folder = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const CFileDescriptor folder(::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen())
+        ::fsync(folder.get());
     return Outcome::done();
 }
 

@@ -1,6 +1,7 @@
 #include "core/storage/project_io.h"
 
 #include "core/model/korimo_doc.h"
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_input.h"
 #include "core/storage/file_messages.h"
 #include "core/storage/library_file.h"
@@ -13,7 +14,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -137,25 +140,26 @@ Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 }
 
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath)
+             const std::filesystem::path &libraryPath, KnownFiles *known)
 {
-    bool emptied = false;
-    return open(doc, projectPath, libraryPath, emptied);
-}
-
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known)
-{
-    emptied = false;
-    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
+    const Expected<std::string> bytes = readProjectFile(projectPath);
     if (!bytes)
         return bytes.problem();
+    return openBytes(doc, *bytes, projectPath, libraryPath, known);
+}
 
-    emptied = true;
+Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
+{
+    return FileInput::readRegularFile(projectPath);
+}
+
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath, KnownFiles *known)
+{
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
-    if (!bytes->empty()) {
-        if (Outcome read = ProjectFile::read(*bytes, doc); !read) {
+    if (!bytes.empty()) {
+        if (Outcome read = ProjectFile::read(bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
             return FileMessages::damaged(projectPath, read.problem());
         }
@@ -171,7 +175,7 @@ Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
     if (known) {
-        known->project = stampOfBytes(*bytes, projectPath);
+        known->project = stampOfBytes(bytes, projectPath);
         known->library = doc.m_resourceLib;
         known->keptFromDisk.clear();
     }
@@ -237,7 +241,8 @@ void discardRefusedProject(CKorimoDoc &doc)
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions, KnownFiles *known)
 {
     const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
@@ -304,6 +309,24 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         return stagedProjectFile.problem();
     }
     const std::filesystem::path &stagedProject = *stagedProjectFile;
+    std::vector<std::filesystem::path> companionTargets;
+    std::vector<std::filesystem::path> stagedCompanions;
+    const auto removeStagedCompanions = [&](std::size_t from) {
+        for (std::size_t i = from; i < stagedCompanions.size(); ++i)
+            output.remove(stagedCompanions[i]);
+    };
+    for (const CompanionFile &companion : companions) {
+        companionTargets.push_back(resolveSaveTarget(companion.m_path));
+        Expected<std::filesystem::path> staged =
+            stageFile(output, companionTargets.back(), companion.m_bytes);
+        if (!staged) {
+            removeStagedCompanions(0);
+            output.remove(stagedLibrary);
+            output.remove(stagedProject);
+            return staged.problem();
+        }
+        stagedCompanions.push_back(std::move(*staged));
+    }
     // The project is the user's work: it goes first, and a library that then
     // cannot follow brings the previous project back.
     std::error_code error;
@@ -313,12 +336,14 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
+        removeStagedCompanions(0);
         if (keptPrevious)
             output.remove(previousProject);
         return replaced;
     }
     if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
         output.remove(stagedLibrary);
+        removeStagedCompanions(0);
         if (keptPrevious) {
             if (!output.replace(previousProject, projectTarget))
                 output.remove(previousProject);
@@ -329,6 +354,15 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     }
     if (keptPrevious)
         output.remove(previousProject);
+    // The library and the project are saved; a companion that cannot follow fails
+    // the save all the same, so the user tries again.
+    for (std::size_t i = 0; i < stagedCompanions.size(); ++i) {
+        if (Outcome replaced = output.replace(stagedCompanions[i], companionTargets[i]);
+            !replaced) {
+            removeStagedCompanions(i);
+            return replaced;
+        }
+    }
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(false);
     if (known) {
@@ -340,10 +374,16 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
+{
+    return save(doc, projectPath, libraryPath, output, {}, known);
+}
+
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     CPosixFileOutput output;
-    return save(doc, projectPath, libraryPath, output, known);
+    return save(doc, projectPath, libraryPath, output, {}, known);
 }
 
 } // namespace ProjectIo

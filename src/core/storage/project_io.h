@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,12 +56,17 @@ bool changedSince(const std::filesystem::path &path, const FileStamp &stamp);
 // be read doc is left as it was; when its contents or the library are unreadable,
 // doc is emptied again (a new project holding the library file's entries, if
 // those could be read) and the reason is returned. On success doc is not modified.
-// The caller then asks for the password when needsPassword says so; emptied tells
-// a failure that left doc alone from one that replaced its project.
+// The caller then asks for the password when needsPassword says so.
+// With known, what was read is remembered there for the next save.
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, bool &emptied, KnownFiles *known = nullptr);
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath);
+             const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
+
+// Open in its two steps, for a caller that must tell a failure that left doc alone
+// (the file could not be read) from one that replaced its project: the file's bytes,
+// then the open of those bytes, which always empties doc first.
+Expected<std::string> readProjectFile(const std::filesystem::path &projectPath);
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
 
 // The project file alone, for tools that only look at it: doc is emptied and
 // filled; on failure it is emptied again and the reason returned.
@@ -104,6 +110,19 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              KnownFiles *known = nullptr);
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
+
+// A file kept beside the project and saved with it (the progress sidecar).
+struct CompanionFile
+{
+    std::filesystem::path m_path;
+    std::string m_bytes;
+};
+
+// save, with companions staged together with the two files and renamed after the
+// project and the library; a failure before those renames leaves every file as it was.
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions, KnownFiles *known = nullptr);
 
 } // namespace ProjectIo
 

@@ -100,25 +100,23 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
     return folder / ("slot-" + std::to_string(slot) + std::string(suffix));
 }
 
-// The open lock file of the slot when its lock could be taken, else -1 with errno.
-int tryLockSlot(const fs::path &folder, int slot)
+// The open lock file of the slot when its lock could be taken, else none with errno.
+CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
+    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.isOpen())
+        return fd;
+    // A planted lock file (another user's, or not a plain file) is never used.
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         errno = EPERM;
-        return -1;
+        return CFileDescriptor(); // closing keeps errno
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return CFileDescriptor(); // closing keeps errno
     return fd;
 }
 
@@ -152,35 +150,35 @@ fs::path CRecoveryCopy::defaultFolder()
     return chooseFolder(folderInputsFromEnvironment());
 }
 
-Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
+Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &folder)
 {
-    copy.reset();
     if (folder.empty())
         return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
     if (Outcome made = makePrivateFolder(folder); !made)
-        return made;
+        return made.problem();
     // What writes killed half-way left behind.
     removeStaleTemporaries(folder);
 
+    std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
     const auto take = [&](int slot) {
-        const int fd = tryLockSlot(folder, slot);
-        if (fd < 0) {
+        CFileDescriptor lock = tryLockSlot(folder, slot);
+        if (!lock.isOpen()) {
             lastError = errno;
             return false;
         }
-        copy.reset(new CRecoveryCopy(folder, slot, fd));
+        copy.reset(new CRecoveryCopy(folder, slot, std::move(lock)));
         return true;
     };
     // A copy left by an editor that ended without removing it is offered first.
     std::error_code error;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (fs::exists(slotPath(folder, slot, ".copy"), error) && take(slot))
-            return Outcome::done();
+            return copy;
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (take(slot))
-            return Outcome::done();
+            return copy;
     }
     if (lastError == EWOULDBLOCK)
         return Problem("文件夹 " + folder.string() +
@@ -189,17 +187,14 @@ Outcome CRecoveryCopy::claim(const fs::path &folder, std::unique_ptr<CRecoveryCo
                                             FileMessages::systemErrorText(lastError)));
 }
 
-CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, int lockFd)
-    : m_folder(std::move(folder)), m_nSlot(slot), m_nLockFd(lockFd)
+CRecoveryCopy::CRecoveryCopy(fs::path folder, int slot, CFileDescriptor lock)
+    : m_folder(std::move(folder)), m_nSlot(slot), m_lock(std::move(lock))
 {
 }
 
-CRecoveryCopy::~CRecoveryCopy()
-{
-    // The lock file itself stays: unlinking it could let another editor lock a
-    // file that a third one has just opened by the same name.
-    ::close(m_nLockFd);
-}
+// Closing the lock file releases the slot. The file itself stays: unlinking it could
+// let another editor lock a file that a third one has just opened by the same name.
+CRecoveryCopy::~CRecoveryCopy() = default;
 
 fs::path CRecoveryCopy::sideFile() const
 {
@@ -218,10 +213,17 @@ fs::path CRecoveryCopy::libraryFile(char generation) const
 
 std::optional<std::int64_t> CRecoveryCopy::copyTime() const
 {
-    struct stat info = {};
+    struct stat info
+    {
+    };
     if (::lstat(sideFile().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+fs::path CRecoveryCopy::progressFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".progress-") + generation + ".json");
 }
 
 bool CRecoveryCopy::exists() const
@@ -231,7 +233,7 @@ bool CRecoveryCopy::exists() const
 }
 
 Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
-                             CFileOutput &output)
+                             CFileOutput &output, std::string_view progressBytes)
 {
     Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
     if (!libraryBytes)
@@ -249,9 +251,18 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
 
-    const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
-    const std::array<std::string, 3> contents = {std::move(*projectBytes), std::move(*libraryBytes),
-                                                 sideText(next, originalPath)};
+    // The progress file of the generation being filled is written only when there is
+    // progress; one left there by an earlier copy must not come back with this one.
+    std::vector<fs::path> targets = {projectFile(next), libraryFile(next)};
+    std::vector<std::string> contents = {std::move(*projectBytes), std::move(*libraryBytes)};
+    if (progressBytes.empty()) {
+        output.remove(progressFile(next));
+    } else {
+        targets.push_back(progressFile(next));
+        contents.emplace_back(progressBytes);
+    }
+    targets.push_back(sideFile());
+    contents.push_back(sideText(next, originalPath));
     std::vector<fs::path> staged;
     const auto discardStaged = [&](std::size_t from) {
         for (std::size_t i = from; i < staged.size(); ++i)
@@ -276,16 +287,35 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     }
     output.remove(projectFile(previous));
     output.remove(libraryFile(previous));
+    output.remove(progressFile(previous));
     return Outcome::done();
 }
 
-Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                             std::string_view progressBytes)
 {
     CPosixFileOutput output{CPosixFileOutput::OwnerOnly{}};
-    return write(doc, originalPath, output);
+    return write(doc, originalPath, output, progressBytes);
 }
 
-Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
+Expected<std::string> CRecoveryCopy::progressBytes() const
+{
+    const Expected<std::string> sideBytes =
+        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    if (!side)
+        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+    // A copy written before progress was kept has no such file.
+    Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(progressFile(side->generation));
+    if (!bytes)
+        return bytes.problem();
+    return std::move(*bytes).value_or(std::string());
+}
+
+Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
 {
     const Expected<std::string> sideBytes =
         FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
@@ -318,11 +348,10 @@ Outcome CRecoveryCopy::restore(CKorimoDoc &doc, std::string &originalPath) const
 
     doc.DeleteContents();
     if (Outcome read = ProjectFile::read(*projectBytes, doc); !read)
-        return read;
+        return read.problem();
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
-    originalPath = side->originalPath;
-    return Outcome::done();
+    return side->originalPath;
 }
 
 std::optional<std::string> CRecoveryCopy::originalPath() const
@@ -345,6 +374,7 @@ void CRecoveryCopy::remove()
     for (const char generation : {'a', 'b'}) {
         fs::remove(projectFile(generation), error);
         fs::remove(libraryFile(generation), error);
+        fs::remove(progressFile(generation), error);
     }
 }
 

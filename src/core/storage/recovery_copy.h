@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/expected.h"
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_output.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     // others may use it, or when every slot is taken. Lock files that are links or
     // belong to someone else are never used; copies are written 0600 and read only
     // when they belong to the user. Stale temporary files in the folder are removed.
-    static Outcome claim(const std::filesystem::path &folder, std::unique_ptr<CRecoveryCopy> &copy);
+    static Expected<std::unique_ptr<CRecoveryCopy>> claim(const std::filesystem::path &folder);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
     CRecoveryCopy &operator=(const CRecoveryCopy &) = delete;
@@ -68,13 +69,19 @@ public:
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
     // copy as it was and no temporary file behind.
-    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
-    Outcome write(const CKorimoDoc &doc, std::string_view originalPath);
+    // progressBytes is the progress sidecar as it would be saved (empty for none); it
+    // belongs to the same generation.
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output,
+                  std::string_view progressBytes = {});
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath,
+                  std::string_view progressBytes = {});
 
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
-    Outcome restore(CKorimoDoc &doc, std::string &originalPath) const;
+    Expected<std::string> restore(CKorimoDoc &doc) const;
+    // The progress sidecar's bytes of the copy restore reads; empty when it has none.
+    Expected<std::string> progressBytes() const;
 
     // The project's path the copy names, without reading the copy itself; nothing
     // when the copy's record is missing or damaged.
@@ -87,15 +94,16 @@ public:
     int slot() const { return m_nSlot; }
 
 private:
-    CRecoveryCopy(std::filesystem::path folder, int slot, int lockFd);
+    CRecoveryCopy(std::filesystem::path folder, int slot, CFileDescriptor lock);
 
     std::filesystem::path sideFile() const;
     std::filesystem::path projectFile(char generation) const;
     std::filesystem::path libraryFile(char generation) const;
+    std::filesystem::path progressFile(char generation) const;
 
     std::filesystem::path m_folder;
     int m_nSlot = 0;
-    int m_nLockFd = -1;
+    CFileDescriptor m_lock;
 };
 
 } // namespace korimo

@@ -18,6 +18,11 @@ constexpr int kPdfResolution = 1200;
 constexpr int kSvgResolution = 96;
 constexpr double kMmPerInch = 25.4;
 
+Problem cannotWrite()
+{
+    return Problem("无法创建或写入文件");
+}
+
 } // namespace
 
 void RenderPage(QPainter &painter, const PageSource &source, int pixelsPerInchX, int pixelsPerInchY,
@@ -45,70 +50,29 @@ QImage RenderPageImage(const PageSource &source, int resolutionX, int resolution
     return image;
 }
 
-namespace {
-
-bool drawPdf(const PageSource &source, QPdfWriter &writer)
+Outcome RenderPagePdf(const PageSource &source, const QString &path)
 {
+    QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
     const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
     if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
-        return false;
+        return cannotWrite();
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return cannotWrite();
     RenderPage(painter, source, kPdfResolution, kPdfResolution, PageOutput::Print);
-    return painter.end();
+    if (!painter.end())
+        return cannotWrite();
+    return Outcome::done();
 }
 
-QSize svgSize(const PageSource &source)
-{
-    return QSize(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
-                 qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
-}
-
-bool drawSvg(const PageSource &source, QSvgGenerator &generator, QSize size)
-{
-    generator.setResolution(kSvgResolution);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return false;
-    RenderPage(painter, source, kSvgResolution, kSvgResolution, PageOutput::Print);
-    return painter.end();
-}
-
-} // namespace
-
-bool RenderPagePdf(const PageSource &source, const QString &path)
-{
-    QPdfWriter writer(path);
-    return drawPdf(source, writer);
-}
-
-bool RenderPagePdf(const PageSource &source, QIODevice &device)
-{
-    QPdfWriter writer(&device);
-    return drawPdf(source, writer);
-}
-
-bool RenderPageSvg(const PageSource &source, QIODevice &device)
-{
-    const QSize size = svgSize(source);
-    if (size.isEmpty())
-        return false;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    return drawSvg(source, generator, size);
-}
-
-bool RenderPageSvg(const PageSource &source, const QString &path)
+Outcome RenderPageSvg(const PageSource &source, const QString &path)
 {
     const QSize size(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
                      qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
     if (size.isEmpty())
-        return false;
+        return cannotWrite();
     QSvgGenerator generator;
     generator.setFileName(path);
     generator.setResolution(kSvgResolution);
@@ -116,10 +80,49 @@ bool RenderPageSvg(const PageSource &source, const QString &path)
     generator.setViewBox(QRect(QPoint(0, 0), size));
     QPainter painter;
     if (!painter.begin(&generator))
-        return false;
+        return cannotWrite();
     RenderPage(painter, source, kSvgResolution, kSvgResolution, PageOutput::Print);
     painter.end();
-    return QFile::exists(path) && QFile(path).size() > 0;
+    if (!QFile::exists(path) || QFile(path).size() == 0)
+        return cannotWrite();
+    return Outcome::done();
+}
+
+Outcome RenderPagePdf(const PageSource &source, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(kPdfResolution);
+    const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
+    if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
+        return cannotWrite();
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return cannotWrite();
+    RenderPage(painter, source, kPdfResolution, kPdfResolution, PageOutput::Print);
+    if (!painter.end())
+        return cannotWrite();
+    return Outcome::done();
+}
+
+Outcome RenderPageSvg(const PageSource &source, QIODevice &device)
+{
+    const QSize size(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
+                     qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
+    if (size.isEmpty())
+        return cannotWrite();
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setResolution(kSvgResolution);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return cannotWrite();
+    RenderPage(painter, source, kSvgResolution, kSvgResolution, PageOutput::Print);
+    if (!painter.end())
+        return cannotWrite();
+    return Outcome::done();
 }
 
 } // namespace korimo

@@ -2,6 +2,7 @@
 
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/page_geometry.h"
+#include "core/model/expected.h"
 #include "core/model/view_settings.h"
 
 #include <QIODevice>
@@ -32,13 +33,12 @@ void RenderPage(QPainter &painter, const PageSource &source, int pixelsPerInchX,
 // positive size. Resolutions are stored as the image's dots per metre.
 QImage RenderPageImage(const PageSource &source, int resolutionX, int resolutionY);
 
-// Vector pages with the print scale, the page as large as the paper. False when the
-// file cannot be written.
-bool RenderPagePdf(const PageSource &source, const QString &path);
-bool RenderPageSvg(const PageSource &source, const QString &path);
-// The same onto an open device (a file opened by its bytes, a buffer); false when
-// the device reports an error.
-bool RenderPagePdf(const PageSource &source, QIODevice &device);
-bool RenderPageSvg(const PageSource &source, QIODevice &device);
+// Vector pages with the print scale, the page as large as the paper. Fails
+// ("无法创建或写入文件") when the file cannot be written.
+Outcome RenderPagePdf(const PageSource &source, const QString &path);
+Outcome RenderPageSvg(const PageSource &source, const QString &path);
+// The same onto an open device (a file opened by its bytes, a buffer).
+Outcome RenderPagePdf(const PageSource &source, QIODevice &device);
+Outcome RenderPageSvg(const PageSource &source, QIODevice &device);
 
 } // namespace korimo

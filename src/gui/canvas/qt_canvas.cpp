@@ -61,8 +61,8 @@ int toQtFlags(unsigned flags)
 
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
-    : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
+    : m_painter(painter), m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) /
+                                   double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
@@ -94,9 +94,9 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     QStringList families{toQString(font.face), QStringLiteral("SimSun"),
                          QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                          QStringLiteral("Noto Sans CJK SC")};
-    const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
-        return QFontDatabase::hasFamily(family);
-    });
+    const auto installed =
+        std::find_if(families.begin(), families.end(),
+                     [](const QString &family) { return QFontDatabase::hasFamily(family); });
     if (installed != families.end())
         families.move(static_cast<qsizetype>(installed - families.begin()), 0);
     QFont qfont;
@@ -124,7 +124,9 @@ void CQtCanvas::ApplyPen()
 {
     const CPen &pen = m_state.pen;
     QPen qpen(toQColor(pen.color));
-    qpen.setStyle(pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    qpen.setStyle(pen.style == PenStyle::Dot       ? Qt::DotLine
+                  : pen.style == PenStyle::DashDot ? Qt::DashDotLine
+                                                   : Qt::SolidLine);
     if (pen.width <= 0) {
         qpen.setWidth(0); // cosmetic: one device pixel
         qpen.setCapStyle(Qt::FlatCap);

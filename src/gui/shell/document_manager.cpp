@@ -2,6 +2,7 @@
 
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
@@ -162,13 +163,16 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
              QStringLiteral("不能打开文件“%1”:\n%2").arg(QDir::toNativeSeparators(path), reason),
              QMessageBox::Warning, QMessageBox::Ok});
     };
-    bool emptied = false;
-    const Outcome result = ProjectIo::open(m_doc, toPath(path), m_libraryPath, emptied, &m_known);
+    // A file that cannot even be read leaves the current project as it is.
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
+    if (!bytes) {
+        reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        return false;
+    }
+    const Outcome result =
+        ProjectIo::openBytes(m_doc, *bytes, toPath(path), m_libraryPath, &m_known);
     if (!result) {
         reportOpenFailure(reasonText(result));
-        // A file that cannot even be read leaves the current project as it is.
-        if (!emptied)
-            return false;
         // The project was emptied: it must not keep the old name, or a save would
         // overwrite that file with a project it never held.
         becomeUntitled();
@@ -188,6 +192,11 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
             return false;
         }
     }
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path));
+        !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     attachWorkList();
     setPathName(path);
     m_recent.add(m_strPathName);
@@ -255,7 +264,7 @@ bool CDocumentManager::doSave(const QString &path)
 {
     if (!mayOverwrite(path))
         return false;
-    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath, &m_known);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath, &m_known);
     if (!result) {
         showMessage(dialogParent(), {applicationTitle(),
                                      QStringLiteral("不能保存文件“%1”:\n%2")

@@ -1,6 +1,7 @@
 #include "gui/shell/recovery_keeper.h"
 
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "gui/common/message_box.h"
 
 #include <QDir>
@@ -16,10 +17,12 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
                                  const std::filesystem::path &folder, QObject *parent)
     : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath))
 {
-    if (Outcome claimed = CRecoveryCopy::claim(folder, m_pCopy); !claimed) {
+    Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder);
+    if (!claimed) {
         m_strSlotProblem = QString::fromStdString(claimed.problem().message());
         return;
     }
+    m_pCopy = std::move(*claimed);
     m_bLeftCopyUnsettled = m_pCopy->exists();
     m_nPolledChange = m_doc.ChangeCount();
 
@@ -82,7 +85,8 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
+    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString(),
+                                           ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
@@ -154,12 +158,12 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
-        std::string originalPath;
-        if (Outcome restored = m_pCopy->restore(m_doc, originalPath); restored) {
+        if (const Expected<std::string> restored = m_pCopy->restore(m_doc); restored) {
+            ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,
-                       QFile::decodeName(QByteArray::fromStdString(originalPath)), copyTime};
+                       QFile::decodeName(QByteArray::fromStdString(*restored)), copyTime};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),

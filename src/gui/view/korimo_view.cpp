@@ -4,10 +4,10 @@
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "gui/canvas/page_renderer.h"
+#include "gui/common/command_ids.h"
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
-#include "gui/common/command_ids.h"
 #include "gui/view/picture_export.h"
 
 #include <QMouseEvent>
@@ -129,9 +129,18 @@ void CKorimoView::OnZoomOut()
 
 void CKorimoView::OnDisplaySettings()
 {
-    if (CDisplayDlg::editSettings(m_doc, m_settings, this))
+    if (CDisplayDlg::editSettings(m_doc, m_settings, this)) {
         emit documentModified();
+        emit displaySettingsConfirmed();
+    }
     // Margins and the date interval move everything, confirmed or not.
+    UpdateScrollSizes();
+    repaintAll();
+}
+
+void CKorimoView::setSettings(const ViewSettings &settings)
+{
+    m_settings = settings;
     UpdateScrollSizes();
     repaintAll();
 }

@@ -1,8 +1,7 @@
 #include "gui/view/picture_export.h"
 
-#include "core/drawing/picture_limit.h"
-
 #include "core/drawing/bmp_writer.h"
+#include "core/drawing/picture_limit.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/message_box.h"
 
@@ -32,9 +31,16 @@ constexpr PictureType kPictureTypes[] = {
     {PictureFormat::Pdf, "PDF 文件 (*.pdf)", "pdf"},
 };
 
-QString writeFailed(const QString &path, const QString &reason)
+Problem writeFailed(const QString &path, const QString &reason)
 {
-    return QStringLiteral("不能写入图片文件 %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Problem(QStringLiteral("不能写入图片文件 %1: %2")
+                       .arg(QDir::toNativeSeparators(path), reason)
+                       .toStdString());
+}
+
+Problem writeFailed(const QString &path, const Problem &problem)
+{
+    return writeFailed(path, QString::fromStdString(problem.message()));
 }
 
 } // namespace
@@ -49,40 +55,41 @@ PictureFormat PictureFormatOf(const QString &path)
     return PictureFormat::Bmp;
 }
 
-std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
-                                   int resolutionY)
+Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                    const ViewSettings &settings, PaperSize paper, int resolutionX, int resolutionY)
 {
     const PageSource source{doc, settings, paper};
     if (format == PictureFormat::Pdf) {
-        if (!RenderPagePdf(source, path))
-            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
-        return std::nullopt;
+        if (Outcome written = RenderPagePdf(source, path); !written)
+            return writeFailed(path, written.problem());
+        return Outcome::done();
     }
     const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
-        return QStringLiteral("纸张大小未知,不能生成图片!");
+        return Problem("纸张大小未知,不能生成图片!");
     if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
-        return QString::fromStdString(*tooLarge);
+        return Problem(*tooLarge);
     const QImage image =
         RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
-        return QString::fromStdString(PictureMemoryProblem(size));
+        return Problem(PictureMemoryProblem(size));
     if (format == PictureFormat::Png) {
         QImageWriter writer(path, "png");
         if (!writer.write(image))
             return writeFailed(path, writer.errorString());
-        return std::nullopt;
+        return Outcome::done();
     }
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
     try {
-        if (!WriteBmpFile(QFile::encodeName(path).toStdString(), raster, resolutionX, resolutionY))
-            return writeFailed(path, QStringLiteral("无法创建或写入文件"));
+        if (Outcome written = WriteBmpFile(QFile::encodeName(path).toStdString(), raster,
+                                           resolutionX, resolutionY);
+            !written)
+            return writeFailed(path, written.problem());
     } catch (const std::bad_alloc &) {
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     }
-    return std::nullopt;
+    return Outcome::done();
 }
 
 void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
@@ -110,12 +117,13 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     const QString path = dialog.selectedFiles().constFirst();
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto problem =
+    const Outcome saved =
         SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY);
     QGuiApplication::restoreOverrideCursor();
-    if (problem) {
-        korimo::showMessage(
-            parent, {korimo::noticeCaption(), *problem, QMessageBox::Warning, QMessageBox::Ok});
+    if (!saved) {
+        korimo::showMessage(parent, {korimo::noticeCaption(),
+                                     QString::fromStdString(saved.problem().message()),
+                                     QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
     korimo::showNotice(parent, QStringLiteral("生成图片完成"));

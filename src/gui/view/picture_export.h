@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/drawing/page_geometry.h"
+#include "core/model/expected.h"
 #include "core/model/view_settings.h"
 
 #include <QString>
-
-#include <optional>
 
 class QWidget;
 
@@ -21,10 +20,10 @@ PictureFormat PictureFormatOf(const QString &path);
 // Writes the page to path. The bitmap and the PNG are the whole page as the screen
 // shows it at the settings' zoom, from the page's top-left corner whatever the scroll
 // position, of the scrollable size; the PDF is the page as printed on its paper.
-// Returns why it failed, or nullopt when the file was written completely.
-std::optional<QString> SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                                   const ViewSettings &settings, PaperSize paper, int resolutionX,
-                                   int resolutionY);
+// Done when the file was written completely, otherwise why not.
+Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                    const ViewSettings &settings, PaperSize paper, int resolutionX,
+                    int resolutionY);
 
 // "保存为图片": asks for the file, writes it and says "生成图片完成", or shows why the
 // picture could not be written. Cancelling the file dialog does nothing.

@@ -98,9 +98,9 @@ TEST(BmpWriterTest, RefusesWhatItCannotWrite)
     EXPECT_TRUE(EncodeBmp({2, 1, 3, pixel.data()}, 96, 96).empty()); // stride shorter than a row
     EXPECT_TRUE(EncodeBmp({40000, 40000, 120000, pixel.data()}, 96, 96).empty()); // beyond 2 GiB
 
-    EXPECT_FALSE(WriteBmpFile("/nonexistent-dir/x.bmp", {1, 1, 3, pixel.data()}, 96, 96));
+    EXPECT_FALSE(WriteBmpFile("/nonexistent-dir/x.bmp", {1, 1, 3, pixel.data()}, 96, 96).ok());
     const std::string path = ::testing::TempDir() + "/bmp_writer_test.bmp";
-    ASSERT_TRUE(WriteBmpFile(path, {1, 1, 3, pixel.data()}, 96, 96));
+    ASSERT_TRUE(WriteBmpFile(path, {1, 1, 3, pixel.data()}, 96, 96).ok());
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(file), {}};
     EXPECT_EQ(written, EncodeBmp({1, 1, 3, pixel.data()}, 96, 96));

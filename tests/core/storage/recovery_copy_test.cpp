@@ -66,10 +66,9 @@ protected:
 
     std::unique_ptr<CRecoveryCopy> claim() const
     {
-        std::unique_ptr<CRecoveryCopy> copy;
-        const Outcome claimed = CRecoveryCopy::claim(m_folder, copy);
+        Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(m_folder);
         EXPECT_TRUE(claimed.ok()) << claimed.problem().message();
-        return copy;
+        return claimed ? std::move(*claimed) : nullptr;
     }
 
     std::set<std::string> files() const
@@ -120,9 +119,9 @@ TEST_F(RecoveryCopyTest, RestoreGivesBackProjectLibraryAndPathOverWhatWasOpen)
 
     CKorimoDoc open;
     fillOtherProject(open);
-    std::string restoredPath;
-    const Outcome restored = copy->restore(open, restoredPath);
+    const Expected<std::string> restored = copy->restore(open);
     ASSERT_TRUE(restored.ok()) << restored.problem().message();
+    const std::string &restoredPath = *restored;
     EXPECT_EQ(storedForm(open), storedForm(saved));
     EXPECT_EQ(open.m_resourceLib, saved.m_resourceLib);
     EXPECT_TRUE(open.IsModified());
@@ -130,8 +129,9 @@ TEST_F(RecoveryCopyTest, RestoreGivesBackProjectLibraryAndPathOverWhatWasOpen)
 
     // An untitled project has no path.
     ASSERT_TRUE(copy->write(saved, "").ok());
-    ASSERT_TRUE(copy->restore(open, restoredPath).ok());
-    EXPECT_EQ(restoredPath, "");
+    const Expected<std::string> untitled = copy->restore(open);
+    ASSERT_TRUE(untitled.ok());
+    EXPECT_EQ(*untitled, "");
 }
 
 TEST_F(RecoveryCopyTest, RewritesKeepOnePairOfFilesAndRemoveLeavesOnlyTheLock)
@@ -148,8 +148,8 @@ TEST_F(RecoveryCopyTest, RewritesKeepOnePairOfFilesAndRemoveLeavesOnlyTheLock)
         EXPECT_TRUE(names.count("slot-0.lock") && names.count("slot-0.copy")) << "round " << round;
     }
     CKorimoDoc back;
-    std::string path;
-    ASSERT_TRUE(copy->restore(back, path).ok());
+    const Expected<std::string> path = copy->restore(back);
+    ASSERT_TRUE(path.ok());
     EXPECT_EQ(back.m_strProject, "round 2");
 
     copy->remove();
@@ -180,10 +180,10 @@ TEST_F(RecoveryCopyTest, RunningEditorsHoldSeparateSlotsAndALeftCopyIsClaimedFir
     ASSERT_TRUE(first->write(doc, "/first.dat").ok());
     doc.m_strProject = "second";
     ASSERT_TRUE(second->write(doc, "/second.dat").ok());
-    std::string path;
     CKorimoDoc back;
-    ASSERT_TRUE(first->restore(back, path).ok());
-    EXPECT_EQ(path, "/first.dat");
+    Expected<std::string> path = first->restore(back);
+    ASSERT_TRUE(path.ok());
+    EXPECT_EQ(*path, "/first.dat");
 
     // The first editor ends normally, the second without removing its copy: the
     // next one to start finds that copy although a lower slot is free.
@@ -194,8 +194,9 @@ TEST_F(RecoveryCopyTest, RunningEditorsHoldSeparateSlotsAndALeftCopyIsClaimedFir
     auto next = claim();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->slot(), leftSlot);
-    ASSERT_TRUE(next->restore(back, path).ok());
-    EXPECT_EQ(path, "/second.dat");
+    path = next->restore(back);
+    ASSERT_TRUE(path.ok());
+    EXPECT_EQ(*path, "/second.dat");
     EXPECT_EQ(back.m_strProject, "second");
 }
 
@@ -208,11 +209,10 @@ TEST_F(RecoveryCopyTest, EditorKilledWhileHoldingACopyLeavesItForTheNextStart)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::unique_ptr<CRecoveryCopy> copy;
+        const Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(m_folder);
         CKorimoDoc doc;
         fillSampleProject(doc);
-        const bool written =
-            CRecoveryCopy::claim(m_folder, copy).ok() && copy->write(doc, "/killed.dat").ok();
+        const bool written = claimed.ok() && (*claimed)->write(doc, "/killed.dat").ok();
         const char report = written ? '1' : '0';
         (void)!::write(ready[1], &report, 1);
         char go = 0;
@@ -240,9 +240,9 @@ TEST_F(RecoveryCopyTest, EditorKilledWhileHoldingACopyLeavesItForTheNextStart)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->slot(), 0);
     CKorimoDoc back;
-    std::string path;
-    ASSERT_TRUE(next->restore(back, path).ok());
-    EXPECT_EQ(path, "/killed.dat");
+    const Expected<std::string> path = next->restore(back);
+    ASSERT_TRUE(path.ok());
+    EXPECT_EQ(*path, "/killed.dat");
     CKorimoDoc expected;
     fillSampleProject(expected);
     EXPECT_EQ(storedForm(back), storedForm(expected));
@@ -253,10 +253,8 @@ TEST_F(RecoveryCopyTest, EverySlotTakenIsAFailure)
     std::vector<std::unique_ptr<CRecoveryCopy>> held;
     for (int i = 0; i < CRecoveryCopy::kSlotCount; ++i)
         held.push_back(claim());
-    std::unique_ptr<CRecoveryCopy> extra;
-    const Outcome claimed = CRecoveryCopy::claim(m_folder, extra);
+    const Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(m_folder);
     EXPECT_FALSE(claimed.ok());
-    EXPECT_FALSE(extra);
     EXPECT_NE(claimed.problem().message().find("占用"), std::string::npos)
         << claimed.problem().message();
 }
@@ -265,10 +263,8 @@ TEST_F(RecoveryCopyTest, FolderThatCannotBeMadeIsAFailure)
 {
     fs::create_directories(m_root);
     spit(m_root / "data", "a file where the folder should be");
-    std::unique_ptr<CRecoveryCopy> copy;
-    EXPECT_FALSE(CRecoveryCopy::claim(m_folder, copy).ok());
-    EXPECT_FALSE(copy);
-    EXPECT_FALSE(CRecoveryCopy::claim("", copy).ok());
+    EXPECT_FALSE(CRecoveryCopy::claim(m_folder).ok());
+    EXPECT_FALSE(CRecoveryCopy::claim("").ok());
 }
 
 TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
@@ -314,14 +310,12 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
         fillOtherProject(open);
         open.SetModifiedFlag(false);
         const std::string before = storedForm(open);
-        std::string path = "untouched";
-        const Outcome restored = copy->restore(open, path);
+        const Expected<std::string> restored = copy->restore(open);
         EXPECT_FALSE(restored.ok()) << c.name;
         EXPECT_NE(restored.problem().message().find(c.reason), std::string::npos)
             << c.name << ": " << restored.problem().message();
         EXPECT_EQ(storedForm(open), before) << c.name;
         EXPECT_FALSE(open.IsModified()) << c.name;
-        EXPECT_EQ(path, "untouched") << c.name;
         EXPECT_TRUE(copy->exists()) << c.name;
     }
 }
@@ -364,10 +358,10 @@ TEST_F(RecoveryCopyTest, FailureAtAnyStepKeepsThePreviousCopy)
                     EXPECT_FALSE(written.ok()) << where;
                     EXPECT_EQ(files(), before) << where;
                     CKorimoDoc back;
-                    std::string path;
-                    ASSERT_TRUE(copy->restore(back, path).ok()) << where;
+                    const Expected<std::string> path = copy->restore(back);
+                    ASSERT_TRUE(path.ok()) << where;
                     EXPECT_EQ(storedForm(back), storedForm(previous)) << where;
-                    EXPECT_EQ(path, "/previous.dat") << where;
+                    EXPECT_EQ(*path, "/previous.dat") << where;
                 }
             }
         }
@@ -390,8 +384,8 @@ TEST_F(RecoveryCopyTest, TextThatCannotBeStoredKeepsThePreviousCopy)
     EXPECT_FALSE(copy->write(unstorable, "/p.dat").ok());
     EXPECT_EQ(files(), before);
     CKorimoDoc back;
-    std::string path;
-    ASSERT_TRUE(copy->restore(back, path).ok());
+    const Expected<std::string> path = copy->restore(back);
+    ASSERT_TRUE(path.ok());
     EXPECT_EQ(storedForm(back), storedForm(doc));
 }
 

@@ -37,9 +37,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    Outcome claim(std::unique_ptr<CRecoveryCopy> &copy) const
+    Outcome claim(std::unique_ptr<CRecoveryCopy> &copy) const { return claimIn(m_folder, copy); }
+
+    static Outcome claimIn(const fs::path &folder, std::unique_ptr<CRecoveryCopy> &copy)
     {
-        return CRecoveryCopy::claim(m_folder, copy);
+        Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder);
+        copy.reset();
+        if (!claimed)
+            return claimed.problem();
+        copy = std::move(*claimed);
+        return Outcome::done();
     }
 
     fs::path m_root;
@@ -158,7 +165,7 @@ TEST_F(RecoveryFolderSafetyTest, AnotherUserCanNeitherReadNorPlantCopies)
     ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
     ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
     std::unique_ptr<CRecoveryCopy> planted;
-    const Outcome claimed = CRecoveryCopy::claim(theirs, planted);
+    const Outcome claimed = claimIn(theirs, planted);
     EXPECT_FALSE(claimed.ok());
     EXPECT_NE(claimed.problem().message().find("其他用户"), std::string::npos)
         << claimed.problem().message();
@@ -166,8 +173,7 @@ TEST_F(RecoveryFolderSafetyTest, AnotherUserCanNeitherReadNorPlantCopies)
     // A copy that belongs to someone else is not restored, even in the user's folder.
     ASSERT_EQ(::chown(projectCopy.c_str(), kOtherUser, kOtherUser), 0);
     CKorimoDoc restored;
-    std::string original;
-    const Outcome read = copy->restore(restored, original);
+    const Expected<std::string> read = copy->restore(restored);
     EXPECT_FALSE(read.ok());
     EXPECT_NE(read.problem().message().find("其他用户"), std::string::npos)
         << read.problem().message();

@@ -253,8 +253,7 @@ void runEditorB(const fs::path &project, const fs::path &library, const Resource
     if (child == 0) {
         CKorimoDoc doc;
         ProjectIo::KnownFiles known;
-        bool emptied = false;
-        bool ok = ProjectIo::open(doc, project, library, emptied, &known).ok();
+        bool ok = ProjectIo::open(doc, project, library, &known).ok();
         doc.m_resourceLib.push_back(added);
         doc.m_strDrafter = "B";
         ok = ok && ProjectIo::save(doc, project, library, &known).ok();
@@ -273,8 +272,7 @@ TEST_F(SaveSafetyTest, TwoEditorsKeepEachOthersLibraryEntriesAndSeeProjectChange
 
     CKorimoDoc a;
     ProjectIo::KnownFiles known;
-    bool emptied = false;
-    ASSERT_TRUE(ProjectIo::open(a, project(), library(), emptied, &known).ok());
+    ASSERT_TRUE(ProjectIo::open(a, project(), library(), &known).ok());
     EXPECT_FALSE(ProjectIo::changedSince(project(), *known.project));
 
     runEditorB(project(), library(), {"B1", "B的资源", "个", 2.0f, "其它", 1.0f});
@@ -328,8 +326,7 @@ TEST_F(SaveSafetyTest, ConcurrentSavesUnderTheLockLoseNoEntry)
             bool ok = true;
             CKorimoDoc doc;
             ProjectIo::KnownFiles known;
-            bool emptied = false;
-            ok = ProjectIo::open(doc, project(), library(), emptied, &known).ok();
+            ok = ProjectIo::open(doc, project(), library(), &known).ok();
             const fs::path own = m_dir / ("editor" + std::to_string(editor) + ".dat");
             for (int i = 0; ok && i < kSaves; ++i) {
                 doc.m_resourceLib.push_back({"E" + std::to_string(editor) + "-" + std::to_string(i),

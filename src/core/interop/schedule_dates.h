@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korimo {
+
+class CGongZuo;
+class CKorimoDoc;
+class CWorkingCalendar;
+
+// The calendar dates of a work's analysed times, as the exports write them.
+struct WorkDates
+{
+    std::int64_t m_nStart = 0;  // whole date of the first working day after the delay
+    std::int64_t m_nFinish = 0; // whole date of the earliest finish day
+};
+
+WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar);
+
+// True when the works carry results of an analysis: every end node is numbered (only
+// the analysis numbers them, from 2 on). A project without works has none.
+bool hasAnalysis(const CKorimoDoc &doc);
+
+} // namespace korimo
