@@ -18,23 +18,35 @@ bool isWide(char32_t cp)
 
 constexpr std::string_view kEllipsis = "…";
 
-// One code point of utf8 at i: its value and its length in bytes (at least 1, and
-// never past the end, so broken input cannot stall or overrun a walk).
+// One code point of utf8 at i: its value and its length in bytes, never past the
+// end. A byte that starts no well-formed sequence is one invalid code point of its
+// own, so broken input cannot swallow a following control character.
 struct CodePoint
 {
     char32_t value = 0;
     std::size_t length = 1;
+    bool valid = true;
 };
 
 CodePoint decodeAt(std::string_view utf8, std::size_t i)
 {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-    std::size_t k = 1;
-    for (; k < length && i + k < utf8.size(); ++k)
-        cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    return {cp, k};
+    if (lead < 0x80)
+        return {lead, 1, true};
+    const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || i + length > utf8.size())
+        return {lead, 1, false};
+    char32_t cp = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0u) != 0x80u)
+            return {lead, 1, false};
+        cp = cp << 6 | (next & 0x3Fu);
+    }
+    return {cp, length, true};
 }
 
 bool isControl(char32_t cp)
@@ -72,7 +84,7 @@ std::string TextTable::escapeControls(std::string_view utf8)
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const CodePoint cp = decodeAt(utf8, i);
-        if (isControl(cp.value)) {
+        if (!cp.valid || isControl(cp.value)) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(cp.value));
             out += hex;

@@ -26,7 +26,7 @@ public:
     // Terminal columns the UTF-8 text takes.
     static std::size_t displayWidth(std::string_view utf8);
     // The text with every C0 and C1 control character and DEL written as "\xNN"
-    // (the code point's hex digits).
+    // (the code point's hex digits), and so every byte that is not UTF-8.
     static std::string escapeControls(std::string_view utf8);
     // The longest start of the text that fits in maxWidth columns, with "…" at the
     // end when the text had to be cut.

@@ -50,6 +50,12 @@ TEST(TextTableTest, EscapeControlsWritesEveryControlCharacterAsHex)
          "2J",
          "\\x9b2J"},              // C1 control sequence introducer
         {"\xc2\xa0", "\xc2\xa0"}, // no-break space is no control
+        // A broken sequence cannot swallow the control character after it.
+        {"\xc3\x1b[2J", "\\xc3\\x1b[2J"},
+        {"a\xff"
+         "b",
+         "a\\xff"
+         "b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TextTable::escapeControls(c.text), c.expected);
