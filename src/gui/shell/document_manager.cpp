@@ -5,6 +5,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
@@ -31,7 +32,7 @@ const QString kDefaultTitle = QStringLiteral("新网络图");
 
 std::filesystem::path toPath(const QString &path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return fileNamePath(path);
 }
 
 QString reasonText(const Outcome &result)

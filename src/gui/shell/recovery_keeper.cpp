@@ -2,6 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/progress/project_bundle.h"
+#include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString(),
+    const Outcome written = m_pCopy->write(m_doc, fileNamePath(projectPath()).string(),
                                            ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
@@ -149,8 +150,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
         return outcome;
 
     const std::optional<std::string> named = m_pCopy->originalPath();
-    const QString original =
-        named ? QFile::decodeName(QByteArray::fromStdString(*named)) : QString();
+    const QString original = named ? fileNameText(*named) : QString();
     const std::optional<std::int64_t> seconds = m_pCopy->copyTime();
     const QDateTime copyTime = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
     const auto answer = showMessage(parent,
@@ -162,8 +162,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
-            outcome = {CRecoveryOutcome::Kind::Restored,
-                       QFile::decodeName(QByteArray::fromStdString(*restored)), copyTime};
+            outcome = {CRecoveryOutcome::Kind::Restored, fileNameText(*restored), copyTime};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),
