@@ -34,6 +34,7 @@ public:
     CColor SetTextColor(CColor color) override { return std::exchange(m_color, color); }
     CPoint GetWindowOrg() const override { return m_origin; }
     void SetWindowOrg(CPoint origin) override { m_origin = origin; }
+    void IntersectClipRect(const CRect &) override {}
     void Save() override {}
     void Restore() override {}
 

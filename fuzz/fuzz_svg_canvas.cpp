@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         !ProjectFile::read(std::string_view(reinterpret_cast<const char *>(data), size), doc))
         return 0;
     drawEveryChart(doc);
-    if (analyseNetwork(doc).m_status == AnalysisOutcome::Status::Analysed)
+    if (AnalyseNetwork(doc).m_status == AnalysisOutcome::Status::Analysed)
         drawEveryChart(doc);
     return 0;
 }

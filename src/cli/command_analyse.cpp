@@ -137,7 +137,7 @@ int runAnalyse(CliArgs args)
     if (!passwordAccepted(doc, line.value("password"), file, "analyse"))
         return 1;
 
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
         std::cerr << TextTable::escapeControls(
                          TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork)))

@@ -220,7 +220,7 @@ int runProgress(CliArgs args)
     }
     if (!notice.empty())
         std::cerr << notice << '\n';
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
         std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork))
                   << '\n';

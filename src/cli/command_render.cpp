@@ -21,6 +21,8 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -35,6 +37,7 @@ constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
     "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
+    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n"
     "       [--password PW]\n";
 constexpr int kMaxDpi = 1200;
 
@@ -56,6 +59,9 @@ struct RenderRequest
     bool wavyFreeFloat = false;
     bool ganttFloat = false;
     bool curveEarliest = false;
+    PageMode pages = PageMode::Single;
+    int pagesWide = 1;
+    bool eachSheet = false; // bmp/png: one file per sheet, OUT-1.png, OUT-2.png ...
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -106,6 +112,9 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"wavy-free-float", false},
                                   {"gantt-float", false},
                                   {"curve-earliest", false},
+                                  {"pages"},
+                                  {"pages-wide"},
+                                  {"each-sheet", false},
                                   {"password"}});
     if (!line.accepted())
         return line.refusal();
@@ -118,6 +127,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     request.wavyFreeFloat = line.isSet("wavy-free-float");
     request.ganttFloat = line.isSet("gantt-float");
     request.curveEarliest = line.isSet("curve-earliest");
+    request.eachSheet = line.isSet("each-sheet");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
@@ -151,13 +161,27 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
             return "unknown paper '" + *paperText + "'";
         request.paperCode = *paper;
     }
+    if (const auto pages = line.value("pages")) {
+        if (*pages != "auto" && *pages != "single")
+            return "pages must be auto or single";
+        request.pages = *pages == "auto" ? PageMode::Multi : PageMode::Single;
+    }
+    if (const auto wideText = line.value("pages-wide")) {
+        const auto wide = parseInt(*wideText, kMinSheetsWide, kMaxSheetsWide);
+        if (!wide)
+            return "pages-wide must be " + std::to_string(kMinSheetsWide) + " to " +
+                   std::to_string(kMaxSheetsWide);
+        request.pagesWide = *wide;
+    }
     if (request.file.empty() || request.output.empty() || request.format.empty())
         return "FILE, --format and -o are required";
     return std::nullopt;
 }
 
-bool writeRaster(const QImage &image, const RenderRequest &request, QIODevice &device)
+// The picture's bytes in the raster format asked for, onto device.
+bool writeRaster(const QImage &rendered, const RenderRequest &request, QIODevice &device)
 {
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
     if (request.format == "png")
         return image.save(&device, "PNG");
     const RgbRaster raster{image.width(), image.height(),
@@ -168,27 +192,90 @@ bool writeRaster(const QImage &image, const RenderRequest &request, QIODevice &d
                         static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-// Draws the page into output; the reason when it cannot be drawn.
-std::optional<std::string> draw(const PageSource &source, const RenderRequest &request,
-                                CRenderOutput &output)
+// Draws into a new file at path, which appears only when the drawing is complete;
+// the reason when it cannot be made.
+std::optional<std::string>
+drawInto(const std::string &path,
+         const std::function<std::optional<std::string>(QIODevice &)> &draw)
 {
-    if (request.format == "pdf" || request.format == "svg") {
-        const Outcome drawn = request.format == "pdf" ? RenderPagePdf(source, output.device())
-                                                      : RenderPageSvg(source, output.device());
-        if (!drawn)
-            return drawn.problem().message();
-        return std::nullopt;
+    Expected<std::unique_ptr<CRenderOutput>> output = CRenderOutput::create(path);
+    if (!output)
+        return output.problem().message();
+    std::optional<std::string> failed;
+    try {
+        failed = draw((*output)->device());
+    } catch (const std::bad_alloc &) {
+        failed = "内存不足, 无法完成绘图";
     }
-    const PixelSize size = ScrollSize(source.paper, request.zoom, request.dpi, request.dpi);
+    if (!failed) {
+        if (Outcome committed = (*output)->commit(); !committed)
+            failed = committed.problem().message();
+    }
+    return failed;
+}
+
+// A picture of size made by render, refused before anything is allocated when it
+// is too large, written whole to path or not at all.
+std::optional<std::string> writePicture(const std::string &path, PixelSize size,
+                                        const RenderRequest &request,
+                                        const std::function<QImage()> &render)
+{
     if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
         return tooLarge;
-    const QImage image = RenderPageImage(source, request.dpi, request.dpi);
-    if (image.isNull())
-        return PictureMemoryProblem(size);
-    if (!writeRaster(image, request, output.device()))
-        return FileMessages::cannotWrite(request.output,
-                                         output.device().errorString().toStdString());
+    return drawInto(path, [&](QIODevice &device) -> std::optional<std::string> {
+        const QImage image = render();
+        if (image.isNull())
+            return PictureMemoryProblem(size);
+        if (!writeRaster(image, request, device))
+            return FileMessages::cannotWrite(path, device.errorString().toStdString());
+        return std::nullopt;
+    });
+}
+
+// OUT.png -> OUT-3.png for the third sheet.
+std::string sheetFileName(const std::string &output, int number)
+{
+    const std::size_t dot = output.find_last_of('.');
+    const std::size_t slash = output.find_last_of('/');
+    const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasSuffix ? output.substr(0, dot) : output;
+    const std::string suffix = hasSuffix ? output.substr(dot) : std::string();
+    return stem + "-" + std::to_string(number) + suffix;
+}
+
+std::optional<std::string> writeEachSheet(const PageSource &source, const RenderRequest &request)
+{
+    const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    const PixelSize size =
+        ScrollSize(source.paper, std::max(1, request.zoom), request.dpi, request.dpi);
+    for (int index = 0; index < plan.Count(); ++index) {
+        if (std::optional<std::string> failed =
+                writePicture(sheetFileName(request.output, index + 1), size, request, [&] {
+                    return RenderSheetImage(source, plan, index, request.dpi, request.dpi);
+                }))
+            return failed;
+    }
     return std::nullopt;
+}
+
+// Draws the page (or each sheet) as asked; the reason when it cannot be written.
+std::optional<std::string> render(const PageSource &source, const RenderRequest &request)
+{
+    if (request.format == "pdf" || request.format == "svg") {
+        return drawInto(request.output, [&](QIODevice &device) -> std::optional<std::string> {
+            const Outcome drawn = request.format == "pdf" ? RenderPagePdf(source, device)
+                                                          : RenderPageSvg(source, device);
+            if (!drawn)
+                return drawn.problem().message();
+            return std::nullopt;
+        });
+    }
+    if (request.eachSheet)
+        return writeEachSheet(source, request);
+    const PixelSize size =
+        TilingFor(source, request.dpi, request.dpi).Total(PlanFor(source, PageOutput::Screen));
+    return writePicture(request.output, size, request,
+                        [&] { return RenderPageImage(source, request.dpi, request.dpi); });
 }
 
 } // namespace
@@ -215,7 +302,7 @@ int runRender(CliArgs args)
         std::cerr << notice << '\n';
 
     if (request.analyse) {
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
             std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
                       << '\n';
@@ -239,6 +326,8 @@ int runRender(CliArgs args)
     settings.m_bWavyFreeFloat = request.wavyFreeFloat;
     settings.m_bShowGanttFloat = request.ganttFloat;
     settings.m_bCurveByEarliest = request.curveEarliest;
+    settings.m_nPageMode = static_cast<std::int32_t>(request.pages);
+    settings.m_nSheetsWide = static_cast<std::int16_t>(request.pagesWide);
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};
@@ -251,24 +340,7 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    // Nothing is left at the output's name unless the whole drawing was written.
-    Expected<std::unique_ptr<CRenderOutput>> output = CRenderOutput::create(request.output);
-    if (!output) {
-        std::cerr << "korimo-cli render: could not write '" << request.output
-                  << "': " << output.problem().message() << '\n';
-        return 1;
-    }
-    std::optional<std::string> failed;
-    try {
-        failed = draw(source, request, **output);
-    } catch (const std::bad_alloc &) {
-        failed = "内存不足, 无法完成绘图";
-    }
-    if (!failed) {
-        if (Outcome committed = (*output)->commit(); !committed)
-            failed = committed.problem().message();
-    }
-    if (failed) {
+    if (const std::optional<std::string> failed = render(source, request)) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "': " << *failed
                   << '\n';
         return 1;

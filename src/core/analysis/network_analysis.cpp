@@ -40,7 +40,7 @@ std::optional<std::uint32_t> firstWorkOutsideDates(const WorkTimes &times, doubl
 
 } // namespace
 
-AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
+AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
 {
     WorkList &works = doc.m_works;
     AnalysisOutcome outcome;
@@ -62,7 +62,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     {
         // The graph is the largest working structure; the layout passes no longer need it.
         const CPredecessorGraph graph(works, names);
-        LoopCheckResult loops = checkLoops(graph, names);
+        LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
             outcome.m_status = AnalysisOutcome::Status::Loop;
             outcome.m_nLoopWork = *loops.m_loopFrom;
@@ -77,10 +77,10 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
         }
 
         CSpanTable spans(calendar);
-        computeEarliestTimes(times, names, graph, order, spans);
+        ComputeEarliestTimes(times, names, graph, order, spans);
         const std::int32_t total =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        computeLatestTimes(times, names, graph, order, spans, total);
+        ComputeLatestTimes(times, names, graph, order, spans, total);
         // Huge durations or delays saturate the day sums; such times name no date,
         // and a finish before its start must not reach the list or the drawing.
         if (const std::optional<std::uint32_t> outside =

@@ -38,7 +38,7 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
         work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
 }
 
-void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
+void ComputeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                           CSpanTable &spans)
 {
@@ -69,13 +69,13 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
         times.m_finalPred[pos] = chosen;
         const std::int32_t start = chosen == kNone ? 0 : finish[chosen];
         times.m_earlyStart[pos] = start;
-        times.m_earlyFinish[pos] = saturateDay(
+        times.m_earlyFinish[pos] = SaturateDay(
             std::int64_t{start} + times.m_delay[pos] +
             spans.span(start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
     }
 }
 
-void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
+void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration)
 {
@@ -84,9 +84,15 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
     // they follow: the smallest latest boundary and the smallest earliest start. Both
     // are only ever used capped at the total duration, so a boundary saturated to 32
     // bits, and the largest value standing for "no successor", change nothing.
+    // Kept side by side: a work reads both of its name and writes both of each name it
+    // follows.
+    struct Limits
+    {
+        std::int32_t boundary;
+        std::int32_t earlyStart;
+    };
     constexpr std::int32_t kNoSuccessor = std::numeric_limits<std::int32_t>::max();
-    std::vector<std::int32_t> boundaryOfName(names.size(), kNoSuccessor);
-    std::vector<std::int32_t> earlyStartOfName(names.size(), kNoSuccessor);
+    std::vector<Limits> limitsOfName(names.size(), Limits{kNoSuccessor, kNoSuccessor});
     const std::int64_t total = totalDuration;
     // Each work's delay is read once, below, before its free float overwrites it.
     std::vector<std::int32_t> &freeFloats = times.m_delay;
@@ -99,8 +105,9 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         const std::int64_t earlyStart = times.m_earlyStart[pos];
         // With a negative delay a successor's boundary can lie past the total
         // duration; the work itself must still finish by then.
-        const std::int64_t lateLimit = std::min<std::int64_t>(boundaryOfName[id], total);
-        const std::int64_t freeLimit = std::min<std::int64_t>(earlyStartOfName[id], total);
+        const Limits limits = limitsOfName[id];
+        const std::int64_t lateLimit = std::min<std::int64_t>(limits.boundary, total);
+        const std::int64_t freeLimit = std::min<std::int64_t>(limits.earlyStart, total);
 
         // The latest start that finishes, as the forward pass finishes the work, by
         // the limit: n working days counted back from limit - delay, that day first.
@@ -112,8 +119,8 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
             freeLimit == lateLimit
                 ? totalFloat
                 : spans.latestStart(freeLimit - delay, duration, earlyStart).m_nFloat;
-        times.m_totalFloat[pos] = saturateDay(totalFloat);
-        freeFloats[pos] = saturateDay(freeFloat);
+        times.m_totalFloat[pos] = SaturateDay(totalFloat);
+        freeFloats[pos] = SaturateDay(freeFloat);
 
         if (totalFloat == 0) {
             times.m_lateStart[pos] = times.m_earlyStart[pos];
@@ -121,19 +128,20 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         } else if (duration >= 1) {
             // Starting after a working day or after the rest days that follow it is the
             // same start; the list shows the working day.
-            times.m_lateStart[pos] = saturateDay(late.m_nLastWorkday);
+            times.m_lateStart[pos] = SaturateDay(late.m_nLastWorkday);
             times.m_lateFinish[pos] =
-                saturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
+                SaturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
         } else {
-            times.m_lateStart[pos] = saturateDay(boundary);
-            times.m_lateFinish[pos] = saturateDay(lateLimit);
+            times.m_lateStart[pos] = SaturateDay(boundary);
+            times.m_lateFinish[pos] = SaturateDay(lateLimit);
         }
 
-        const std::int32_t pushedBoundary = saturateDay(boundary);
+        const std::int32_t pushedBoundary = SaturateDay(boundary);
+        const std::int32_t pushedStart = times.m_earlyStart[pos];
         for (std::uint32_t predName : graph.predecessorNames(pos)) {
-            boundaryOfName[predName] = std::min(boundaryOfName[predName], pushedBoundary);
-            earlyStartOfName[predName] =
-                std::min(earlyStartOfName[predName], times.m_earlyStart[pos]);
+            Limits &pred = limitsOfName[predName];
+            pred.boundary = std::min(pred.boundary, pushedBoundary);
+            pred.earlyStart = std::min(pred.earlyStart, pushedStart);
         }
     }
     times.m_freeFloat = std::move(times.m_delay);

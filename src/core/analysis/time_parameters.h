@@ -40,7 +40,7 @@ struct WorkTimes
 
 // Earliest start and finish and final predecessor of every work, visiting works in
 // order (predecessors first).
-void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
+void ComputeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
                           const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                           CSpanTable &spans);
 
@@ -55,7 +55,7 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
 // to the last start that delays no successor's earliest start; a work without total
 // float is critical. Stored latest times are those of the earliest start for critical
 // works, otherwise the boundary moved back onto a working day.
-void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
+void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
                         const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
                         CSpanTable &spans, std::int32_t totalDuration);
 

@@ -265,7 +265,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         const std::size_t line = table->m_lines[r];
         if (!inCalendar && trimmed(row[0]) == CsvCalendar::kTitle &&
             std::all_of(row.begin() + 1, row.end(),
-                        [](const std::string &field) { return trimmed(field).empty(); })) {
+                        [](const std::string &value) { return trimmed(value).empty(); })) {
             inCalendar = true;
             continue;
         }

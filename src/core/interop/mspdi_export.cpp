@@ -27,6 +27,22 @@ constexpr std::int64_t kTenthsPerElapsedDay = 1440 * 10;
 constexpr int kElapsedDaysFormat = 8;
 constexpr int kStartNoEarlierThan = 4;
 constexpr std::string_view kWorkUnit = "工日";
+constexpr int kPriority = 500; // MS Project's "medium"
+
+double amountOf(const ResourceUse &use)
+{
+    return std::isfinite(use.m_fAmount) ? std::max(0.0, static_cast<double>(use.m_fAmount)) : 0.0;
+}
+
+// A task's work: its labour in 工日 of eight hours, as MS Project sums the assignments.
+double workHours(const CGongZuo &work)
+{
+    double hours = 0.0;
+    for (const ResourceUse &use : work.m_resources)
+        if (use.m_strUnit == kWorkUnit)
+            hours += amountOf(use) * 8.0;
+    return hours;
+}
 
 class CElement
 {
@@ -213,6 +229,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
         .number("IsNull", 0)
         .text("OutlineNumber", "0")
         .number("OutlineLevel", 0)
+        .number("Priority", kPriority)
         .text("Start", MspdiValues::dateTime(*startDay, 8, 0))
         .text("Finish", MspdiValues::dateTime(finishDay, 17, 0))
         .number("Summary", 1);
@@ -229,7 +246,8 @@ Expected<std::string> write(const CKorimoDoc &doc)
             .text("Name", work.m_strName)
             .number("IsNull", 0)
             .text("OutlineNumber", std::to_string(uid))
-            .number("OutlineLevel", 1);
+            .number("OutlineLevel", 1)
+            .number("Priority", kPriority);
         if (analysed) {
             const WorkDates dates = workDates(work, calendar);
             task.text("Start", MspdiValues::dateTime(dates.m_nStart, 8, 0))
@@ -237,6 +255,8 @@ Expected<std::string> write(const CKorimoDoc &doc)
         }
         task.text("Duration", MspdiValues::durationHours(duration * 8))
             .number("DurationFormat", 7)
+            .text("Work", MspdiValues::durationSeconds(
+                              std::llround(std::min(workHours(work), 1e12) * 3600.0)))
             .number("Milestone", duration == 0 ? 1 : 0)
             .number("Summary", 0);
         if (analysed) {
@@ -246,6 +266,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
                 .number("TotalSlack",
                         static_cast<std::int64_t>(work.m_nTotalFloat) * kTenthsPerWorkingDay);
         }
+        task.number("PercentComplete", 0);
         const std::vector<std::size_t> predecessors = resolvedPredecessors(work, positions);
         if (predecessors.empty() && delay > 0) {
             task.number("ConstraintType", kStartNoEarlierThan)
@@ -275,7 +296,9 @@ Expected<std::string> write(const CKorimoDoc &doc)
             .number("Type", resource.m_bWork ? 1 : 0)
             .number("IsNull", 0)
             .text("Initials", resource.m_entry.m_strCode);
-        if (!resource.m_bWork)
+        if (resource.m_bWork)
+            element.number("MaxUnits", 1);
+        else
             element.text("MaterialLabel", resource.m_entry.m_strUnit);
         const double price = resource.m_entry.m_fPrice;
         element.decimal("StandardRate", resource.m_bWork ? price / 8.0 : price);
@@ -288,9 +311,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
         for (const ResourceUse &use : work.m_resources) {
             const std::int64_t resourceUid = uidOfCode.at(use.m_strCode);
             const bool isWork = resources[static_cast<std::size_t>(resourceUid - 1)].m_bWork;
-            const double amount = std::isfinite(use.m_fAmount)
-                                      ? std::max(0.0, static_cast<double>(use.m_fAmount))
-                                      : 0.0;
+            const double amount = amountOf(use);
             // Work resources in 工日 of eight hours; materials carry their amount as hours.
             const double hours = isWork ? amount * 8.0 : amount;
             const double units =

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace korimo {
 
@@ -647,6 +649,12 @@ private:
     void readResources(const ResourceList &library)
     {
         m_project.m_resourceLib = library;
+        // Looked up once per resource, so a long library or resource list stays linear.
+        std::map<std::pair<std::string, std::string>, std::size_t> entryOf;
+        for (std::size_t i = 0; i < library.size(); ++i) {
+            entryOf.try_emplace({library[i].m_strName, library[i].m_strUnit}, i);
+            m_codes.insert(library[i].m_strCode);
+        }
         std::unordered_map<std::int64_t, ResourceRow> resources;
         std::size_t added = 0;
         std::size_t costResources = 0;
@@ -654,6 +662,10 @@ private:
             const auto uid = MspdiValues::integer(text(node, "UID"));
             if (!uid || *uid == 0 || flag(node, "IsNull"))
                 return;
+            if (resources.count(*uid) != 0) {
+                m_warnings.push_back("资源 UID " + std::to_string(*uid) + " 重复，后一个已忽略");
+                return;
+            }
             const std::string_view rawName = text(node, "Name");
             if (rawName.empty()) {
                 m_warnings.push_back("资源 UID " + std::to_string(*uid) + " 没有名称，已忽略");
@@ -675,18 +687,15 @@ private:
             row.m_entry.m_fPrice = static_cast<float>(row.m_bMaterial ? rate : rate * 8.0);
             row.m_entry.m_strCategory = row.m_bMaterial ? "材料" : "人工";
 
-            const auto existing =
-                std::find_if(m_project.m_resourceLib.begin(), m_project.m_resourceLib.end(),
-                             [&](const ResourceUse &entry) {
-                                 return entry.m_strName == row.m_entry.m_strName &&
-                                        entry.m_strUnit == row.m_entry.m_strUnit;
-                             });
-            if (existing != m_project.m_resourceLib.end()) {
-                row.m_entry = *existing;
+            const auto existing = entryOf.find({row.m_entry.m_strName, row.m_entry.m_strUnit});
+            if (existing != entryOf.end()) {
+                row.m_entry = m_project.m_resourceLib[existing->second];
             } else {
                 row.m_entry.m_strCode = newCode(
                     cleanedText(text(node, "Initials"), label + "的缩写", m_warnings), *uid);
                 row.m_entry.m_fAmount = 0.0f;
+                entryOf.try_emplace({row.m_entry.m_strName, row.m_entry.m_strUnit},
+                                    m_project.m_resourceLib.size());
                 m_project.m_resourceLib.push_back(row.m_entry);
                 ++added;
             }
@@ -699,17 +708,15 @@ private:
         readAssignments(resources);
     }
 
-    std::string newCode(const std::string &initials, std::int64_t uid) const
+    // Initials when no entry has that code yet, else "R" + UID (with "-2", "-3"... if
+    // even that is taken).
+    std::string newCode(const std::string &initials, std::int64_t uid)
     {
-        const auto taken = [&](const std::string &code) {
-            return std::any_of(m_project.m_resourceLib.begin(), m_project.m_resourceLib.end(),
-                               [&](const ResourceUse &entry) { return entry.m_strCode == code; });
-        };
-        if (!initials.empty() && !taken(initials))
+        if (!initials.empty() && m_codes.insert(initials).second)
             return initials;
         const std::string base = "R" + std::to_string(uid);
         std::string code = base;
-        for (int n = 2; taken(code); ++n)
+        for (int n = 2; !m_codes.insert(code).second; ++n)
             code = base + "-" + std::to_string(n);
         return code;
     }
@@ -717,6 +724,7 @@ private:
     void readAssignments(const std::unordered_map<std::int64_t, ResourceRow> &resources)
     {
         std::size_t notOnWorks = 0;
+        std::map<std::pair<std::size_t, std::string>, std::size_t> useOf; // (work, code) → position
         MspdiXml::forEach(m_assignments, "Assignment", [&](const pugi::xml_node &node) {
             const auto taskUid = MspdiValues::integer(text(node, "TaskUID"));
             const auto resourceUid = MspdiValues::integer(text(node, "ResourceUID"));
@@ -745,11 +753,10 @@ private:
                 amount = 0.0;
             ResourceList &uses = m_workOfDraft[task.m_nWork]->m_resources;
             const ResourceUse &entry = resource->second.m_entry;
-            const auto same = std::find_if(uses.begin(), uses.end(), [&](const ResourceUse &use) {
-                return use.m_strCode == entry.m_strCode;
-            });
-            if (same != uses.end()) {
-                same->m_fAmount += static_cast<float>(amount);
+            const auto [same, added] =
+                useOf.try_emplace({task.m_nWork, entry.m_strCode}, uses.size());
+            if (!added) {
+                uses[same->second].m_fAmount += static_cast<float>(amount);
             } else {
                 ResourceUse use = entry;
                 use.m_fAmount = static_cast<float>(amount);
@@ -810,6 +817,7 @@ private:
     std::unordered_map<std::int64_t, std::size_t> m_rowOfUid;
     std::vector<WorkDraft> m_drafts;
     std::vector<CGongZuo *> m_workOfDraft;
+    std::unordered_set<std::string> m_codes; // of the library with what was added
     std::size_t m_nExpandedLinks = 0;
     bool m_bLinksCut = false;
 };

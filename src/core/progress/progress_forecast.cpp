@@ -33,7 +33,7 @@ std::optional<ProgressForecast> forecast(const CKorimoDoc &doc, const CProgressC
     const WorkList &works = doc.m_works;
     const CWorkNameIndex names(works);
     const CPredecessorGraph graph(works, names);
-    const LoopCheckResult loops = checkLoops(graph, names);
+    const LoopCheckResult loops = CheckLoops(graph, names);
     if (loops.m_loopFrom)
         return std::nullopt;
 
@@ -73,7 +73,7 @@ std::optional<ProgressForecast> forecast(const CKorimoDoc &doc, const CProgressC
     }
     ProgressForecast result;
     result.m_nPlannedTotal = doc.m_nTotalDuration;
-    result.m_nForecastTotal = saturateDay(total);
+    result.m_nForecastTotal = SaturateDay(total);
     return result;
 }
 

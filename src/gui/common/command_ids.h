@@ -21,6 +21,8 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_PROJECT_PROPERTIES = 32800;
 inline constexpr int ID_SAVE_PICTURE = 32796;
+inline constexpr int ID_FILE_IMPORT = 32801;
+inline constexpr int ID_FILE_EXPORT = 32802;
 
 // Works ("工作(&E)")
 inline constexpr int ID_WORK_ANALYSE = 32773;
@@ -31,6 +33,7 @@ inline constexpr int ID_WORK_MOVE = 32777; // toolbar only, never handled: alway
 inline constexpr int ID_WORK_DELETE = 32781;
 inline constexpr int ID_WORK_MODIFY = 32782;
 inline constexpr int ID_WORK_FLOW = 32788;
+inline constexpr int ID_WORK_PROGRESS = 32810; // "进度检查..."
 
 // Display ("显示(&V)")
 inline constexpr int ID_VIEW_DOUBLE_CODE = 32784;
@@ -39,6 +42,9 @@ inline constexpr int ID_VIEW_SINGLE_CODE = 32789;
 inline constexpr int ID_VIEW_ZOOM_IN = 32798;
 inline constexpr int ID_VIEW_ZOOM_OUT = 32799;
 inline constexpr int ID_DISPLAY_SETTINGS = 32791;
+inline constexpr int ID_VIEW_FIT_WIDTH = 32830;
+inline constexpr int ID_VIEW_FIT_PAGE = 32831;
+inline constexpr int ID_VIEW_ALL_PREDECESSORS = 32832;
 
 // System ("系统(&S)")
 inline constexpr int ID_RESOURCE_TYPES = 32790;

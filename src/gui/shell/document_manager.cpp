@@ -8,6 +8,7 @@
 #include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 #include "gui/dialogs/password_dlg.h"
+#include "gui/dialogs/progress_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -78,6 +79,9 @@ bool CDocumentManager::OnCommand(int id)
     case ID_WORK_ANALYSE:
         OnAnalyse();
         return true;
+    case ID_WORK_PROGRESS:
+        OnProgressCheck();
+        return true;
     case ID_RESOURCE_TYPES:
         // The library dialog edits the library only; the drawings do not change.
         CResourceDlg::editLibrary(m_doc, dialogParent());
@@ -87,9 +91,21 @@ bool CDocumentManager::OnCommand(int id)
     }
 }
 
+void CDocumentManager::OnProgressCheck()
+{
+    // Floats are not stored in the file: the analysis gives them, as "分析工作" would.
+    if (!m_doc.m_bFloatsKnown) {
+        OnAnalyse();
+        if (!m_doc.m_bFloatsKnown)
+            return;
+    }
+    if (CProgressDlg::editChecks(m_doc, dialogParent()))
+        attachWorkList();
+}
+
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
@@ -280,6 +296,13 @@ bool CDocumentManager::doSave(const QString &path)
     reportLibraryMerge();
     emit documentSaved();
     return true;
+}
+
+void CDocumentManager::adoptImportedDocument()
+{
+    m_strPathName.clear();
+    updateTitle();
+    attachWorkList();
 }
 
 void CDocumentManager::adoptRecoveredDocument(const QString &path, const QDateTime &copyTime)

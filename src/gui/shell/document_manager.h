@@ -52,10 +52,14 @@ public:
     // "分析工作": runs the analysis, reports a loop or a week without working days,
     // then refreshes the list and the drawing.
     void OnAnalyse();
+    void OnProgressCheck();
     // The save question for a modified project: true when the caller may go on.
     bool SaveModified();
 
     QString pathName() const { return m_strPathName; }
+    // The document now holds a project imported from another format: untitled and
+    // modified, so saving asks for a ".dat" name; the list and the view show it.
+    void adoptImportedDocument();
     // A project put back from a recovery copy made at copyTime: still modified,
     // under its own name. Its first save to that file asks before overwriting it
     // when the file was changed after the copy was made.

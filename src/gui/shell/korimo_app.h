@@ -17,6 +17,7 @@ class CKorimoView;
 
 class CDocumentManager;
 class CMainFrame;
+class CProjectInterchange;
 class CRecentFileList;
 class CRecoveryKeeper;
 class CWorkCommands;
@@ -46,6 +47,7 @@ public:
     CRecoveryKeeper &recoveryKeeper() const { return *m_pRecovery; }
     // The status bar's note on crash recovery: empty while copies are kept.
     QString recoveryNote() const;
+    CProjectInterchange &interchange() const { return *m_pInterchange; }
 
     bool OnCommand(int id) override;
 
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
+    std::unique_ptr<CProjectInterchange> m_pInterchange;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
     // Says in the status bar, and once per run in a message, that unsaved work

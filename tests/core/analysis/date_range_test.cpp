@@ -49,7 +49,7 @@ TEST(DateRangeTest, WorkWhoseTimesLeaveTheDatesIsNamed)
         doc.m_dtStart = OleDate::fromYmd(c.start);
         doc.m_nTotalDuration = 77;
         const std::string before = scheduleText(doc);
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         EXPECT_EQ(outcome.m_status, c.status);
         if (c.status == Status::Analysed)
             continue;

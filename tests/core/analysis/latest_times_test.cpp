@@ -7,6 +7,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "core/model/working_calendar.h"
+#include "core/storage/project_file.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(LatestTimesTest, AgreeWithTheBruteForceOnRandomProjects)
         fillRandom(doc, seed);
         CKorimoDoc reference;
         fillRandom(reference, seed);
-        if (analyseNetwork(doc).m_status != Status::Analysed)
+        if (AnalyseNetwork(doc).m_status != Status::Analysed)
             continue;
         std::vector<std::int64_t> boundaries;
         ASSERT_EQ(referenceAnalyse(reference, boundaries).m_status, Status::Analysed);
@@ -287,12 +288,12 @@ TEST(LatestTimesTest, TheChainIsCriticalOnEveryCalendar)
          "total 7\n"},
     };
     for (const CalendarCase &c : cases) {
-        for (auto analyse : {&analyseNetwork, &referenceAnalyse}) {
+        for (auto analyse : {&AnalyseNetwork, &referenceAnalyse}) {
             CKorimoDoc doc;
             fillFromMonday(doc, c.works);
             ASSERT_EQ(analyse(doc).m_status, Status::Analysed) << c.what;
             EXPECT_EQ(scheduleText(doc), c.expected)
-                << c.what << (analyse == &analyseNetwork ? " (fast)" : " (reference)");
+                << c.what << (analyse == &AnalyseNetwork ? " (fast)" : " (reference)");
         }
     }
 }
@@ -304,7 +305,7 @@ TEST(LatestTimesTest, FloatsCountWorkingDays)
     CKorimoDoc doc;
     fillFromMonday(doc, {{"A", 4}, {"B", 5}, {"C", 2, "A,B"}, {"D", 1, "B"}});
     doc.m_restDays = {OleDate::fromYmd({2025, 3, 8})};
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
 
     const CGongZuo &a = work(doc, "A");
     EXPECT_EQ(a.m_nTotalFloat, 1);
@@ -328,7 +329,7 @@ TEST(LatestTimesTest, FreeFloatEndsAtTheSuccessorsEarliestStart)
 {
     CKorimoDoc doc;
     AnalysisFixture::fill(doc, {{"A", 2}, {"B", 1, "A"}, {"C", 6}, {"D", 1, "B,C"}});
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     // A (0-2) and B (2-3) wait for C (0-6); B may move 3 days alone, A none without
     // moving B.
     EXPECT_EQ(work(doc, "A").m_nTotalFloat, 3);
@@ -343,9 +344,21 @@ TEST(LatestTimesTest, TheDocumentKnowsWhetherItsFloatsComeFromAnAnalysis)
     CKorimoDoc doc;
     AnalysisFixture::fill(doc, {{"A", 2}, {"B", 1}});
     EXPECT_FALSE(doc.m_bFloatsKnown);
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_TRUE(doc.m_bFloatsKnown);
     EXPECT_EQ(work(doc, "B").m_nTotalFloat, 1);
+
+    // The file keeps the latest times and the flag, not the floats.
+    const auto bytes = ProjectFile::write(doc);
+    ASSERT_TRUE(bytes.ok());
+    CKorimoDoc opened;
+    opened.DeleteContents(38000.0);
+    ASSERT_TRUE(ProjectFile::read(*bytes, opened).ok());
+    EXPECT_FALSE(opened.m_bFloatsKnown);
+    EXPECT_EQ(work(opened, "B").m_nLateStart, work(doc, "B").m_nLateStart);
+    EXPECT_EQ(work(opened, "B").m_bCritical, 0);
+    EXPECT_EQ(work(opened, "B").m_nTotalFloat, 0);
+
     doc.DeleteContents(38000.0);
     EXPECT_FALSE(doc.m_bFloatsKnown);
 }

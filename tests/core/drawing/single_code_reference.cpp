@@ -1,217 +1,44 @@
-// The single-code chart as it was drawn before its walk skipped drawn works: a
-// successor group was scanned again for every box leading into it. Kept to check
-// that the faster walk draws exactly the same.
 #include "single_code_reference.h"
 
-#include "core/drawing/single_code_chart.h"
-
-#include "core/drawing/draw.h"
-#include "core/drawing/logical_coord.h"
-#include "core/drawing/title_block.h"
-
-#include <algorithm>
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace korimo {
 
-namespace {
-
-constexpr int kColumnPitch = 1800;
-constexpr int kRowPitch = 1500;
-constexpr int kBoxWidth = 1200;
-constexpr int kHalfHeight = 500;
-constexpr int kCellHeight = 250;
-
-void DrawBoxKey(CCanvas &dc, const CDraw &draw, int hd)
+std::vector<SingleCodePlacement> PlaceSingleCodeBoxesReference(const WorkList &works)
 {
-    constexpr int kLeft = 100;
-    constexpr int kMiddle = 1700;
-    constexpr int kRight = 3300;
-    draw.DrawFrame(dc, kLeft, hd - 2100, kRight, hd - 1100);
-    draw.DrawLine(dc, kLeft, hd - 1850, kRight, hd - 1850);
-    draw.DrawLine(dc, kLeft, hd - 1600, kRight, hd - 1600);
-    draw.DrawLine(dc, kLeft, hd - 1350, kRight, hd - 1350);
-    draw.DrawLine(dc, kMiddle, hd - 1600, kMiddle, hd - 1100);
-    dc.DrawText("工作名称", {kLeft, hd - 2100, kRight, hd - 1850}, kTextCell);
-    dc.DrawText("持续时间", {kLeft, hd - 1850, kRight, hd - 1600}, kTextCell);
-    dc.DrawText("最早开始时间", {kLeft, hd - 1600, kMiddle, hd - 1350}, kTextCell);
-    dc.DrawText("最早结束时间", {kMiddle, hd - 1600, kRight, hd - 1350}, kTextCell);
-    dc.DrawText("最迟开始时间", {kLeft, hd - 1350, kMiddle, hd - 1100}, kTextCell);
-    dc.DrawText("最迟结束时间", {kMiddle, hd - 1350, kRight, hd - 1100}, kTextCell);
-}
-
-// A box's left edge and middle height.
-struct BoxOrigin
-{
-    int x = 0;
-    int y = 0;
-};
-
-BoxOrigin BoxAt(std::int64_t column, std::int32_t row)
-{
-    return {ClampLogical(column * kColumnPitch), ClampLogical(std::int64_t{row} * kRowPitch)};
-}
-
-void DrawBox(CCanvas &dc, const CDraw &draw, const CGongZuo &work, BoxOrigin at)
-{
-    const int x = at.x;
-    const int y = at.y;
-    const int half = kBoxWidth / 2;
-    draw.DrawFrame(dc, x, y - kHalfHeight, x + kBoxWidth, y + kHalfHeight);
-    draw.DrawLine(dc, x, y - kCellHeight, x + kBoxWidth, y - kCellHeight);
-    draw.DrawLine(dc, x, y, x + kBoxWidth, y);
-    draw.DrawLine(dc, x, y + kCellHeight, x + kBoxWidth, y + kCellHeight);
-    draw.DrawLine(dc, x + half, y, x + half, y + kHalfHeight);
-    dc.DrawText(work.m_strName, {x, y - kHalfHeight, x + kBoxWidth, y - kCellHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nDuration), {x, y - kCellHeight, x + kBoxWidth, y},
-                kTextCell);
-    dc.DrawText(std::to_string(work.m_nEarlyStart), {x, y, x + half, y + kCellHeight}, kTextCell);
-    dc.DrawText(std::to_string(work.m_nEarlyFinish), {x + half, y, x + kBoxWidth, y + kCellHeight},
-                kTextCell);
-    dc.DrawText(std::to_string(work.m_nLateStart), {x, y + kCellHeight, x + half, y + kHalfHeight},
-                kTextCell);
-    dc.DrawText(std::to_string(work.m_nLateFinish),
-                {x + half, y + kCellHeight, x + kBoxWidth, y + kHalfHeight}, kTextCell);
-}
-
-void DrawConnectorInto(CCanvas &dc, const CDraw &draw, BoxOrigin from, const CGongZuo &successor,
-                       BoxOrigin to)
-{
-    const int half = kBoxWidth / 2;
-    if (successor.m_bCritical != 0) {
-        const CPenScope critical(dc, kCriticalConnectorPen);
-        draw.DrawConnector(dc, from.x + half, from.y, to.x + half, to.y);
-    } else {
-        draw.DrawConnector(dc, from.x + half, from.y, to.x + half, to.y);
-    }
-}
-
-// Works by start node number, each group in list order, so a work's successors are
-// found without walking the whole list for every box.
-class CSuccessorIndex
-{
-public:
-    explicit CSuccessorIndex(const std::vector<const CGongZuo *> &works)
-    {
-        for (std::size_t i = 0; i < works.size(); ++i)
-            m_byStart.emplace_back(works[i]->m_nStartNode, i);
-        std::sort(m_byStart.begin(), m_byStart.end());
-    }
-
-    // Positions into m_byStart of the works starting at node.
-    std::pair<std::size_t, std::size_t> StartingAt(std::int32_t node) const
-    {
-        const auto range = std::equal_range(m_byStart.begin(), m_byStart.end(), node, ByNode{});
-        return {static_cast<std::size_t>(range.first - m_byStart.begin()),
-                static_cast<std::size_t>(range.second - m_byStart.begin())};
-    }
-
-    std::size_t WorkAt(std::size_t position) const { return m_byStart[position].second; }
-
-private:
-    struct ByNode
-    {
-        bool operator()(const std::pair<std::int32_t, std::size_t> &a, std::int32_t node) const
-        {
-            return a.first < node;
-        }
-        bool operator()(std::int32_t node, const std::pair<std::int32_t, std::size_t> &a) const
-        {
-            return node < a.first;
-        }
-    };
-
-    std::vector<std::pair<std::int32_t, std::size_t>> m_byStart;
-};
-
-class CSingleCodeWalk
-{
-public:
-    CSingleCodeWalk(CCanvas &dc, const CDraw &draw, const WorkList &works)
-        : m_dc(dc), m_draw(draw), m_works(PointersTo(works)), m_drawn(m_works.size(), false),
-          m_index(m_works)
-    {
-    }
-
-    void DrawAll()
-    {
-        for (std::size_t i = 0; i < m_works.size(); ++i) {
-            if (m_works[i]->m_nStartNode != 1 || m_drawn[i])
-                continue;
-            m_drawn[i] = true;
-            DrawBox(m_dc, m_draw, *m_works[i], BoxAt(0, m_works[i]->m_nRow));
-            DrawSubtree(i);
-        }
-    }
-
-private:
-    static std::vector<const CGongZuo *> PointersTo(const WorkList &works)
-    {
-        std::vector<const CGongZuo *> pointers;
-        pointers.reserve(works.size());
-        for (const CGongZuo &work : works)
-            pointers.push_back(&work);
-        return pointers;
-    }
-
     struct Frame
     {
         std::size_t work;
-        std::int64_t column; // the predecessor's column
-        std::size_t next;    // position in the successor index
-        std::size_t end;
+        std::int64_t column;
+        std::size_t next; // the next list position to look at for a successor
     };
-
-    Frame FrameOf(std::size_t work, std::int64_t column) const
-    {
-        const auto [begin, end] = m_index.StartingAt(m_works[work]->m_nEndNode);
-        return {work, column, begin, end};
-    }
-
-    // Depth first with an explicit stack: successors in list order, each one's whole
-    // subtree before the next, however deep the chain.
-    void DrawSubtree(std::size_t root)
-    {
-        std::vector<Frame> stack{FrameOf(root, 0)};
+    std::vector<bool> placed(works.size(), false);
+    std::vector<SingleCodePlacement> placements;
+    for (std::size_t root = 0; root < works.size(); ++root) {
+        if (works[root].m_nStartNode != 1 || placed[root])
+            continue;
+        placed[root] = true;
+        placements.push_back({root, 0, kNoPredecessor});
+        std::vector<Frame> stack{{root, 0, 0}};
         while (!stack.empty()) {
             Frame &top = stack.back();
-            if (top.next == top.end) {
+            // The successors of a box: the works, in list order, whose start node is
+            // its end node and that have no box yet.
+            while (top.next < works.size() &&
+                   (works[top.next].m_nStartNode != works[top.work].m_nEndNode || placed[top.next]))
+                ++top.next;
+            if (top.next == works.size()) {
                 stack.pop_back();
                 continue;
             }
-            const std::size_t successor = m_index.WorkAt(top.next++);
-            if (m_drawn[successor])
-                continue;
-            m_drawn[successor] = true;
-            const CGongZuo &from = *m_works[top.work];
-            const CGongZuo &to = *m_works[successor];
+            const std::size_t successor = top.next++;
+            placed[successor] = true;
             const std::int64_t column = top.column + 1;
-            const BoxOrigin toBox = BoxAt(column, to.m_nRow);
-            DrawBox(m_dc, m_draw, to, toBox);
-            DrawConnectorInto(m_dc, m_draw, BoxAt(top.column, from.m_nRow), to, toBox);
-            stack.push_back(FrameOf(successor, column));
+            placements.push_back({successor, column, top.work});
+            stack.push_back({successor, column, 0});
         }
     }
-
-    CCanvas &m_dc;
-    const CDraw &m_draw;
-    std::vector<const CGongZuo *> m_works;
-    std::vector<bool> m_drawn;
-    CSuccessorIndex m_index;
-};
-
-} // namespace
-
-void DrawSingleCodeChartReference(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page)
-{
-    const CDraw draw;
-    DrawTitleBlock(dc, doc, page);
-    DrawBoxKey(dc, draw, page.m_nDrawableHeight);
-    dc.SetWindowOrg({-page.m_nLeftMargin - 100, -page.m_nTopMargin - 600});
-    CSingleCodeWalk(dc, draw, doc.m_works).DrawAll();
+    return placements;
 }
 
 } // namespace korimo

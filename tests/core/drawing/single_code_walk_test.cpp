@@ -1,8 +1,8 @@
-// The single-code chart's walk skips works already drawn without scanning them
-// again; it must draw exactly what the former walk drew, call for call, on random
-// projects and on the node numbers that made the former walk quadratic.
+// The single-code chart's walk skips works already placed without scanning them
+// again; it must place exactly the boxes the rules' literal walk places, in the
+// same order, columns and predecessors (the drawing is made from these placements),
+// on random projects and on the node numbers that made the walk quadratic.
 #include "core/analysis/network_analysis.h"
-#include "core/drawing/recording_canvas.h"
 #include "core/drawing/single_code_chart.h"
 #include "core/generator/project_generator.h"
 #include "single_code_reference.h"
@@ -10,92 +10,48 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 
 using namespace korimo;
 
 namespace {
 
-// Every call with its numbers, in drawing order.
-std::string Describe(const CRecordingCanvas &canvas)
+void ExpectSamePlacements(const CKorimoDoc &doc, const std::string &what)
 {
-    std::ostringstream out;
-    const auto point = [&out](CPoint p) { out << p.x << ',' << p.y << ' '; };
-    const auto rect = [&out](const CRect &r) {
-        out << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ' ';
-    };
-    for (const CRecordingCanvas::Entry &entry : canvas.Order()) {
-        switch (entry.kind) {
-        case CRecordingCanvas::Kind::Line: {
-            const auto &line = canvas.Lines()[entry.index];
-            out << "L ";
-            point(line.from);
-            point(line.to);
-            point(line.origin);
-            out << line.pen.width << ' ' << int(line.pen.color.r)
-                << (line.pen == CPen{} ? "" : " p") << '\n';
-            break;
-        }
-        case CRecordingCanvas::Kind::Outline:
-        case CRecordingCanvas::Kind::Ellipse: {
-            const auto &shape = entry.kind == CRecordingCanvas::Kind::Outline
-                                    ? canvas.Outlines()[entry.index]
-                                    : canvas.Ellipses()[entry.index];
-            out << (entry.kind == CRecordingCanvas::Kind::Outline ? "R " : "E ");
-            rect(shape.rect);
-            point(shape.origin);
-            out << '\n';
-            break;
-        }
-        case CRecordingCanvas::Kind::Text: {
-            const auto &text = canvas.Texts()[entry.index];
-            out << "T " << text.text << ' ';
-            rect(text.rect);
-            point(text.origin);
-            out << text.flags << '\n';
-            break;
-        }
-        default:
-            out << "K " << static_cast<int>(entry.kind) << ' ' << entry.index << '\n';
-            break;
-        }
+    const std::vector<SingleCodePlacement> fast = PlaceSingleCodeBoxes(doc.m_works);
+    const std::vector<SingleCodePlacement> literal = PlaceSingleCodeBoxesReference(doc.m_works);
+    ASSERT_EQ(fast.size(), literal.size()) << what;
+    ASSERT_FALSE(fast.empty()) << what;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].m_nWork, literal[i].m_nWork) << what << " box " << i;
+        EXPECT_EQ(fast[i].m_nColumn, literal[i].m_nColumn) << what << " box " << i;
+        EXPECT_EQ(fast[i].m_nPredecessor, literal[i].m_nPredecessor) << what << " box " << i;
     }
-    return out.str();
 }
 
-void ExpectSameDrawing(const CKorimoDoc &doc, const std::string &what)
-{
-    const PageGeometry page = ComputePageGeometry(kDefaultPaper, ViewSettings{});
-    CRecordingCanvas now;
-    DrawSingleCodeChart(now, doc, page);
-    CRecordingCanvas before;
-    DrawSingleCodeChartReference(before, doc, page);
-    ASSERT_EQ(now.Order().size(), before.Order().size()) << what;
-    EXPECT_EQ(Describe(now), Describe(before)) << what;
-}
-
-TEST(SingleCodeWalkTest, DrawsWhatTheFormerWalkDrew)
+TEST(SingleCodeWalkTest, PlacesWhatTheLiteralWalkPlaces)
 {
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         CKorimoDoc doc;
-        generateProject(doc, 60 + seed * 25, seed);
-        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-        ExpectSameDrawing(doc, "analysed, seed " + std::to_string(seed));
+        GenerateProject(doc, 60 + seed * 25, seed);
+        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        ExpectSamePlacements(doc, "analysed, seed " + std::to_string(seed));
 
-        // Crafted node numbers: everything at node 1, and a few nodes shared by many
-        // works, with loops among them.
-        std::mt19937 random(static_cast<unsigned>(seed));
+        // Crafted node numbers: everything at node 1, then a few nodes shared by
+        // many works, with loops among them.
         for (CGongZuo &work : doc.m_works) {
             work.m_nStartNode = 1;
             work.m_nEndNode = 1;
         }
-        ExpectSameDrawing(doc, "every node 1, seed " + std::to_string(seed));
+        ExpectSamePlacements(doc, "every node 1, seed " + std::to_string(seed));
+        std::mt19937 random(static_cast<unsigned>(seed));
         for (CGongZuo &work : doc.m_works) {
             work.m_nStartNode = static_cast<std::int32_t>(random() % 5);
             work.m_nEndNode = static_cast<std::int32_t>(random() % 5);
         }
-        ExpectSameDrawing(doc, "shared nodes, seed " + std::to_string(seed));
+        // Node 1 may have been drawn by no work: give the first one a start there.
+        doc.m_works[0].m_nStartNode = 1;
+        ExpectSamePlacements(doc, "shared nodes, seed " + std::to_string(seed));
     }
 }
 

@@ -114,8 +114,9 @@ const std::vector<std::string> kTaskOrder = {"UID",
 const std::vector<std::string> kLinkOrder = {"PredecessorUID",   "Type",    "CrossProject",
                                              "CrossProjectName", "LinkLag", "LagFormat"};
 const std::vector<std::string> kResourceOrder = {
-    "UID",       "ID",        "Name",          "Type", "IsNull",      "Initials",
-    "Phonetics", "NTAccount", "MaterialLabel", "Code", "StandardRate"};
+    "UID",          "ID",        "Name",          "Type",        "IsNull", "Initials",
+    "Phonetics",    "NTAccount", "MaterialLabel", "Code",        "Group",  "WorkGroup",
+    "EmailAddress", "MaxUnits",  "PeakUnits",     "StandardRate"};
 const std::vector<std::string> kAssignmentOrder = {"UID", "TaskUID", "ResourceUID", "Units",
                                                    "Work"};
 
@@ -203,7 +204,7 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
 {
     CKorimoDoc doc;
     smallProject(doc);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;
@@ -243,6 +244,8 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     EXPECT_STREQ(tasks[1].child_value("Name"), "挖\"土\"&<A>");
     EXPECT_STREQ(tasks[1].child_value("Duration"), "PT24H0M0S");
     EXPECT_STREQ(tasks[1].child_value("DurationFormat"), "7");
+    EXPECT_STREQ(tasks[1].child_value("Work"), "PT48H0M0S"); // six 工日 of 瓦工
+    EXPECT_STREQ(tasks[2].child_value("Work"), "PT0H0M0S");  // materials are no work
     EXPECT_STREQ(tasks[1].child_value("Start"), "2024-03-04T08:00:00");
     EXPECT_STREQ(tasks[1].child_value("Finish"), "2024-03-07T17:00:00"); // 6 March rests
     // Floats in working days as tenths of minutes of eight-hour days.
@@ -283,7 +286,7 @@ TEST(MspdiExport, ReadsBackWithoutWarnings)
 {
     CKorimoDoc doc;
     smallProject(doc);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;

@@ -328,6 +328,70 @@ TEST(MspdiImport, OddValuesBecomeWarningsNotFailures)
                  "</Tasks>"),
          {"A|1|B|0", "B|1|A|0"},
          "工作名称A的紧前工作出现死循环！！！"},
+        {"duplicate resource uid",
+         project(
+             "<Tasks>" + task(1, "A", "PT8H0M0S") +
+             "</Tasks><Resources><Resource><UID>1</UID><Name>木工</Name><Type>1</Type></Resource>"
+             "<Resource><UID>1</UID><Name>瓦工</Name><Type>1</Type></Resource></Resources>"),
+         {"A|1||0"},
+         "资源 UID 1 重复，后一个已忽略"},
+        {"resource without a name",
+         project("<Tasks>" + task(1, "A", "PT8H0M0S") +
+                 "</Tasks><Resources><Resource><UID>2</UID><Type>1</Type></Resource></Resources>"),
+         {"A|1||0"},
+         "资源 UID 2 没有名称，已忽略"},
+        {"link without a predecessor",
+         project("<Tasks>" +
+                 task(1, "A", "PT8H0M0S", "<PredecessorLink><Type>1</Type></PredecessorLink>") +
+                 "</Tasks>"),
+         {"A|1||0"},
+         "任务 1 有一个没有紧前任务 UID 的链接，已忽略"},
+        {"minutes per day out of range",
+         "<Project><StartDate>2024-03-04T08:00:00</StartDate><MinutesPerDay>0</"
+         "MinutesPerDay><Tasks>" +
+             task(1, "A", "PT16H0M0S") + "</Tasks></Project>",
+         {"A|2||0"},
+         "每天分钟数 MinutesPerDay 无效，按 480 分钟计"},
+        {"scheduled from the finish",
+         project("<ScheduleFromStart>0</ScheduleFromStart><Tasks>" + task(1, "A", "PT8H0M0S") +
+                 "</Tasks>"),
+         {"A|1||0"},
+         "项目按完成日期排定，已改为从开始日期排定"},
+        {"exception without dates",
+         project(
+             "<Calendars><Calendar><UID>1</UID><IsBaseCalendar>1</IsBaseCalendar><Exceptions>"
+             "<Exception><Name>无日期</Name><Type>1</Type><DayWorking>0</DayWorking></Exception>"
+             "</Exceptions></Calendar></Calendars><Tasks>" +
+             task(1, "A", "PT8H0M0S") + "</Tasks>"),
+         {"A|1||0"},
+         "日历例外 \"无日期\" 没有有效日期，已忽略"},
+        {"unknown recurrence",
+         project("<Calendars><Calendar><UID>1</UID><IsBaseCalendar>1</IsBaseCalendar><Exceptions>"
+                 "<Exception><TimePeriod><FromDate>2024-03-05T00:00:00</"
+                 "FromDate><ToDate>2024-04-05T23:59:00</ToDate>"
+                 "</TimePeriod><Name>怪</Name><Type>9</Type><DayWorking>0</DayWorking></"
+                 "Exception></Exceptions>"
+                 "</Calendar></Calendars><Tasks>" +
+                 task(1, "A", "PT8H0M0S") + "</Tasks>"),
+         {"A|1||0"},
+         "日历例外 \"怪\" 的重复方式 9 无法识别，已忽略"},
+        {"work weeks",
+         project("<Calendars><Calendar><UID>1</UID><IsBaseCalendar>1</IsBaseCalendar>"
+                 "<WorkWeeks><WorkWeek/></WorkWeeks></Calendar></Calendars><Tasks>" +
+                 task(1, "A", "PT8H0M0S") + "</Tasks>"),
+         {"A|1||0"},
+         "日历中的工作周设置已忽略，只采用默认工作周"},
+        {"negative duration",
+         project("<Tasks>" + task(1, "A", "-PT8H0M0S") + "</Tasks>"),
+         {"A|0||0"},
+         "任务 \"A\" 的工期为负，按 0 天计"},
+        {"cost resource",
+         project(
+             "<Tasks>" + task(1, "A", "PT8H0M0S") +
+             "</Tasks><Resources><Resource><UID>3</UID><Name>管理费</Name><Type>2</Type></Resource>"
+             "</Resources>"),
+         {"A|1||0"},
+         "1 个成本资源已忽略"},
         {"week without working days",
          project("<Calendars><Calendar><UID>1</UID><IsBaseCalendar>1</IsBaseCalendar><WeekDays>"
                  "<WeekDay><DayType>2</DayType><DayWorking>0</DayWorking></"

@@ -34,7 +34,7 @@ inline void makeAnalysedProject(CKorimoDoc &doc, OleDate::Ymd start,
         work.m_strPredecessors = spec.predecessors;
         work.m_nDelay = spec.delay;
     }
-    analyseNetwork(doc);
+    AnalyseNetwork(doc);
 }
 
 inline constexpr std::array<std::int32_t, 7> kNoRest{0, 0, 0, 0, 0, 0, 0};

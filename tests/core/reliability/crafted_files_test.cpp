@@ -75,7 +75,7 @@ TEST(CraftedFiles, OverflowingDurationsAreRefusedInsteadOfWrapping)
         std::vector<std::int32_t> finishes;
         for (const CGongZuo &work : doc.m_works)
             finishes.push_back(work.m_nEarlyFinish);
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         ASSERT_EQ(outcome.m_status, AnalysisOutcome::Status::OutOfDates);
         EXPECT_EQ(outcome.m_strLoopWork, doc.m_works[outcome.m_nLoopWork].m_strName);
         EXPECT_EQ(doc.m_nTotalDuration, total);
@@ -108,7 +108,7 @@ TEST(CraftedFiles, MillionWorkChainsAnalyseAndDrawInBothListOrders)
         doc.DeleteContents(0.0);
         ASSERT_TRUE(ProjectFile::read(ChainProject(kCount, reversed), doc).ok());
         ASSERT_EQ(doc.m_works.size(), kCount);
-        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 
         const CGongZuo &first = *doc.m_works.findByName("W0");
         const CGongZuo &last = *doc.m_works.findByName("W" + std::to_string(kCount - 1));

@@ -1,8 +1,8 @@
 #include "core/storage/recovery_copy.h"
 
+#include "support/faulty_file_output.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
-#include "support/faulty_file_output.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
