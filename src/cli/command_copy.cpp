@@ -24,13 +24,15 @@ int runCopy(CliArgs args)
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
     CKorimoDoc doc;
-    if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened) {
+    // Another editor may save the library meanwhile: the copy merges, as the editor does.
+    ProjectIo::KnownFiles known;
+    if (const Outcome opened = ProjectIo::open(doc, files[0], library, &known); !opened) {
         std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
     if (!passwordAccepted(doc, line.value("password"), files[0], "copy"))
         return 1;
-    if (const Outcome saved = ProjectIo::save(doc, files[1], library); !saved) {
+    if (const Outcome saved = ProjectIo::save(doc, files[1], library, &known); !saved) {
         std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';
         return 1;
     }

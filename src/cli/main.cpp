@@ -24,11 +24,11 @@ constexpr std::array kCommands{
                "write a random realistic project (for benchmarks and tests)", runGenerate},
     CliCommand{"convert",
                "IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
-               "[--encoding utf-8|gbk] [--start YYYY-MM-DD]",
+               "[--encoding utf-8|gbk] [--start YYYY-MM-DD] [--password PW]",
                "convert a project between .dat, MS Project XML (.xml) and CSV (.csv)", runConvert},
     CliCommand{"progress",
                "FILE --check YYYY-MM-DD [--set NAME=P%]... [--set NAME=Rd]... [--save] "
-               "[--format table|csv|json]",
+               "[--format table|csv|json] [--password PW]",
                "enter progress at a check date; print points, delays, effects and the forecast",
                runProgress},
 };

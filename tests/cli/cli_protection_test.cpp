@@ -56,6 +56,8 @@ TEST_F(CliProtectionTest, ProtectedProjectNeedsItsPasswordInEveryCommand)
         {{"analyse", file}},
         {{"copy", file, out}},
         {{"render", file, "--chart", "double", "--format", "svg", "-o", picture}},
+        {{"convert", file, out, "--to", "csv"}},
+        {{"progress", file, "--check", "2025-01-10"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.front());
