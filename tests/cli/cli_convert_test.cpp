@@ -100,6 +100,17 @@ TEST_F(CliConvertTest, StartOptionSetsTheStartDate)
     EXPECT_EQ(doc.m_dtStart, OleDate::fromYmd({2025, 3, 3}));
 }
 
+TEST_F(CliConvertTest, ExportOfAProtectedProjectSaysThePasswordIsNotCarried)
+{
+    CKorimoDoc doc;
+    ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat", library()).ok());
+    doc.m_strPassword = "secret";
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "locked.dat", library()).ok());
+    const CliRun run = convert({(m_dir / "locked.dat").string(), (m_dir / "locked.xml").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "警告: 网络图设有密码，导出的文件不带密码\n");
+}
+
 TEST_F(CliConvertTest, GbkOnRequest)
 {
     const std::string out = (m_dir / "gbk.csv").string();

@@ -213,10 +213,10 @@ private slots:
         const int sheetTop = view.scrollSize().m_nHeight + kSheetGapPixels;
         const auto pixelY = [&](int row) {
             return sheetTop + static_cast<int>(std::lround(
-                                  (200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) * perUnit));
+                                  static_cast<double>(200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) * perUnit));
         };
         const int x = static_cast<int>(
-            std::lround((200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
+            std::lround(static_cast<double>(200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
         view.horizontalScrollBar()->setValue(std::max(0, x - 400));
         view.verticalScrollBar()->setValue(pixelY(20) - 300);
         const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
