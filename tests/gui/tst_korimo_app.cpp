@@ -1,12 +1,12 @@
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
 #include "core/storage/recovery_copy.h"
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
+#include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
-#include "gui/common/message_box.h"
 #include "gui/view/korimo_view.h"
 
 #include <QApplication>
@@ -180,7 +180,8 @@ void TestKorimoApp::exitAsksToSaveAndCancelKeepsTheWindow()
     QVERIFY(app.mainFrame().routeCommand(korimo::cmd::ID_APP_EXIT));
     QVERIFY(!app.mainFrame().isVisible());
     CKorimoDoc saved;
-    QVERIFY(ProjectIo::open(saved, pathOf("a.dat").toStdString(), pathOf("ziyuan.dat").toStdString()));
+    QVERIFY(
+        ProjectIo::open(saved, pathOf("a.dat").toStdString(), pathOf("ziyuan.dat").toStdString()));
     QCOMPARE(saved.m_works.size(), std::size_t{2});
 }
 
@@ -190,7 +191,6 @@ void TestKorimoApp::findsTheUserGuide()
     QVERIFY(guide.endsWith(QStringLiteral("user-guide.html")));
     QVERIFY(QFile::exists(guide));
 }
-
 
 void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
 {
@@ -215,7 +215,8 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     CKorimoApp app;
     QVERIFY(app.InitInstance({}, false));
     QCOMPARE(m_messages.size(), std::size_t{1});
-    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    QVERIFY(m_messages.front().text.startsWith(
+        QStringLiteral("恢复未保存的网络图?\n\n文件: work.dat\n")));
     QCOMPARE(app.document().m_works.size(), std::size_t{2});
     QVERIFY(app.document().IsModified());
     QCOMPARE(app.documentManager().pathName(), pathOf("work.dat"));
@@ -229,7 +230,6 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     QVERIFY(next.ok());
     QVERIFY(!(*next)->exists());
 }
-
 
 void TestKorimoApp::displayOptionsAreKeptForTheNextSession()
 {
