@@ -3,6 +3,7 @@
 #include "core/analysis/loop_check.h"
 #include "core/analysis/node_layout.h"
 #include "core/analysis/predecessor_graph.h"
+#include "core/analysis/ranked_network.h"
 #include "core/analysis/span_table.h"
 #include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
@@ -10,6 +11,7 @@
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,20 +25,23 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     if (works.empty())
         return outcome;
 
-    // The records lie scattered and are read in one walk: names, durations, delays.
-    WorkTimes times(works.size());
+    // One walk over the records, in list order, gathers what the run reads of them:
+    // names, predecessor texts (through the graph), durations and delays.
+    const auto count = static_cast<std::uint32_t>(works.size());
+    std::vector<std::int32_t> durations(count);
+    std::vector<std::int32_t> delays(count);
     std::vector<std::string_view> nameViews;
-    nameViews.reserve(works.size());
-    for (std::size_t pos = 0; pos < works.size(); ++pos) {
+    nameViews.reserve(count);
+    for (std::uint32_t pos = 0; pos < count; ++pos) {
         const CGongZuo &work = works[pos];
         nameViews.emplace_back(work.m_strName);
-        times.m_duration[pos] = work.m_nDuration;
-        times.m_delay[pos] = work.m_nDelay;
+        durations[pos] = work.m_nDuration;
+        delays[pos] = work.m_nDelay;
     }
     const CWorkNameIndex names(std::move(nameViews));
-    std::vector<std::uint32_t> order;
+    std::optional<CRankedNetwork> network;
     {
-        // The graph is the largest working structure; the layout passes no longer need it.
+        // The graph by list position serves the loop check and the renumbering only.
         const CPredecessorGraph graph(works, names);
         LoopCheckResult loops = checkLoops(graph, names);
         if (loops.m_loopFrom) {
@@ -45,32 +50,46 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
             outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
             return outcome;
         }
-        order = std::move(loops.m_order);
-        const CWorkingCalendar calendar(doc);
-        if (!calendar.hasWorkingDay()) {
-            outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
-            return outcome;
-        }
+        network.emplace(names, graph, std::move(loops.m_order));
+    }
+    const CWorkingCalendar calendar(doc);
+    if (!calendar.hasWorkingDay()) {
+        outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
+        return outcome;
+    }
 
+    // From here on every array is in rank order.
+    WorkTimes times(count);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        times.m_duration[r] = durations[network->listPos(r)];
+        times.m_delay[r] = delays[network->listPos(r)];
+    }
+    durations = {};
+    delays = {};
+    {
         CSpanTable spans(calendar);
-        computeEarliestTimes(times, names, graph, order, spans);
+        computeEarliestTimes(times, *network, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        computeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
+        computeLatestTimes(times, *network, spans, doc.m_nTotalDuration);
     }
-    CNodeLayout layout(names, times, order);
+    CNodeLayout layout(*network, times);
     layout.numberEndNodes();
     layout.computeRowSpans();
     layout.computeRows();
 
-    // One walk writes everything: the records lie scattered in memory. The passes keep
-    // their marks to themselves, and a pass mark read from a damaged or foreign file is
-    // cleared here, so none survives the run.
-    for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
-        CGongZuo &work = works[pos];
+    // One walk by rank writes everything: the arrays are read in order, and the
+    // records, fetched ahead, are visited once each. The passes keep their marks to
+    // themselves, and a pass mark read from a damaged or foreign file is cleared here,
+    // so none survives the run.
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (r + kAhead < count)
+            __builtin_prefetch(&works[network->listPos(r + kAhead)], 1);
+        CGongZuo &work = works[network->listPos(r)];
         work.m_bDone = 0;
-        times.store(pos, work, names);
-        layout.store(pos, work);
+        times.store(r, work, names, *network);
+        layout.store(r, work);
     }
     doc.m_bFloatsKnown = true;
     return outcome;

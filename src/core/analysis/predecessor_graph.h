@@ -22,6 +22,8 @@ public:
     {
         return {m_predNames.data() + m_predBegin[pos], m_predNames.data() + m_predBegin[pos + 1]};
     }
+    // The resolved names of all works together.
+    std::size_t predecessorCount() const { return m_predNames.size(); }
 
 private:
     std::vector<std::uint32_t> m_predBegin;

@@ -9,7 +9,7 @@ namespace korimo {
 
 namespace {
 
-constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
+constexpr std::uint32_t kNone = CRankedNetwork::kNone;
 
 } // namespace
 
@@ -23,7 +23,8 @@ WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
     m_finalPred.assign(count, kNone);
 }
 
-void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const
+void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names,
+                      const CRankedNetwork &network) const
 {
     work.m_nEarlyStart = m_earlyStart[pos];
     work.m_nEarlyFinish = m_earlyFinish[pos];
@@ -35,23 +36,22 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     if (m_finalPred[pos] == kNone)
         work.m_strFinalPred.clear();
     else
-        work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
+        work.m_strFinalPred = names.nameOf(network.listPos(m_finalPred[pos]));
 }
 
-void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
-                          const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                          CSpanTable &spans)
+void computeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)
 {
     const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
     // all works of a name precede every work that names it.
-    std::vector<std::uint32_t> bestOfName(names.size(), kNone);
+    const std::uint32_t count = network.size();
+    std::vector<std::uint32_t> bestOfName(count, kNone);
     auto best = [&](std::uint32_t id) {
         std::uint32_t &found = bestOfName[id];
         if (found == kNone) {
             found = id;
-            for (std::uint32_t pos = names.nextSameName(id); pos != kNone;
-                 pos = names.nextSameName(pos)) {
+            for (std::uint32_t pos = network.nextSameName(id); pos != kNone;
+                 pos = network.nextSameName(pos)) {
                 if (finish[pos] > finish[found])
                     found = pos;
             }
@@ -59,9 +59,9 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
         return found;
     };
 
-    for (std::uint32_t pos : order) {
+    for (std::uint32_t pos = 0; pos < count; ++pos) {
         std::uint32_t chosen = kNone;
-        for (std::uint32_t id : graph.predecessorNames(pos)) {
+        for (std::uint32_t id : network.predecessorNames(pos)) {
             const std::uint32_t candidate = best(id);
             if (chosen == kNone || finish[candidate] > finish[chosen])
                 chosen = candidate;
@@ -75,9 +75,8 @@ void computeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
     }
 }
 
-void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
-                        const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                        CSpanTable &spans, std::int32_t totalDuration)
+void computeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
+                        std::int32_t totalDuration)
 {
     // Works sharing a name share their successors, so both limits are kept per name.
     // Successors come first in the reverse order and push their values to the names
@@ -85,15 +84,14 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
     // are only ever used capped at the total duration, so a boundary saturated to 32
     // bits, and the largest value standing for "no successor", change nothing.
     constexpr std::int32_t kNoSuccessor = std::numeric_limits<std::int32_t>::max();
-    std::vector<std::int32_t> boundaryOfName(names.size(), kNoSuccessor);
-    std::vector<std::int32_t> earlyStartOfName(names.size(), kNoSuccessor);
+    std::vector<std::int32_t> boundaryOfName(network.size(), kNoSuccessor);
+    std::vector<std::int32_t> earlyStartOfName(network.size(), kNoSuccessor);
     const std::int64_t total = totalDuration;
     // Each work's delay is read once, below, before its free float overwrites it.
     std::vector<std::int32_t> &freeFloats = times.m_delay;
 
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const std::uint32_t pos = *it;
-        const std::uint32_t id = names.nameId(pos);
+    for (std::uint32_t pos = network.size(); pos-- > 0;) {
+        const std::uint32_t id = network.nameId(pos);
         const std::int64_t delay = times.m_delay[pos];
         const std::int32_t duration = times.m_duration[pos];
         const std::int64_t earlyStart = times.m_earlyStart[pos];
@@ -130,7 +128,7 @@ void computeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         }
 
         const std::int32_t pushedBoundary = saturateDay(boundary);
-        for (std::uint32_t predName : graph.predecessorNames(pos)) {
+        for (std::uint32_t predName : network.predecessorNames(pos)) {
             boundaryOfName[predName] = std::min(boundaryOfName[predName], pushedBoundary);
             earlyStartOfName[predName] =
                 std::min(earlyStartOfName[predName], times.m_earlyStart[pos]);
