@@ -22,6 +22,8 @@ public:
     {
         return {m_predNames.data() + m_predBegin[pos], m_predNames.data() + m_predBegin[pos + 1]};
     }
+    // Starts loading where predecessorNames(pos) begins.
+    void prefetch(std::uint32_t pos) const { __builtin_prefetch(&m_predBegin[pos]); }
     // The resolved names of all works together.
     std::size_t predecessorCount() const { return m_predNames.size(); }
 
