@@ -67,7 +67,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     durations = {};
     delays = {};
     {
-        CSpanTable spans(calendar);
+        CSpanTable spans(calendar, count);
         computeEarliestTimes(times, *network, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
