@@ -90,8 +90,13 @@ public:
     // CP936 bytes of a non-ASCII code point: a value below 0x100 is one byte.
     std::optional<std::uint16_t> bytesOf(char32_t cp) const
     {
-        const auto it = m_encode.find(cp);
-        if (it == m_encode.end())
+        if (cp < m_encodeBmp.size()) {
+            if (const std::uint16_t bytes = m_encodeBmp[cp])
+                return bytes;
+            return std::nullopt;
+        }
+        const auto it = m_encodeBeyondBmp.find(cp);
+        if (it == m_encodeBeyondBmp.end())
             return std::nullopt;
         return it->second;
     }
@@ -109,7 +114,8 @@ private:
         const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         // Flush any shift state so the output is complete.
         const std::size_t flushRc = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) && inLeft == 0;
+        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) &&
+             inLeft == 0;
         return std::string(out.data(), static_cast<std::size_t>(outPtr - out.data()));
     }
 
@@ -124,18 +130,25 @@ private:
         if (!nextCodePoint(utf8, 0, cp, length) || length != utf8.size() || cp < 0x80)
             return;
         const std::string back = convert(fromUtf8, utf8, ok);
-        if (!ok || back != bytes || m_encode.contains(cp))
+        if (!ok || back != bytes || bytesOf(cp))
             return;
         if (bytes.size() == 1)
             m_single[key] = cp;
         else
             m_pair[key] = cp;
-        m_encode.emplace(cp, static_cast<std::uint16_t>(key));
+        // Every key is at least 0x80, so 0 marks a code point without bytes.
+        if (cp < m_encodeBmp.size())
+            m_encodeBmp[cp] = static_cast<std::uint16_t>(key);
+        else
+            m_encodeBeyondBmp.emplace(cp, static_cast<std::uint16_t>(key));
     }
 
     std::array<char32_t, 256> m_single{};
     std::array<char32_t, 65536> m_pair{};
-    std::unordered_map<char32_t, std::uint16_t> m_encode;
+    // Writing a file looks up every character of every text: a flat table answers
+    // the whole basic plane with one load.
+    std::array<std::uint16_t, 0x10000> m_encodeBmp{};
+    std::unordered_map<char32_t, std::uint16_t> m_encodeBeyondBmp;
 };
 
 const Cp936Tables &tables()
@@ -228,6 +241,44 @@ std::optional<std::string> encode(std::string_view utf8)
         }
     }
     return out;
+}
+
+bool appendStorable(std::string &out, std::string_view utf8)
+{
+    const Cp936Tables &table = tables();
+    const std::size_t base = out.size();
+    // GBK never takes more bytes than UTF-8: one for one below U+0080, at most two
+    // for the two to four of every other character.
+    out.resize(base + utf8.size());
+    char *to = out.data() + base;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto first = static_cast<unsigned char>(utf8[i]);
+        if (first < 0x80 && first != '\n' && first != '\r') {
+            *to++ = static_cast<char>(first);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        std::size_t length = 0;
+        std::optional<std::uint16_t> bytes;
+        if (first < 0x80 || !nextCodePoint(utf8, i, cp, length)) {
+            out.resize(base);
+            return false;
+        }
+        if (isEscape(cp)) {
+            *to++ = static_cast<char>(cp - kEscapeBase);
+        } else if ((bytes = table.bytesOf(cp))) {
+            if (*bytes >= 0x100)
+                *to++ = static_cast<char>(*bytes >> 8);
+            *to++ = static_cast<char>(*bytes & 0xFF);
+        } else {
+            out.resize(base);
+            return false;
+        }
+        i += length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return true;
 }
 
 Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)

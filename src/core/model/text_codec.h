@@ -21,6 +21,10 @@ std::string decode(std::string_view gbk);
 // the text is not valid UTF-8. Line breaks are encoded like any other byte.
 std::optional<std::string> encode(std::string_view utf8);
 
+// Appends the GBK bytes of a text that checkStorable accepts to out, checking and
+// encoding in one pass; false, with out as it was, for a text that it refuses.
+bool appendStorable(std::string &out, std::string_view utf8);
+
 // Whether the text can be stored in a project or library file; if not, the problem
 // is a message for the user naming the field ("工作名称"). Refuses line breaks and
 // characters outside CP936.

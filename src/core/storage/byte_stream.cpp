@@ -1,5 +1,7 @@
 #include "core/storage/byte_stream.h"
 
+#include "core/model/text_codec.h"
+
 #include <bit>
 #include <cstring>
 
@@ -21,6 +23,14 @@ void ByteWriter::line(std::string_view data)
     m_bytes.push_back('\n');
 }
 
+bool ByteWriter::storableLine(std::string_view utf8)
+{
+    if (!TextCodec::appendStorable(m_bytes, utf8))
+        return false;
+    m_bytes.push_back('\n');
+    return true;
+}
+
 void ByteWriter::count(std::uint32_t value)
 {
     if (value < 0xFFFF) {
@@ -33,8 +43,10 @@ void ByteWriter::count(std::uint32_t value)
 
 void ByteWriter::put(std::uint64_t value, int size)
 {
+    char bytes[8];
     for (int i = 0; i < size; ++i)
-        m_bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+        bytes[i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    m_bytes.append(bytes, static_cast<std::size_t>(size));
 }
 
 float ByteReader::f32()
@@ -90,8 +102,12 @@ std::uint64_t ByteReader::get(std::size_t size)
         return 0;
     }
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])} << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, m_bytes.data() + m_nOffset, size);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])} << (8 * i);
+    }
     m_nOffset += size;
     return value;
 }

@@ -21,6 +21,11 @@ public:
     void bytes(std::string_view data) { m_bytes.append(data); }
     // Text bytes followed by the line feed that ends a stored text.
     void line(std::string_view data);
+    // The GBK line of a UTF-8 text, checked and encoded in one pass; false, with
+    // nothing written, for a text that cannot be stored (TextCodec::checkStorable).
+    bool storableLine(std::string_view utf8);
+    // Room for at least size more bytes, so a writer that knows its size grows once.
+    void reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     // A count: 16 bits below 0xFFFF, else 0xFFFF and 32 bits. Counts above 32 bits
     // cannot be stored; the caller checks that first.
     void count(std::uint32_t value);
