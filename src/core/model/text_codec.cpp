@@ -193,28 +193,61 @@ std::string formatLabel(std::string_view label, std::string_view rest)
 
 std::string decode(std::string_view gbk)
 {
-    const Cp936Tables &table = tables();
     std::string out;
-    out.reserve(gbk.size() + gbk.size() / 2);
+    decodeInto(out, gbk);
+    return out;
+}
+
+void decodeInto(std::string &out, std::string_view gbk)
+{
+    const Cp936Tables &table = tables();
+    // Each GBK byte becomes at most four UTF-8 bytes: the text is written through a
+    // pointer into a scratch buffer and then copied once, so out holds no spare room
+    // (a project keeps millions of these texts).
+    // A long text (only crafted files have them) gets a buffer of its own, so the
+    // scratch buffer that stays with the thread remains small.
+    constexpr std::size_t kScratchLimit = 1 << 16;
+    thread_local std::string scratch;
+    std::string own;
+    std::string &buffer = gbk.size() <= kScratchLimit ? scratch : own;
+    if (buffer.size() < 4 * gbk.size())
+        buffer.resize(4 * gbk.size());
+    char *const begin = buffer.data();
+    char *to = begin;
+    const auto put = [&to](char32_t cp) {
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | cp >> 6);
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *to++ = static_cast<char>(0xE0 | cp >> 12);
+            *to++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *to++ = static_cast<char>(0xF0 | cp >> 18);
+            *to++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    };
     for (std::size_t i = 0; i < gbk.size();) {
         const auto byte = static_cast<unsigned char>(gbk[i]);
         if (byte < 0x80) {
-            out.push_back(static_cast<char>(byte));
+            *to++ = static_cast<char>(byte);
             ++i;
             continue;
         }
         if (i + 1 < gbk.size()) {
             if (const char32_t cp = table.pair(byte, static_cast<unsigned char>(gbk[i + 1]))) {
-                appendUtf8(out, cp);
+                put(cp);
                 i += 2;
                 continue;
             }
         }
         const char32_t cp = table.single(byte);
-        appendUtf8(out, cp ? cp : kEscapeBase + byte);
+        put(cp ? cp : kEscapeBase + byte);
         ++i;
     }
-    return out;
+    out.assign(begin, static_cast<std::size_t>(to - begin));
 }
 
 std::optional<std::string> encode(std::string_view utf8)

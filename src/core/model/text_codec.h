@@ -16,6 +16,8 @@ namespace TextCodec {
 
 // The UTF-8 form of GBK bytes; never fails.
 std::string decode(std::string_view gbk);
+// decode into out, replacing what it held and reusing its room.
+void decodeInto(std::string &out, std::string_view gbk);
 
 // The GBK bytes of a UTF-8 text; nullopt when a character has no CP936 form or
 // the text is not valid UTF-8. Line breaks are encoded like any other byte.

@@ -95,21 +95,10 @@ std::uint32_t ByteReader::count()
     return shortCount == 0xFFFF ? u32() : shortCount;
 }
 
-std::uint64_t ByteReader::get(std::size_t size)
+std::uint64_t ByteReader::getPastEnd()
 {
-    if (m_bFailed || size > remaining()) {
-        fail();
-        return 0;
-    }
-    std::uint64_t value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&value, m_bytes.data() + m_nOffset, size);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])} << (8 * i);
-    }
-    m_nOffset += size;
-    return value;
+    fail();
+    return 0;
 }
 
 void ByteReader::fail()

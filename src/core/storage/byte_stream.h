@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -69,7 +71,23 @@ public:
     bool failedInText() const { return m_bFailedInText; }
 
 private:
-    std::uint64_t get(std::size_t size);
+    // Inline: a work record is seventeen numbers.
+    std::uint64_t get(std::size_t size)
+    {
+        if (m_bFailed || size > remaining())
+            return getPastEnd();
+        std::uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, m_bytes.data() + m_nOffset, size);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])}
+                         << (8 * i);
+        }
+        m_nOffset += size;
+        return value;
+    }
+    std::uint64_t getPastEnd();
     void fail();
 
     std::string_view m_bytes;

@@ -58,11 +58,11 @@ void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
 
 void readWork(ByteReader &in, CGongZuo &work)
 {
-    work.m_strName = readText(in);
+    readText(in, work.m_strName);
     work.m_nDuration = in.i32();
-    work.m_strPredecessors = readText(in);
+    readText(in, work.m_strPredecessors);
     work.m_nDelay = in.i32();
-    work.m_strFinalPred = readText(in);
+    readText(in, work.m_strFinalPred);
     work.m_bDone = in.i32();
     work.m_nEarlyStart = in.i32();
     work.m_nLateFinish = in.i32();

@@ -16,6 +16,11 @@ std::string readText(ByteReader &in)
     return TextCodec::decode(in.line());
 }
 
+void readText(ByteReader &in, std::string &text)
+{
+    TextCodec::decodeInto(text, in.line());
+}
+
 ResourceUse readResource(ByteReader &in)
 {
     ResourceUse resource;

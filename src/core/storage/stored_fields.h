@@ -64,6 +64,8 @@ private:
 };
 
 std::string readText(ByteReader &in);
+// readText into text, reusing its room.
+void readText(ByteReader &in, std::string &text);
 ResourceUse readResource(ByteReader &in);
 
 // The failure of a reader that stopped inside part of a file: what is incomplete
