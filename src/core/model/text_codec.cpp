@@ -278,12 +278,18 @@ std::optional<std::string> encode(std::string_view utf8)
 
 bool appendStorable(std::string &out, std::string_view utf8)
 {
-    const Cp936Tables &table = tables();
     const std::size_t base = out.size();
     // GBK never takes more bytes than UTF-8: one for one below U+0080, at most two
     // for the two to four of every other character.
     out.resize(base + utf8.size());
-    char *to = out.data() + base;
+    char *const end = encodeStorable(utf8, out.data() + base);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : base);
+    return end != nullptr;
+}
+
+char *encodeStorable(std::string_view utf8, char *to)
+{
+    const Cp936Tables &table = tables();
     for (std::size_t i = 0; i < utf8.size();) {
         const auto first = static_cast<unsigned char>(utf8[i]);
         if (first < 0x80 && first != '\n' && first != '\r') {
@@ -294,10 +300,8 @@ bool appendStorable(std::string &out, std::string_view utf8)
         char32_t cp = 0;
         std::size_t length = 0;
         std::optional<std::uint16_t> bytes;
-        if (first < 0x80 || !nextCodePoint(utf8, i, cp, length)) {
-            out.resize(base);
-            return false;
-        }
+        if (first < 0x80 || !nextCodePoint(utf8, i, cp, length))
+            return nullptr;
         if (isEscape(cp)) {
             *to++ = static_cast<char>(cp - kEscapeBase);
         } else if ((bytes = table.bytesOf(cp))) {
@@ -305,13 +309,11 @@ bool appendStorable(std::string &out, std::string_view utf8)
                 *to++ = static_cast<char>(*bytes >> 8);
             *to++ = static_cast<char>(*bytes & 0xFF);
         } else {
-            out.resize(base);
-            return false;
+            return nullptr;
         }
         i += length;
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
-    return true;
+    return to;
 }
 
 Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)

@@ -26,6 +26,9 @@ std::optional<std::string> encode(std::string_view utf8);
 // Appends the GBK bytes of a text that checkStorable accepts to out, checking and
 // encoding in one pass; false, with out as it was, for a text that it refuses.
 bool appendStorable(std::string &out, std::string_view utf8);
+// The same onto room for at least utf8.size() bytes at to: the end of the bytes
+// written, or nullptr for a refused text.
+char *encodeStorable(std::string_view utf8, char *to);
 
 // Whether the text can be stored in a project or library file; if not, the problem
 // is a message for the user naming the field ("工作名称"). Refuses line breaks and

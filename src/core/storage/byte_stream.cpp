@@ -2,6 +2,7 @@
 
 #include "core/model/text_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -14,21 +15,45 @@ void ByteWriter::f32(float value)
 
 void ByteWriter::f64(double value)
 {
-    put(std::bit_cast<std::uint64_t>(value), 8);
+    put<8>(std::bit_cast<std::uint64_t>(value));
+}
+
+void ByteWriter::bytes(std::string_view data)
+{
+    if (data.empty())
+        return;
+    std::memcpy(room(data.size()), data.data(), data.size());
+    m_nSize += data.size();
 }
 
 void ByteWriter::line(std::string_view data)
 {
-    m_bytes.append(data);
-    m_bytes.push_back('\n');
+    bytes(data);
+    *room(1) = '\n';
+    ++m_nSize;
 }
 
 bool ByteWriter::storableLine(std::string_view utf8)
 {
-    if (!TextCodec::appendStorable(m_bytes, utf8))
+    // GBK takes no more bytes than UTF-8; the line feed one more.
+    char *const to = room(utf8.size() + 1);
+    char *const end = TextCodec::encodeStorable(utf8, to);
+    if (!end)
         return false;
-    m_bytes.push_back('\n');
+    *end = '\n';
+    m_nSize += static_cast<std::size_t>(end - to) + 1;
     return true;
+}
+
+void ByteWriter::reserve(std::size_t size)
+{
+    if (m_bytes.size() - m_nSize < size)
+        m_bytes.resize(m_nSize + size);
+}
+
+void ByteWriter::grow(std::size_t size)
+{
+    m_bytes.resize(std::max({m_nSize + size, 2 * m_bytes.size(), std::size_t{256}}));
 }
 
 void ByteWriter::count(std::uint32_t value)
@@ -41,12 +66,11 @@ void ByteWriter::count(std::uint32_t value)
     }
 }
 
-void ByteWriter::put(std::uint64_t value, int size)
+std::string ByteWriter::take()
 {
-    char bytes[8];
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    m_bytes.append(bytes, static_cast<std::size_t>(size));
+    m_bytes.resize(m_nSize);
+    m_nSize = 0;
+    return std::move(m_bytes);
 }
 
 float ByteReader::f32()
