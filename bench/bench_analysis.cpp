@@ -101,7 +101,7 @@ CKorimoDoc &project(std::size_t works, Shape shape)
     auto &doc = cache[{works, shape}];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-        generateProject(*doc, works, 2025);
+        GenerateProject(*doc, works, 2025);
         if (shape == Shape::Shuffled)
             shuffleRows(*doc);
         if (shape == Shape::Tree) {
@@ -203,19 +203,19 @@ BENCHMARK(passesOverArrays)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Generated>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Generated>)
     ->Name("analysis")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Shuffled>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Shuffled>)
     ->Name("analysis_random_rows")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(analyse<analyseNetwork, Shape::Tree>)
+BENCHMARK(analyse<AnalyseNetwork, Shape::Tree>)
     ->Name("analysis_tree")
     ->RangeMultiplier(10)
     ->Range(1'000, 10'000)

@@ -25,7 +25,7 @@ const CKorimoDoc &project(std::size_t works)
     auto &doc = cache[works];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-        generateProject(*doc, works, 2025);
+        GenerateProject(*doc, works, 2025);
     }
     return *doc;
 }

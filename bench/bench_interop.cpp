@@ -26,8 +26,8 @@ const CKorimoDoc &project(std::size_t works)
     auto &doc = cache[works];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-        generateProject(*doc, works, 2025);
-        analyseNetwork(*doc);
+        GenerateProject(*doc, works, 2025);
+        AnalyseNetwork(*doc);
     }
     return *doc;
 }

@@ -34,8 +34,8 @@ const CKorimoDoc &project(std::size_t works)
     auto &doc = projects[works];
     if (!doc) {
         doc = std::make_unique<CKorimoDoc>();
-        generateProject(*doc, works, 7);
-        analyseNetwork(*doc);
+        GenerateProject(*doc, works, 7);
+        AnalyseNetwork(*doc);
     }
     return *doc;
 }

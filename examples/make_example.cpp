@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     CKorimoDoc doc;
     fillProject(doc);
     // Stored analysed, as a planner's file would be, so it opens drawn.
-    if (analyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed) {
+    if (AnalyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed) {
         std::cerr << "korimo-make-example: the example does not analyse\n";
         return 1;
     }

@@ -34,7 +34,7 @@ bool OpenAnalyseDraw(std::string_view bytes)
         }
     };
     drawEveryChart();
-    if (analyseNetwork(doc).m_status == AnalysisOutcome::Status::Analysed)
+    if (AnalyseNetwork(doc).m_status == AnalysisOutcome::Status::Analysed)
         drawEveryChart();
     return true;
 }

@@ -133,7 +133,7 @@ int runAnalyse(CliArgs args)
         return 1;
     }
 
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
         std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork))
                   << '\n';

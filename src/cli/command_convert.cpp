@@ -59,7 +59,7 @@ std::optional<InteropFiles::Format> formatOf(const CommandLine &line, const char
 // a loop leaves the stored times and is a warning.
 void analyse(CKorimoDoc &doc)
 {
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop)
         warn(AnalysisText::loopMessage(outcome.m_strLoopWork));
     else if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay)

@@ -59,7 +59,7 @@ int runGenerate(CliArgs args)
     }
 
     CKorimoDoc doc;
-    generateProject(doc, *works, seed);
+    GenerateProject(doc, *works, seed);
     const std::filesystem::path library = LibraryLocation::libraryPath();
     Expected<ResourceList> entries = ProjectIo::readLibrary(library);
     if (!entries) {

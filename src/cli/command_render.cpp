@@ -8,6 +8,7 @@
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
@@ -27,7 +28,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
+    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -42,6 +45,14 @@ struct RenderRequest
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    // The display options of "显示设置"; floats are drawn only when analysed here.
+    bool floats = false;
+    bool wavyFreeFloat = false;
+    bool ganttFloat = false;
+    bool curveEarliest = false;
+    PageMode pages = PageMode::Single;
+    int pagesWide = 1;
+    bool eachSheet = false; // bmp/png: one file per sheet, OUT-1.png, OUT-2.png ...
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -87,7 +98,14 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"dpi"},
                                   {"paper"},
                                   {"portrait", false},
-                                  {"analyse", false}});
+                                  {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false},
+                                  {"pages"},
+                                  {"pages-wide"},
+                                  {"each-sheet", false}});
     if (!line.accepted())
         return line.refusal();
     const std::vector<std::string> files = line.positional();
@@ -95,6 +113,11 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
+    request.floats = line.isSet("floats");
+    request.wavyFreeFloat = line.isSet("wavy-free-float");
+    request.ganttFloat = line.isSet("gantt-float");
+    request.curveEarliest = line.isSet("curve-earliest");
+    request.eachSheet = line.isSet("each-sheet");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
@@ -127,21 +150,57 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
             return "unknown paper '" + *paperText + "'";
         request.paperCode = *paper;
     }
+    if (const auto pages = line.value("pages")) {
+        if (*pages != "auto" && *pages != "single")
+            return "pages must be auto or single";
+        request.pages = *pages == "auto" ? PageMode::Multi : PageMode::Single;
+    }
+    if (const auto wideText = line.value("pages-wide")) {
+        const auto wide = parseInt(*wideText, kMinSheetsWide, kMaxSheetsWide);
+        if (!wide)
+            return "pages-wide must be " + std::to_string(kMinSheetsWide) + " to " +
+                   std::to_string(kMaxSheetsWide);
+        request.pagesWide = *wide;
+    }
     if (request.file.empty() || request.output.empty() || request.format.empty())
         return "FILE, --format and -o are required";
     return std::nullopt;
 }
 
-Outcome writeRaster(const QImage &image, const RenderRequest &request)
+Outcome writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
 {
-    if (image.isNull())
+    if (rendered.isNull())
         return Problem("empty picture");
-    const QString path = QString::fromStdString(request.output);
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
+    const QString path = QString::fromStdString(output);
     if (request.format == "png")
         return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
-    return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
+    return WriteBmpFile(output, raster, request.dpi, request.dpi);
+}
+
+// OUT.png -> OUT-3.png for the third sheet.
+std::string sheetFileName(const std::string &output, int number)
+{
+    const std::size_t dot = output.find_last_of('.');
+    const std::size_t slash = output.find_last_of('/');
+    const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasSuffix ? output.substr(0, dot) : output;
+    const std::string suffix = hasSuffix ? output.substr(dot) : std::string();
+    return stem + "-" + std::to_string(number) + suffix;
+}
+
+Outcome writeEachSheet(const PageSource &source, const RenderRequest &request)
+{
+    const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    for (int index = 0; index < plan.Count(); ++index) {
+        const QImage image = RenderSheetImage(source, plan, index, request.dpi, request.dpi);
+        if (Outcome written = writeRaster(image, request, sheetFileName(request.output, index + 1));
+            !written)
+            return written;
+    }
+    return Outcome::done();
 }
 
 } // namespace
@@ -161,9 +220,12 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         if (outcome.m_status == AnalysisOutcome::Status::Loop) {
             std::cerr << "korimo-cli render: " << AnalysisText::loopMessage(outcome.m_strLoopWork)
                       << '\n';
@@ -178,6 +240,12 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_bShowFloats = request.floats;
+    settings.m_bWavyFreeFloat = request.wavyFreeFloat;
+    settings.m_bShowGanttFloat = request.ganttFloat;
+    settings.m_bCurveByEarliest = request.curveEarliest;
+    settings.m_nPageMode = static_cast<std::int32_t>(request.pages);
+    settings.m_nSheetsWide = static_cast<std::int16_t>(request.pagesWide);
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};
@@ -191,11 +259,12 @@ int runRender(CliArgs args)
     const QGuiApplication app(argc, argv);
 
     const QString output = QString::fromStdString(request.output);
-    const Outcome written =
-        request.format == "pdf" ? RenderPagePdf(source, output)
-        : request.format == "svg"
-            ? RenderPageSvg(source, output)
-            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request);
+    const Outcome written = request.format == "pdf"   ? RenderPagePdf(source, output)
+                            : request.format == "svg" ? RenderPageSvg(source, output)
+                            : request.eachSheet
+                                ? writeEachSheet(source, request)
+                                : writeRaster(RenderPageImage(source, request.dpi, request.dpi),
+                                              request, request.output);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

@@ -86,7 +86,7 @@ TEST_P(PdfTextTest, SampleReadsBackAsDrawn)
     CKorimoDoc doc;
     ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat",
                                 KORIMO_EXAMPLES "/ziyuan.dat"));
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(GetParam().mode);
 

@@ -158,7 +158,7 @@ void loadAnalysedExample(CKorimoDoc &doc)
 {
     ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat",
                                 KORIMO_EXAMPLES "/ziyuan.dat"));
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 }
 
 class PageImageTest : public ::testing::TestWithParam<ChartCase>

@@ -56,13 +56,20 @@ private:
         return (m_dir->path() + QStringLiteral("/recovery")).toStdString();
     }
     std::unique_ptr<CRecoveryKeeper> makeKeeper();
+    // Moves the test's clock on by duration in steps of the change poll, ticking the
+    // keeper at each step as its timers would; nothing waits on the wall clock.
+    void passTime(CRecoveryKeeper &keeper, std::chrono::milliseconds duration);
     // A copy of projectName left by an editor that did not end normally.
     void leaveCopy(const char *projectName, const std::string &path);
     // The project name held by the keeper's copy, or "" when there is none.
     std::string copiedProject(const CRecoveryKeeper &keeper) const;
     QStringList folderEntries() const;
 
+    static constexpr std::chrono::milliseconds kInterval{40};
+    static constexpr std::chrono::milliseconds kPollStep{4};
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::chrono::milliseconds m_now{0};
     CKorimoDoc m_doc;
     QString m_strProjectPath;
     std::vector<korimo::CShownMessage> m_messages;
@@ -71,6 +78,7 @@ private:
 
 void TestRecoveryKeeper::init()
 {
+    m_now = std::chrono::milliseconds(1000);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     fillProject(m_doc, "当前工程");
@@ -90,9 +98,17 @@ void TestRecoveryKeeper::cleanup()
 std::unique_ptr<CRecoveryKeeper> TestRecoveryKeeper::makeKeeper()
 {
     auto keeper = std::make_unique<CRecoveryKeeper>(
-        m_doc, [this] { return m_strProjectPath; }, folder());
-    keeper->setIdleInterval(40ms);
+        m_doc, [this] { return m_strProjectPath; }, folder(), nullptr, [this] { return m_now; });
+    keeper->setIdleInterval(kInterval);
     return keeper;
+}
+
+void TestRecoveryKeeper::passTime(CRecoveryKeeper &keeper, std::chrono::milliseconds duration)
+{
+    for (std::chrono::milliseconds passed{0}; passed < duration; passed += kPollStep) {
+        m_now += kPollStep;
+        keeper.tick();
+    }
 }
 
 void TestRecoveryKeeper::leaveCopy(const char *projectName, const std::string &path)
@@ -129,7 +145,10 @@ void TestRecoveryKeeper::copiesOnceAfterIdleWhileModified()
     m_doc.SetModifiedFlag(true);
     keeper->documentChanged();
     QVERIFY(!keeper->copy()->exists());
-    QTRY_COMPARE(written.count(), 1);
+    passTime(*keeper, kInterval - kPollStep);
+    QCOMPARE(written.count(), 0);
+    passTime(*keeper, kPollStep);
+    QCOMPARE(written.count(), 1);
 
     CKorimoDoc back;
     const Expected<std::string> path = keeper->copy()->restore(back);
@@ -140,7 +159,7 @@ void TestRecoveryKeeper::copiesOnceAfterIdleWhileModified()
 
     // Without another change nothing is written again, announced or not.
     keeper->documentChanged();
-    QTest::qWait(300);
+    passTime(*keeper, 300ms);
     QCOMPARE(written.count(), 1);
 }
 
@@ -149,17 +168,17 @@ void TestRecoveryKeeper::steadyEditsAreCopiedByTheLongestWait()
     auto keeper = makeKeeper();
     keeper->setIdleInterval(300ms); // longest wait 3 s
     m_doc.SetModifiedFlag(true);
-    QElapsedTimer editing;
-    editing.start();
+    const std::chrono::milliseconds start = m_now;
     bool copiedEarly = false;
-    while (!keeper->copy()->exists() && editing.elapsed() < 10000) {
+    while (!keeper->copy()->exists() && m_now - start < 10s) {
         keeper->documentChanged();
-        QTest::qWait(20);
-        if (editing.elapsed() < 1000 && keeper->copy()->exists())
+        passTime(*keeper, 20ms);
+        if (m_now - start < 1s && keeper->copy()->exists())
             copiedEarly = true;
     }
     QVERIFY2(!copiedEarly, "edits every 20 ms must put the idle copy off");
     QVERIFY2(keeper->copy()->exists(), "the longest wait must copy a project that is never idle");
+    QCOMPARE(m_now - start, 3000ms);
 }
 
 void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsKept()
@@ -167,12 +186,13 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     auto keeper = makeKeeper();
     // An unmodified project (an analysis, say) is never copied.
     keeper->documentChanged();
-    QTest::qWait(300);
+    passTime(*keeper, 300ms);
     QVERIFY(!keeper->copy()->exists());
 
     m_doc.SetModifiedFlag(true);
     keeper->documentChanged();
-    QTRY_VERIFY(keeper->copy()->exists());
+    passTime(*keeper, kInterval);
+    QVERIFY(keeper->copy()->exists());
     keeper->savedOrClosedNormally();
     QVERIFY(!keeper->copy()->exists());
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("slot-0.lock")});
@@ -180,20 +200,24 @@ void TestRecoveryKeeper::saveOrNormalExitAndTheModifiedFlagDecideWhetherACopyIsK
     // Changes nobody announced are found by the poll, the first one and later
     // ones, and so is a project that became unmodified (discarded at "新建").
     m_doc.SetModifiedFlag(false);
-    QTest::qWait(100);
+    passTime(*keeper, 100ms);
     m_doc.m_strProject = "悄悄改过";
     m_doc.SetModifiedFlag(true);
-    QTRY_COMPARE(copiedProject(*keeper), std::string("悄悄改过"));
+    // Found by the next poll, copied an interval later.
+    passTime(*keeper, kPollStep + kInterval);
+    QCOMPARE(copiedProject(*keeper), std::string("悄悄改过"));
     m_doc.m_works[0].m_strName = "又改过";
     m_doc.SetModifiedFlag();
-    QTRY_COMPARE_WITH_TIMEOUT(
+    passTime(*keeper, kPollStep + kInterval);
+    QCOMPARE(
         [&] {
             CKorimoDoc back;
             return keeper->copy()->restore(back) ? back.m_works[0].m_strName : std::string();
         }(),
-        std::string("又改过"), 5000);
+        std::string("又改过"));
     m_doc.SetModifiedFlag(false);
-    QTRY_VERIFY(!keeper->copy()->exists());
+    passTime(*keeper, kPollStep);
+    QVERIFY(!keeper->copy()->exists());
 }
 
 void TestRecoveryKeeper::offerRecovery_data()
@@ -265,13 +289,14 @@ void TestRecoveryKeeper::leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled
     // The start-up itself changes the project before the question is asked.
     m_doc.SetModifiedFlag(true);
     keeper->documentChanged();
-    QTest::qWait(200);
+    passTime(*keeper, 200ms);
     QCOMPARE(copiedProject(*keeper), std::string("崩溃前的工程"));
 
     // While the question is open the timers keep running.
     m_doc.SetModifiedFlag(false);
-    korimo::setMessageHook([](const korimo::CShownMessage &) {
-        QTest::qWait(200);
+    CRecoveryKeeper &asked = *keeper;
+    korimo::setMessageHook([this, &asked](const korimo::CShownMessage &) {
+        passTime(asked, 200ms);
         return QMessageBox::Yes;
     });
     QCOMPARE(keeper->offerRecovery(nullptr).kind, CRecoveryOutcome::Kind::Restored);
@@ -281,7 +306,8 @@ void TestRecoveryKeeper::leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled
     m_doc.m_strProject = "恢复后又改过";
     m_doc.SetModifiedFlag();
     keeper->documentChanged();
-    QTRY_COMPARE(copiedProject(*keeper), std::string("恢复后又改过"));
+    passTime(*keeper, kInterval);
+    QCOMPARE(copiedProject(*keeper), std::string("恢复后又改过"));
 }
 
 void TestRecoveryKeeper::withoutASlotNothingIsKept()

@@ -17,7 +17,7 @@ struct Frame
 
 } // namespace
 
-LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names)
+LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names)
 {
     constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
     const std::uint32_t count = names.size();

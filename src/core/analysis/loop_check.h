@@ -19,6 +19,6 @@ struct LoopCheckResult
 
 // One depth-first walk with an explicit stack over works and names; a work or name
 // whose walk ended without a loop is never walked again. Writes nothing to the works.
-LoopCheckResult checkLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names);
+LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names);
 
 } // namespace korimo

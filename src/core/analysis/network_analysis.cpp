@@ -18,7 +18,7 @@
 
 namespace korimo {
 
-AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
+AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
 {
     WorkList &works = doc.m_works;
     AnalysisOutcome outcome;
@@ -43,7 +43,7 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     {
         // The graph by list position serves the loop check and the renumbering only.
         const CPredecessorGraph graph(works, names);
-        LoopCheckResult loops = checkLoops(graph, names);
+        LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
             outcome.m_status = AnalysisOutcome::Status::Loop;
             outcome.m_nLoopWork = *loops.m_loopFrom;
@@ -68,10 +68,10 @@ AnalysisOutcome analyseNetwork(CKorimoDoc &doc)
     delays = {};
     {
         CSpanTable spans(calendar, count);
-        computeEarliestTimes(times, *network, spans);
+        ComputeEarliestTimes(times, *network, spans);
         doc.m_nTotalDuration =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        computeLatestTimes(times, *network, spans, doc.m_nTotalDuration);
+        ComputeLatestTimes(times, *network, spans, doc.m_nTotalDuration);
     }
     CNodeLayout layout(*network, times);
     layout.numberEndNodes();

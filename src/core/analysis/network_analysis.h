@@ -26,7 +26,7 @@ struct AnalysisOutcome
 // times and floats, row spans, display positions, start nodes. A completed run marks
 // the document's floats known; a refused run changes nothing.
 // Never marks the document modified; no work carries a pass mark afterwards.
-AnalysisOutcome analyseNetwork(CKorimoDoc &doc);
+AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc);
 
 namespace AnalysisText {
 

@@ -110,7 +110,7 @@ void CNodeLayout::numberEndNodes()
         [this](std::uint32_t r) { return m_network.listPos(r); });
     m_endNode.resize(count);
     for (std::uint32_t k = 0; k < count; ++k)
-        m_endNode[m_byFinish[k].m_nPos] = saturateDay(std::int64_t{k} + 2);
+        m_endNode[m_byFinish[k].m_nPos] = SaturateDay(std::int64_t{k} + 2);
 }
 
 void CNodeLayout::computeRowSpans()

@@ -39,7 +39,7 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
         work.m_strFinalPred = names.nameOf(network.listPos(m_finalPred[pos]));
 }
 
-void computeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)
+void ComputeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)
 {
     const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
@@ -69,13 +69,13 @@ void computeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpan
         times.m_finalPred[pos] = chosen;
         const std::int32_t start = chosen == kNone ? 0 : finish[chosen];
         times.m_earlyStart[pos] = start;
-        times.m_earlyFinish[pos] = saturateDay(
+        times.m_earlyFinish[pos] = SaturateDay(
             std::int64_t{start} + times.m_delay[pos] +
             spans.span(start, times.m_duration[pos], CWorkingCalendar::Direction::Forward));
     }
 }
 
-void computeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
+void ComputeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
                         std::int32_t totalDuration)
 {
     // Works sharing a name share their successors, so both limits are kept per name.
@@ -110,8 +110,8 @@ void computeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTa
             freeLimit == lateLimit
                 ? totalFloat
                 : spans.latestStart(freeLimit - delay, duration, earlyStart).m_nFloat;
-        times.m_totalFloat[pos] = saturateDay(totalFloat);
-        freeFloats[pos] = saturateDay(freeFloat);
+        times.m_totalFloat[pos] = SaturateDay(totalFloat);
+        freeFloats[pos] = SaturateDay(freeFloat);
 
         if (totalFloat == 0) {
             times.m_lateStart[pos] = times.m_earlyStart[pos];
@@ -119,15 +119,15 @@ void computeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTa
         } else if (duration >= 1) {
             // Starting after a working day or after the rest days that follow it is the
             // same start; the list shows the working day.
-            times.m_lateStart[pos] = saturateDay(late.m_nLastWorkday);
+            times.m_lateStart[pos] = SaturateDay(late.m_nLastWorkday);
             times.m_lateFinish[pos] =
-                saturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
+                SaturateDay(delay == 0 ? spans.lastWorkdayThrough(lateLimit) : lateLimit);
         } else {
-            times.m_lateStart[pos] = saturateDay(boundary);
-            times.m_lateFinish[pos] = saturateDay(lateLimit);
+            times.m_lateStart[pos] = SaturateDay(boundary);
+            times.m_lateFinish[pos] = SaturateDay(lateLimit);
         }
 
-        const std::int32_t pushedBoundary = saturateDay(boundary);
+        const std::int32_t pushedBoundary = SaturateDay(boundary);
         for (std::uint32_t predName : network.predecessorNames(pos)) {
             boundaryOfName[predName] = std::min(boundaryOfName[predName], pushedBoundary);
             earlyStartOfName[predName] =

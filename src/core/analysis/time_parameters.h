@@ -41,7 +41,7 @@ struct WorkTimes
 
 // Earliest start and finish and final predecessor of every work, visiting works by
 // rank (predecessors first).
-void computeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans);
+void ComputeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans);
 
 // Latest start and finish and the floats of every work (the delays give way to the
 // free floats), visiting works by falling rank (successors first), against the
@@ -54,7 +54,7 @@ void computeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpan
 // to the last start that delays no successor's earliest start; a work without total
 // float is critical. Stored latest times are those of the earliest start for critical
 // works, otherwise the boundary moved back onto a working day.
-void computeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
+void ComputeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
                         std::int32_t totalDuration);
 
 } // namespace korimo

@@ -52,7 +52,7 @@ void addHolidays(CKorimoDoc &doc, int firstYear, int years)
 
 } // namespace
 
-void generateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed)
+void GenerateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed)
 {
     Random random(seed);
     doc.DeleteContents(OleDate::fromYmd({2025, 3, 3}));

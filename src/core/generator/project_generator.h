@@ -12,6 +12,6 @@ class CKorimoDoc;
 // 4 earlier works (its section's previous work and neighbours of the rounds around
 // it), durations of 1 to 30 working days, a few start delays, Sundays and public
 // holidays resting. For benchmarks, tests and `korimo-cli generate`.
-void generateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed);
+void GenerateProject(CKorimoDoc &doc, std::size_t works, std::uint64_t seed);
 
 } // namespace korimo

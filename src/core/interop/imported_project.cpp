@@ -26,7 +26,7 @@ void adoptImportedProject(ImportedProject &&imported, CKorimoDoc &doc,
     doc.m_resourceLib = std::move(imported.m_resourceLib);
     doc.SetModifiedFlag(true);
 
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop)
         warnings.push_back(AnalysisText::loopMessage(outcome.m_strLoopWork));
     else if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay)

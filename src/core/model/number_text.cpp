@@ -42,11 +42,11 @@ std::optional<Number> fromWholeText(std::string_view text, Format... format)
     return value;
 }
 
-std::string formatted(float value, std::chars_format format, int precision)
+std::string formatted(double value, std::chars_format format, int precision)
 {
     std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                            static_cast<double>(value), format, precision);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (error != std::errc())
         return {};
     return std::string(buffer.data(), end);
@@ -81,19 +81,19 @@ std::optional<float> readDecimal(std::string_view text)
     return static_cast<float>(*value);
 }
 
-std::string twoDecimals(float value)
+std::string twoDecimals(double value)
 {
     return formatted(value, std::chars_format::fixed, 2);
 }
 
 std::string general(float value)
 {
-    return formatted(value, std::chars_format::general, 6);
+    return formatted(static_cast<double>(value), std::chars_format::general, 6);
 }
 
 std::string notANumberMessage()
 {
-    return "请输入一个数字。";
+    return kNotANumber;
 }
 
 std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max)

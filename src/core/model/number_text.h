@@ -22,13 +22,14 @@ std::optional<std::int64_t> readWholeNumber(std::string_view text, std::int64_t 
 // A finite decimal number that a 32-bit float holds.
 std::optional<float> readDecimal(std::string_view text);
 
-// "%.2f": two decimals, rounded.
-std::string twoDecimals(float value);
+// "%.2f": two decimals, rounded (a float is shown exactly as its double value).
+std::string twoDecimals(double value);
 
 // "%g": at most six significant digits, no trailing zeros (0 -> "0", 12.5 -> "12.5").
 std::string general(float value);
 
-// "请输入一个数字。": the field does not hold a number.
+// The field does not hold a number.
+inline constexpr const char *kNotANumber = "请输入一个数字。";
 std::string notANumberMessage();
 // "请输入一个在<min>和<max>之间的整数。": the field does not hold a whole number in range.
 std::string wholeNumberRangeMessage(std::int64_t min, std::int64_t max);

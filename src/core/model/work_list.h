@@ -3,8 +3,10 @@
 #include "core/model/gong_zuo.h"
 
 #include <cstddef>
+#include <compare>
 #include <iterator>
 #include <memory>
+#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +37,14 @@ class WorkList
         DerefIterator &operator--() { --m_it; return *this; }
         DerefIterator operator--(int) { auto old = *this; --m_it; return old; }
         DerefIterator &operator+=(difference_type n) { m_it += n; return *this; }
+        DerefIterator &operator-=(difference_type n) { m_it -= n; return *this; }
         DerefIterator operator+(difference_type n) const { return DerefIterator(m_it + n); }
+        friend DerefIterator operator+(difference_type n, const DerefIterator &it) { return it + n; }
+        DerefIterator operator-(difference_type n) const { return DerefIterator(m_it - n); }
         difference_type operator-(const DerefIterator &other) const { return m_it - other.m_it; }
+        reference operator[](difference_type n) const { return *m_it[n]; }
         bool operator==(const DerefIterator &other) const = default;
+        auto operator<=>(const DerefIterator &other) const = default;
 
     private:
         Base m_it{};
@@ -90,5 +97,9 @@ public:
 private:
     Storage m_items;
 };
+
+static_assert(std::random_access_iterator<WorkList::iterator>);
+static_assert(std::random_access_iterator<WorkList::const_iterator>);
+static_assert(std::ranges::random_access_range<WorkList>);
 
 } // namespace korimo

@@ -25,6 +25,11 @@ struct DisplaySettings
     bool m_bShowNames = false;
     bool m_bShowDurations = false;
     bool m_bShowCurve = false;
+    bool m_bShowFloats = false;
+    bool m_bWavyFreeFloat = false;
+    bool m_bShowGanttFloat = false;
+    bool m_bCurveByEarliest = false;
+    bool m_bShowFrontLine = true; // "显示前锋线", on as the view starts
 
     bool operator==(const DisplaySettings &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "core/model/expected.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/resource_texts.h"
 #include "core/model/resource_use.h"
 
 #include <array>
@@ -21,9 +22,9 @@ namespace ResourceLibrary {
 inline constexpr std::array<const char *, 5> kCategories = {"人工", "材料", "主材", "机械", "其它"};
 
 inline constexpr const char *kEmptyCodeOrName = "编码和名称不能为空!";
-inline constexpr const char *kDuplicateCode = "已存在相同编号的资源!";
+inline constexpr const char *kDuplicateCode = resource_texts::kDuplicateCode;
 inline constexpr const char *kCodeOfAnother = "已存在相同编号的资源,请先选择那个资源!";
-inline constexpr const char *kNoSelection = "请先选择一个资源!";
+inline constexpr const char *kNoSelection = resource_texts::kSelectResourceFirst;
 
 // The "显示" box as the library stores it.
 inline float showFlag(bool shown)

@@ -1,9 +1,9 @@
 #include "gui/dialogs/display_dlg.h"
 
-#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
-#include "gui/dialogs/dialog_buttons.h"
+#include "core/model/view_settings.h"
 #include "gui/common/message_box.h"
+#include "gui/dialogs/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -39,6 +39,16 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     m_checkDurations->setChecked(settings.m_bShowDurations);
     m_checkCurve = new QCheckBox(QStringLiteral("显示资源图"), this);
     m_checkCurve->setChecked(settings.m_bShowCurve);
+    const auto option = [this](const char *text, bool checked) {
+        auto *check = new QCheckBox(QString::fromUtf8(text), this);
+        check->setChecked(checked);
+        return check;
+    };
+    m_checkFloats = option("标注时差", settings.m_bShowFloats);
+    m_checkWavyFreeFloat = option("波形线表示自由时差", settings.m_bWavyFreeFloat);
+    m_checkGanttFloat = option("显示总时差", settings.m_bShowGanttFloat);
+    m_checkCurveByEarliest = option("资源曲线按最早时间", settings.m_bCurveByEarliest);
+    m_checkFrontLine = option("显示前锋线", settings.m_bShowFrontLine);
 
     const auto caption = [this](const char *text, QLineEdit *buddy) {
         auto *label = new QLabel(QString::fromUtf8(text), this);
@@ -60,6 +70,11 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     grid->addWidget(m_checkNames, 3, 0, 1, 2);
     grid->addWidget(m_checkDurations, 3, 2, 1, 2);
     grid->addWidget(m_checkCurve, 4, 0, 1, 2);
+    grid->addWidget(m_checkCurveByEarliest, 4, 2, 1, 2);
+    grid->addWidget(m_checkFloats, 5, 0, 1, 2);
+    grid->addWidget(m_checkWavyFreeFloat, 5, 2, 1, 2);
+    grid->addWidget(m_checkGanttFloat, 6, 0, 1, 2);
+    grid->addWidget(m_checkFrontLine, 6, 2, 1, 2);
 
     korimo::layOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
 
@@ -108,6 +123,11 @@ void CDisplayDlg::accept()
     m_settings.m_bShowNames = m_checkNames->isChecked();
     m_settings.m_bShowDurations = m_checkDurations->isChecked();
     m_settings.m_bShowCurve = m_checkCurve->isChecked();
+    m_settings.m_bShowFloats = m_checkFloats->isChecked();
+    m_settings.m_bWavyFreeFloat = m_checkWavyFreeFloat->isChecked();
+    m_settings.m_bShowGanttFloat = m_checkGanttFloat->isChecked();
+    m_settings.m_bCurveByEarliest = m_checkCurveByEarliest->isChecked();
+    m_settings.m_bShowFrontLine = m_checkFrontLine->isChecked();
     QDialog::accept();
 }
 

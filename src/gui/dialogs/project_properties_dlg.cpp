@@ -2,8 +2,9 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "gui/dialogs/dialog_buttons.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
+#include "gui/dialogs/dialog_buttons.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -23,11 +24,6 @@ QDate qDateOfDay(std::int64_t day)
 std::int64_t dayOfQDate(QDate date)
 {
     return OleDate::dayFromYmd({date.year(), date.month(), date.day()});
-}
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
 }
 
 std::string stdText(const QLineEdit *edit)

@@ -3,7 +3,9 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/number_text.h"
 #include "core/settings/resource_library_rules.h"
+#include "gui/common/list_column.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,26 +24,14 @@ namespace korimo {
 
 namespace {
 
-struct ListColumn
-{
-    const char *title;
-    Qt::Alignment alignment;
-    int width;
-};
-
-constexpr std::array<ListColumn, 6> kColumns = {{
-    {"编码", Qt::AlignLeft, 60},
-    {"名称", Qt::AlignLeft, 100},
-    {"单位", Qt::AlignLeft, 60},
-    {"单价", Qt::AlignRight, 80},
-    {"类别", Qt::AlignLeft, 60},
-    {"显示", Qt::AlignLeft, 60},
+constexpr std::array<CListColumn, 6> kColumns = {{
+    {u"编码", Qt::AlignLeft, 60},
+    {u"名称", Qt::AlignLeft, 100},
+    {u"单位", Qt::AlignLeft, 60},
+    {u"单价", Qt::AlignRight, 80},
+    {u"类别", Qt::AlignLeft, 60},
+    {u"显示", Qt::AlignLeft, 60},
 }};
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
 
 } // namespace
 
@@ -89,13 +79,13 @@ CResourceDlg::CResourceDlg(CKorimoDoc &doc, QWidget *parent) : QDialog(parent), 
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setColumnCount(static_cast<int>(kColumns.size()));
     QStringList titles;
-    for (const ListColumn &column : kColumns)
-        titles << QString::fromUtf8(column.title);
+    for (const CListColumn &column : kColumns)
+        titles << column.titleText();
     m_list->setHeaderLabels(titles);
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         const int column = static_cast<int>(i);
         m_list->setColumnWidth(column, kColumns[i].width);
-        m_list->headerItem()->setTextAlignment(column, kColumns[i].alignment | Qt::AlignVCenter);
+        m_list->headerItem()->setTextAlignment(column, kColumns[i].align | Qt::AlignVCenter);
     }
     m_list->setMinimumSize(440, 240);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CResourceDlg::OnDblclkList);
@@ -193,7 +183,7 @@ void CResourceDlg::showListRow(int row, const ResourceUse &entry)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int column = static_cast<int>(i);
         item->setText(column, qText(texts[i]));
-        item->setTextAlignment(column, kColumns[i].alignment | Qt::AlignVCenter);
+        item->setTextAlignment(column, kColumns[i].align | Qt::AlignVCenter);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
+#include "gui/dialogs/dialog_buttons.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -16,15 +18,6 @@
 #include <QVBoxLayout>
 
 namespace korimo {
-
-namespace {
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
-} // namespace
 
 CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     : QDialog(parent), m_doc(doc), m_editor(doc)
@@ -80,22 +73,12 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     }
     weekdays->addStretch();
 
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CRestDayDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CRestDayDlg::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(weekCaption);
-    layout->addLayout(weekdays);
-    layout->addLayout(buttons);
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(top);
+    fields->addWidget(weekCaption);
+    fields->addLayout(weekdays);
+    // As before, Enter means "确定" wherever the focus is.
+    layOutWithCancelOk(this, fields).cancel->setAutoDefault(false);
 }
 
 bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)

@@ -20,7 +20,7 @@ QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> column
     list->setColumnCount(static_cast<int>(columns.size()));
     QStringList titles;
     for (const CListColumn &column : columns)
-        titles << QString::fromUtf16(column.title);
+        titles << column.titleText();
     list->setHeaderLabels(titles);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int index = static_cast<int>(i);

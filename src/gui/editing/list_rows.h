@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/list_column.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,14 +13,6 @@ class QTreeWidget;
 class QWidget;
 
 namespace korimo {
-
-// One column of a report list in the editing dialogs.
-struct CListColumn
-{
-    const char16_t *title;
-    Qt::Alignment align;
-    int width; // pixels
-};
 
 // A report list: the columns above, whole rows selected, no tree decoration.
 QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> columns);

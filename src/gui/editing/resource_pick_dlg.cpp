@@ -1,8 +1,9 @@
 #include "gui/editing/resource_pick_dlg.h"
 
+#include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
 #include "gui/editing/list_rows.h"
 #include "gui/editing/usage_dlg.h"
-#include "gui/common/message_box.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -27,11 +28,6 @@ const CListColumn kLibraryColumns[] = {
     {u"编码", Qt::AlignLeft, 60},  {u"名称", Qt::AlignLeft, 100}, {u"单位", Qt::AlignLeft, 60},
     {u"单价", Qt::AlignRight, 80}, {u"类别", Qt::AlignLeft, 60},
 };
-
-QString qText(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
 
 } // namespace
 

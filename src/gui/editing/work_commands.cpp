@@ -2,13 +2,14 @@
 
 #include "core/editing/editing_texts.h"
 #include "core/editing/flow_works.h"
-#include "core/editing/work_list_rules.h"
 #include "core/editing/work_edit.h"
+#include "core/editing/work_list_rules.h"
 #include "core/model/korimo_doc.h"
-#include "gui/editing/work_dlg.h"
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/qt_text.h"
+#include "gui/editing/work_dlg.h"
+#include "gui/editing/work_list_ctrl.h"
 
 #include <QShortcut>
 
@@ -30,11 +31,6 @@ std::vector<std::size_t> selectedRowsOf(const CWorkListCtrl &list)
     for (int row : list.selectedRows())
         rows.push_back(static_cast<std::size_t>(row));
     return rows;
-}
-
-QString qText(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace

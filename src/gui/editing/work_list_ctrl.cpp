@@ -2,10 +2,12 @@
 
 #include "gui/editing/work_popup_menu.h"
 
+#include "core/editing/editing_texts.h"
 #include "core/editing/work_row_texts.h"
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_icons.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/list_column.h"
 #include "gui/common/message_box.h"
 
 #include <QAbstractTableModel>
@@ -22,13 +24,7 @@ namespace korimo {
 
 namespace {
 
-struct ColumnSpec {
-    const char16_t *title;
-    Qt::Alignment align;
-    int width;
-};
-
-const std::array<ColumnSpec, CWorkListCtrl::ColumnCount> kColumns{{
+const std::array<CListColumn, CWorkListCtrl::ColumnCount> kColumns{{
     {u"工作名称", Qt::AlignLeft, 100},
     {u"持续时间", Qt::AlignRight, 60},
     {u"紧前工作", Qt::AlignLeft, 100},
@@ -56,11 +52,6 @@ RowTexts rowTexts(const CGongZuo &work, bool floatsKnown)
     std::transform(texts.begin(), texts.end(), row.begin(),
                    [](const std::string &text) { return QString::fromStdString(text); });
     return row;
-}
-
-QString qs(const char16_t *text)
-{
-    return QString::fromUtf16(text);
 }
 
 } // namespace
@@ -117,9 +108,9 @@ public:
     {
         if (orientation != Qt::Horizontal || section < 0 || section >= CWorkListCtrl::ColumnCount)
             return {};
-        const ColumnSpec &column = kColumns[static_cast<std::size_t>(section)];
+        const CListColumn &column = kColumns[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole)
-            return qs(column.title);
+            return column.titleText();
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(column.align | Qt::AlignVCenter);
         return {};
@@ -231,7 +222,7 @@ bool CWorkListCtrl::commandState(int id, CCommandState &state) const
 
 QString CWorkListCtrl::noWorkChosenText()
 {
-    return QStringLiteral("请先选择工作!");
+    return QString::fromUtf8(editing_texts::kSelectWorkFirst);
 }
 
 QString CWorkListCtrl::messageCaption()

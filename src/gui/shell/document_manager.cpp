@@ -1,9 +1,11 @@
 #include "gui/shell/document_manager.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
 #include "gui/dialogs/password_dlg.h"
+#include "gui/dialogs/progress_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -75,6 +77,9 @@ bool CDocumentManager::OnCommand(int id)
     case ID_WORK_ANALYSE:
         OnAnalyse();
         return true;
+    case ID_WORK_PROGRESS:
+        OnProgressCheck();
+        return true;
     case ID_RESOURCE_TYPES:
         // The library dialog edits the library only; the drawings do not change.
         CResourceDlg::editLibrary(m_doc, dialogParent());
@@ -84,9 +89,21 @@ bool CDocumentManager::OnCommand(int id)
     }
 }
 
+void CDocumentManager::OnProgressCheck()
+{
+    // Floats are not stored in the file: the analysis gives them, as "分析工作" would.
+    if (!m_doc.m_bFloatsKnown) {
+        OnAnalyse();
+        if (!m_doc.m_bFloatsKnown)
+            return;
+    }
+    if (CProgressDlg::editChecks(m_doc, dialogParent()))
+        attachWorkList();
+}
+
 void CDocumentManager::OnAnalyse()
 {
-    const AnalysisOutcome outcome = analyseNetwork(m_doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(m_doc);
     switch (outcome.m_status) {
     case AnalysisOutcome::Status::Analysed:
         break;
@@ -184,6 +201,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
             return false;
         }
     }
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     attachWorkList();
     setPathName(path);
     m_recent.add(m_strPathName);
@@ -212,7 +233,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

@@ -1,5 +1,6 @@
 #include "gui/shell/recovery_keeper.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
 
@@ -10,9 +11,16 @@
 
 namespace korimo {
 
+std::chrono::milliseconds CRecoveryKeeper::steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
-                                 const std::filesystem::path &folder, QObject *parent)
-    : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath))
+                                 const std::filesystem::path &folder, QObject *parent, Clock clock)
+    : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath)),
+      m_fnNow(std::move(clock))
 {
     Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder);
     if (!claimed) {
@@ -23,12 +31,10 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
     m_bLeftCopyUnsettled = m_pCopy->exists();
     m_nPolledChange = m_doc.ChangeCount();
 
-    m_idleTimer.setSingleShot(true);
-    m_longestWaitTimer.setSingleShot(true);
-    connect(&m_idleTimer, &QTimer::timeout, this, &CRecoveryKeeper::writeCopy);
-    connect(&m_longestWaitTimer, &QTimer::timeout, this, &CRecoveryKeeper::writeCopy);
-    connect(&m_pollTimer, &QTimer::timeout, this, &CRecoveryKeeper::pollDocument);
-    setIdleInterval(kIdleInterval);
+    m_dueTimer.setSingleShot(true);
+    connect(&m_dueTimer, &QTimer::timeout, this, &CRecoveryKeeper::tick);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CRecoveryKeeper::tick);
+    setIdleInterval(RecoverySchedule::kIdleInterval);
     m_pollTimer.start();
 }
 
@@ -37,28 +43,53 @@ CRecoveryKeeper::~CRecoveryKeeper() = default;
 
 void CRecoveryKeeper::setIdleInterval(std::chrono::milliseconds interval)
 {
-    m_idleTimer.setInterval(interval);
-    m_longestWaitTimer.setInterval(interval * kLongestWaitInIntervals);
-    m_pollTimer.setInterval(std::max(interval / 10, std::chrono::milliseconds(1)));
+    m_schedule.m_idleInterval = interval;
+    m_pollTimer.setInterval(m_schedule.PollInterval());
+    scheduleCopy();
+}
+
+void CRecoveryKeeper::scheduleCopy()
+{
+    if (!m_firstPendingChange) {
+        m_dueTimer.stop();
+        return;
+    }
+    const std::chrono::milliseconds wait =
+        m_schedule.CopyDue(*m_firstPendingChange, m_lastChange) - m_fnNow();
+    m_dueTimer.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+void CRecoveryKeeper::clearPending()
+{
+    m_firstPendingChange.reset();
+    m_dueTimer.stop();
+}
+
+void CRecoveryKeeper::tick()
+{
+    pollDocument();
+    if (m_firstPendingChange &&
+        m_fnNow() >= m_schedule.CopyDue(*m_firstPendingChange, m_lastChange))
+        writeCopy();
 }
 
 void CRecoveryKeeper::documentChanged()
 {
     if (!m_pCopy)
         return;
-    m_bChangePending = true;
-    m_idleTimer.start();
+    // An announced change is not found again by the next poll.
+    m_nPolledChange = m_doc.ChangeCount();
+    m_lastChange = m_fnNow();
     // The longest wait counts from the first change not yet in a copy, so a
     // steady stream of edits cannot put the copy off for ever.
-    if (!m_longestWaitTimer.isActive())
-        m_longestWaitTimer.start();
+    if (!m_firstPendingChange)
+        m_firstPendingChange = m_lastChange;
+    scheduleCopy();
 }
 
 void CRecoveryKeeper::savedOrClosedNormally()
 {
-    m_bChangePending = false;
-    m_idleTimer.stop();
-    m_longestWaitTimer.stop();
+    clearPending();
     removeCopy();
 }
 
@@ -71,9 +102,7 @@ void CRecoveryKeeper::writeCopy()
 {
     if (!m_pCopy || m_bLeftCopyUnsettled)
         return; // still pending; offerRecovery picks it up
-    m_idleTimer.stop();
-    m_longestWaitTimer.stop();
-    m_bChangePending = false;
+    clearPending();
     if (!m_doc.IsModified()) {
         // Saved, or discarded with "否": nothing unsaved is left to keep.
         removeCopy();
@@ -82,12 +111,13 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
+    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString(),
+                                           ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
-        m_bChangePending = true;
-        m_idleTimer.start();
+        m_firstPendingChange = m_lastChange = m_fnNow();
+        scheduleCopy();
         emit copyFailed(QString::fromStdString(written.problem().message()));
         return;
     }
@@ -100,7 +130,7 @@ void CRecoveryKeeper::pollDocument()
     if (!m_pCopy || m_bLeftCopyUnsettled)
         return;
     if (!m_doc.IsModified()) {
-        if (!m_bChangePending)
+        if (!m_firstPendingChange)
             removeCopy();
         return;
     }
@@ -134,6 +164,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         if (const Expected<std::string> restored = m_pCopy->restore(m_doc); restored) {
+            ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,
@@ -152,9 +183,11 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
     if (outcome.kind != CRecoveryOutcome::Kind::Restored)
         m_pCopy->remove();
     m_bLeftCopyUnsettled = false;
-    // Changes made while the question was open are copied as usual.
-    if (m_bChangePending)
-        m_idleTimer.start();
+    // Changes made while the question was open are copied an idle interval from now.
+    if (m_firstPendingChange) {
+        m_firstPendingChange = m_lastChange = m_fnNow();
+        scheduleCopy();
+    }
     return outcome;
 }
 

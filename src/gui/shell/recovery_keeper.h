@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/storage/recovery_copy.h"
+#include "core/storage/recovery_schedule.h"
 
 #include <QObject>
 #include <QString>
@@ -26,11 +27,10 @@ struct CRecoveryOutcome
     QString originalPath; // when restored: the project's file, empty for an untitled one
 };
 
-// Keeps a recovery copy of the project while it has unsaved changes: once the
-// document has been left alone for the idle interval (30 s), or at the latest
-// ten intervals after the first change not yet copied, however busy the user is.
-// Changes are announced by documentChanged, and a poll of the document's change
-// count finds those that were not. The copy is written
+// Keeps a recovery copy of the project while it has unsaved changes, when
+// RecoverySchedule says (30 s idle, at the latest 5 min after the first change not
+// yet copied). Changes are announced by documentChanged, and a poll of the
+// document's change count finds those that were not. The copy is written
 // in the user interface thread; it is removed after a save and on a normal exit,
 // so a copy found at start-up means a crash.
 class CRecoveryKeeper : public QObject
@@ -38,21 +38,24 @@ class CRecoveryKeeper : public QObject
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kIdleInterval{30000};
-    static constexpr int kLongestWaitInIntervals = 10;
-
     // The project's file name as it stands (empty for an untitled project).
     using PathSource = std::function<QString()>;
+    // The time now on a steady clock; tests pass their own and call tick().
+    using Clock = std::function<std::chrono::milliseconds()>;
+    static std::chrono::milliseconds steadyNow();
 
     // Claims a slot in folder. Without one (no writable data folder, every slot
     // in use) the keeper keeps no copy and slotProblem() says why.
     CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
                     const std::filesystem::path &folder = CRecoveryCopy::defaultFolder(),
-                    QObject *parent = nullptr);
+                    QObject *parent = nullptr, Clock clock = &CRecoveryKeeper::steadyNow);
     ~CRecoveryKeeper() override;
 
-    // Tests shorten the wait; the change poll runs ten times per interval.
+    // The change poll runs ten times per interval.
     void setIdleInterval(std::chrono::milliseconds interval);
+
+    // What the timers do: polls the document and writes the copy when it is due.
+    void tick();
 
     // Called after every command that changed the document; a change that comes
     // some other way is found by the poll, a tenth of an interval later.
@@ -80,16 +83,22 @@ private:
     void writeCopy();
     void pollDocument();
     void removeCopy();
+    void clearPending();
+    // Starts the due timer for the pending changes' copy.
+    void scheduleCopy();
     QString projectPath() const;
 
     CKorimoDoc &m_doc;
     PathSource m_fnProjectPath;
+    Clock m_fnNow;
     std::unique_ptr<CRecoveryCopy> m_pCopy;
     QString m_strSlotProblem;
-    QTimer m_idleTimer;
-    QTimer m_longestWaitTimer;
+    RecoverySchedule m_schedule;
+    QTimer m_dueTimer;
     QTimer m_pollTimer;
-    bool m_bChangePending = false;
+    // The first change not yet copied and the latest one; none when nothing is pending.
+    std::optional<std::chrono::milliseconds> m_firstPendingChange;
+    std::chrono::milliseconds m_lastChange{0};
     // The document's change count in the slot's copy, and at the last poll.
     std::optional<std::uint64_t> m_nCopiedChange;
     std::uint64_t m_nPolledChange = 0;

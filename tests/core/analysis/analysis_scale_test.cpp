@@ -111,7 +111,7 @@ TEST(AnalysisScaleTest, MatchesTheReferenceOnRandomProjects)
         CKorimoDoc reference;
         RandomProject(seed).fill(fast);
         RandomProject(seed).fill(reference);
-        const AnalysisOutcome a = analyseNetwork(fast);
+        const AnalysisOutcome a = AnalyseNetwork(fast);
         const AnalysisOutcome b = referenceAnalyse(reference);
         ASSERT_EQ(a.m_status, b.m_status) << "seed " << seed;
         ASSERT_EQ(a.m_nLoopWork, b.m_nLoopWork) << "seed " << seed;
@@ -136,7 +136,7 @@ TEST(AnalysisScaleTest, GeneratedTreesMatchTheReferenceInAnyRowOrder)
 {
     for (const bool shuffled : {false, true}) {
         CKorimoDoc fast;
-        generateProject(fast, 2000, 11);
+        GenerateProject(fast, 2000, 11);
         std::vector<std::unique_ptr<CGongZuo>> rows;
         for (const CGongZuo &work : fast.m_works) {
             rows.push_back(std::make_unique<CGongZuo>(work));
@@ -163,7 +163,7 @@ TEST(AnalysisScaleTest, GeneratedTreesMatchTheReferenceInAnyRowOrder)
         for (const CGongZuo &work : fast.m_works)
             reference.m_works.append(std::make_unique<CGongZuo>(work));
 
-        const AnalysisOutcome a = analyseNetwork(fast);
+        const AnalysisOutcome a = AnalyseNetwork(fast);
         const AnalysisOutcome b = referenceAnalyse(reference);
         ASSERT_EQ(a.m_status, Status::Analysed) << shuffled;
         ASSERT_EQ(b.m_status, Status::Analysed) << shuffled;
@@ -184,7 +184,7 @@ TEST(AnalysisScaleTest, AChainOfAMillionWorksNeedsNoDeepStack)
         if (i > 0)
             work.m_strPredecessors = "W" + std::to_string(i - 1);
     }
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     // Durations 1, 2, 3 repeat: 333,333 full rounds of 6 days and one more work of 1.
     EXPECT_EQ(doc.m_nTotalDuration, 333'333 * 6 + 1);
     const CGongZuo &last = doc.m_works[kWorks - 1];
@@ -198,7 +198,7 @@ TEST(AnalysisScaleTest, AChainOfAMillionWorksNeedsNoDeepStack)
 
     // The same chain closed into a loop is refused from its first work.
     doc.m_works[0].m_strPredecessors = "W" + std::to_string(kWorks - 1);
-    const AnalysisOutcome outcome = analyseNetwork(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
     EXPECT_EQ(outcome.m_status, Status::Loop);
     EXPECT_EQ(outcome.m_nLoopWork, 0u);
 }
@@ -238,12 +238,12 @@ TEST(AnalysisScaleTest, ALadderOfSixtyDiamondsIsCheckedAtOnce)
     q.m_strName = "Q";
     q.m_strPredecessors = "Q";
 
-    const AnalysisOutcome loop = analyseNetwork(doc);
+    const AnalysisOutcome loop = AnalyseNetwork(doc);
     EXPECT_EQ(loop.m_status, Status::Loop);
     EXPECT_EQ(loop.m_strLoopWork, "Z");
 
     doc.m_works[doc.m_works.size() - 1].m_strPredecessors.clear();
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     // Each rung takes the longer side (2 days) plus the join (1 day).
     EXPECT_EQ(doc.m_works.findByName("T60")->m_nEarlyFinish, 1 + 60 * 3);
     EXPECT_EQ(doc.m_works.findByName("T60")->m_strFinalPred, "R60");

@@ -210,7 +210,7 @@ TEST(LatestTimesTest, AgreeWithTheBruteForceOnRandomProjects)
         fillRandom(doc, seed);
         CKorimoDoc reference;
         fillRandom(reference, seed);
-        if (analyseNetwork(doc).m_status != Status::Analysed)
+        if (AnalyseNetwork(doc).m_status != Status::Analysed)
             continue;
         std::vector<std::int64_t> boundaries;
         ASSERT_EQ(referenceAnalyse(reference, boundaries).m_status, Status::Analysed);
@@ -287,12 +287,12 @@ TEST(LatestTimesTest, TheChainIsCriticalOnEveryCalendar)
          "total 7\n"},
     };
     for (const CalendarCase &c : cases) {
-        for (auto analyse : {&analyseNetwork, &referenceAnalyse}) {
+        for (auto analyse : {&AnalyseNetwork, &referenceAnalyse}) {
             CKorimoDoc doc;
             fillFromMonday(doc, c.works);
             ASSERT_EQ(analyse(doc).m_status, Status::Analysed) << c.what;
             EXPECT_EQ(scheduleText(doc), c.expected)
-                << c.what << (analyse == &analyseNetwork ? " (fast)" : " (reference)");
+                << c.what << (analyse == &AnalyseNetwork ? " (fast)" : " (reference)");
         }
     }
 }
@@ -304,7 +304,7 @@ TEST(LatestTimesTest, FloatsCountWorkingDays)
     CKorimoDoc doc;
     fillFromMonday(doc, {{"A", 4}, {"B", 5}, {"C", 2, "A,B"}, {"D", 1, "B"}});
     doc.m_restDays = {OleDate::fromYmd({2025, 3, 8})};
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
 
     const CGongZuo &a = work(doc, "A");
     EXPECT_EQ(a.m_nTotalFloat, 1);
@@ -328,7 +328,7 @@ TEST(LatestTimesTest, FreeFloatEndsAtTheSuccessorsEarliestStart)
 {
     CKorimoDoc doc;
     AnalysisFixture::fill(doc, {{"A", 2}, {"B", 1, "A"}, {"C", 6}, {"D", 1, "B,C"}});
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     // A (0-2) and B (2-3) wait for C (0-6); B may move 3 days alone, A none without
     // moving B.
     EXPECT_EQ(work(doc, "A").m_nTotalFloat, 3);
@@ -343,7 +343,7 @@ TEST(LatestTimesTest, TheDocumentKnowsWhetherItsFloatsComeFromAnAnalysis)
     CKorimoDoc doc;
     AnalysisFixture::fill(doc, {{"A", 2}, {"B", 1}});
     EXPECT_FALSE(doc.m_bFloatsKnown);
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_TRUE(doc.m_bFloatsKnown);
     EXPECT_EQ(work(doc, "B").m_nTotalFloat, 1);
     doc.DeleteContents(38000.0);

@@ -33,14 +33,14 @@ class ScheduleTest : public testing::TestWithParam<ScheduleCase>
 TEST_P(ScheduleTest, GivesTheDefinedSchedule)
 {
     const ScheduleCase &c = GetParam();
-    for (auto analyse : {&analyseNetwork, &referenceAnalyse}) {
+    for (auto analyse : {&AnalyseNetwork, &referenceAnalyse}) {
         CKorimoDoc doc;
         fill(doc, c.works);
         if (c.sundaysRest)
             doc.m_bWeekRest[6] = 1;
         EXPECT_EQ(analyse(doc).m_status, Status::Analysed);
         EXPECT_EQ(scheduleText(doc), c.expected)
-            << (analyse == &analyseNetwork ? "fast" : "reference");
+            << (analyse == &AnalyseNetwork ? "fast" : "reference");
     }
 }
 
@@ -144,7 +144,7 @@ TEST(NetworkAnalysisTest, ReportsTheFirstWorkLeadingIntoALoop)
         for (CGongZuo &work : doc.m_works)
             work.m_nEarlyFinish = 77;
         doc.m_nTotalDuration = 88;
-        const AnalysisOutcome outcome = analyseNetwork(doc);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
         EXPECT_EQ(outcome.m_status, Status::Loop) << c.what;
         EXPECT_EQ(outcome.m_nLoopWork, c.reported) << c.what;
         EXPECT_EQ(outcome.m_strLoopWork, c.name) << c.what;
@@ -160,7 +160,7 @@ TEST(NetworkAnalysisTest, ADiamondIsNoLoop)
 {
     CKorimoDoc doc;
     fill(doc, {{"E", 1, "A,B"}, {"A", 1, "D"}, {"B", 2, "D"}, {"D", 1}});
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_EQ(doc.m_works[0].m_nEarlyFinish, 4);
     EXPECT_EQ(doc.m_works[0].m_strFinalPred, "B");
 }
@@ -172,7 +172,7 @@ TEST(NetworkAnalysisTest, RefusesACalendarWithoutWorkingDaysAndChangesNothing)
     doc.m_bWeekRest = {1, 1, 1, 1, 1, 1, 1};
     doc.m_nTotalDuration = 9;
     const std::string before = scheduleText(doc);
-    EXPECT_EQ(analyseNetwork(doc).m_status, Status::NoWorkingDay);
+    EXPECT_EQ(AnalyseNetwork(doc).m_status, Status::NoWorkingDay);
     EXPECT_EQ(scheduleText(doc), before);
 }
 
@@ -181,7 +181,7 @@ TEST(NetworkAnalysisTest, AProjectWithoutWorksKeepsItsTotalDuration)
     CKorimoDoc doc;
     fill(doc, {});
     doc.m_nTotalDuration = 42;
-    EXPECT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    EXPECT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_EQ(doc.m_nTotalDuration, 42);
 }
 
@@ -193,8 +193,8 @@ TEST(NetworkAnalysisTest, StoredPassMarksNeitherSkipWorksNorSurvive)
     fill(marked, {{"A", 3}, {"B", 2, "A"}, {"D", 1, "A"}});
     for (CGongZuo &work : marked.m_works)
         work.m_bDone = 5;
-    analyseNetwork(doc);
-    analyseNetwork(marked);
+    AnalyseNetwork(doc);
+    AnalyseNetwork(marked);
     EXPECT_EQ(scheduleText(marked), scheduleText(doc));
     for (const CGongZuo &work : marked.m_works)
         EXPECT_EQ(work.m_bDone, 0);
@@ -206,7 +206,7 @@ TEST(NetworkAnalysisTest, LeavesTheModifiedFlagAlone)
         CKorimoDoc doc;
         fill(doc, {{"A", 3}});
         doc.SetModifiedFlag(modified);
-        analyseNetwork(doc);
+        AnalyseNetwork(doc);
         EXPECT_EQ(doc.IsModified(), modified);
     }
 }
@@ -215,7 +215,7 @@ TEST(NetworkAnalysisTest, ExtremeStoredValuesSaturateInsteadOfOverflowing)
 {
     CKorimoDoc doc;
     fill(doc, {{"A", 1, "", 2147483000}, {"B", 1000, "A", 2147483000}});
-    ASSERT_EQ(analyseNetwork(doc).m_status, Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_EQ(doc.m_works[1].m_nEarlyFinish, 2147483647);
     EXPECT_EQ(doc.m_nTotalDuration, 2147483647);
 }

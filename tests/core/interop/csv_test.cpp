@@ -69,7 +69,7 @@ TEST(CsvExport, AnalysedProjectAddsTimesAndDatesAndGbkOnRequest)
     CKorimoDoc doc;
     twoWorks(doc);
     doc.m_works[0].m_strName = "支模";
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> bytes = CsvExport::write(doc, TextEncoding::Encoding::Gbk);
     ASSERT_TRUE(bytes.ok());
     const auto text = TextEncoding::decodeDetected(*bytes);

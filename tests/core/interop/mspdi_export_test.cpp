@@ -128,7 +128,7 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
 {
     CKorimoDoc doc;
     smallProject(doc);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;
@@ -202,7 +202,7 @@ TEST(MspdiExport, ReadsBackWithoutWarnings)
 {
     CKorimoDoc doc;
     smallProject(doc);
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;

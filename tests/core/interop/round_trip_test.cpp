@@ -83,7 +83,7 @@ void openSample(CKorimoDoc &doc)
     const Outcome opened = ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
     ASSERT_TRUE(opened.ok()) << opened.problem().message();
     ASSERT_FALSE(doc.m_works.empty());
-    ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+    ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 }
 
 // Through the bytes of each format and back into a project with the same library.
@@ -130,8 +130,8 @@ TEST(RoundTrip, GeneratedProjectsThroughMspdiAndCsv)
     for (const std::uint64_t seed : {1u, 7u, 42u, 2024u}) {
         SCOPED_TRACE(seed);
         CKorimoDoc doc;
-        generateProject(doc, 400, seed);
-        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        GenerateProject(doc, 400, seed);
+        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
         expectMspdiRoundTrip(doc);
         expectCsvRoundTrip(doc, TextEncoding::Encoding::Utf8);
     }

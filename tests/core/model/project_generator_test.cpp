@@ -14,9 +14,9 @@ TEST(ProjectGeneratorTest, IsTheSameForTheSameSeed)
     CKorimoDoc a;
     CKorimoDoc b;
     CKorimoDoc c;
-    generateProject(a, 500, 7);
-    generateProject(b, 500, 7);
-    generateProject(c, 500, 8);
+    GenerateProject(a, 500, 7);
+    GenerateProject(b, 500, 7);
+    GenerateProject(c, 500, 8);
     ASSERT_EQ(a.m_works.size(), 500u);
     EXPECT_TRUE(std::equal(a.m_works.begin(), a.m_works.end(), b.m_works.begin()));
     EXPECT_FALSE(std::equal(a.m_works.begin(), a.m_works.end(), c.m_works.begin()));
@@ -25,7 +25,7 @@ TEST(ProjectGeneratorTest, IsTheSameForTheSameSeed)
 TEST(ProjectGeneratorTest, WorksFollowOneToFourEarlierWorks)
 {
     CKorimoDoc doc;
-    generateProject(doc, 2000, 1);
+    GenerateProject(doc, 2000, 1);
     std::size_t withPredecessors = 0;
     std::size_t fanIn = 0;
     for (std::size_t i = 0; i < doc.m_works.size(); ++i) {

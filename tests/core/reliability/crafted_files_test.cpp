@@ -69,7 +69,7 @@ TEST(CraftedFiles, OverflowingDurationsSaturateInsteadOfWrapping)
         CKorimoDoc doc;
         doc.DeleteContents(0.0);
         ASSERT_TRUE(ProjectFile::read(file.m_strBytes, doc).ok());
-        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
         const CGongZuo &a = doc.m_works[0];
         const CGongZuo &b = doc.m_works[1];
         const CGongZuo &c = doc.m_works[2];
@@ -105,7 +105,7 @@ TEST(CraftedFiles, MillionWorkChainsAnalyseAndDrawInBothListOrders)
         doc.DeleteContents(0.0);
         ASSERT_TRUE(ProjectFile::read(ChainProject(kCount, reversed), doc).ok());
         ASSERT_EQ(doc.m_works.size(), kCount);
-        ASSERT_EQ(analyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
+        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
 
         const CGongZuo &first = *doc.m_works.findByName("W0");
         const CGongZuo &last = *doc.m_works.findByName("W" + std::to_string(kCount - 1));
