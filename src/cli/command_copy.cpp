@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/document_until_exit.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
@@ -22,7 +23,7 @@ int runCopy(CliArgs args)
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
-    CKorimoDoc doc;
+    CKorimoDoc &doc = DocumentUntilExit();
     if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened) {
         std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
