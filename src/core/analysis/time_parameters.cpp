@@ -33,10 +33,13 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     work.m_bCritical = m_totalFloat[pos] == 0 ? 1 : 0;
     work.m_nTotalFloat = m_totalFloat[pos];
     work.m_nFreeFloat = m_freeFloat[pos];
-    if (m_finalPred[pos] == kNone)
-        work.m_strFinalPred.clear();
-    else
-        work.m_strFinalPred = names.nameOf(network.listPos(m_finalPred[pos]));
+    // A project read back from its file usually names the same work already: the text
+    // is then left as it is rather than copied over itself.
+    const std::string_view name = m_finalPred[pos] == kNone
+                                      ? std::string_view()
+                                      : names.nameOf(network.listPos(m_finalPred[pos]));
+    if (work.m_strFinalPred != name)
+        work.m_strFinalPred = name;
 }
 
 void ComputeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)
