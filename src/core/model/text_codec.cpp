@@ -290,9 +290,17 @@ bool appendStorable(std::string &out, std::string_view utf8)
 char *encodeStorable(std::string_view utf8, char *to)
 {
     const Cp936Tables &table = tables();
+    // Which line breaks a text may hold is checkStorable's rule alone: a text with one
+    // is asked about once, and its breaks are then plain bytes.
+    bool breaksChecked = false;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto first = static_cast<unsigned char>(utf8[i]);
-        if (first < 0x80 && first != '\n' && first != '\r') {
+        if (first < 0x80) {
+            if ((first == '\n' || first == '\r') && !breaksChecked) {
+                if (!checkStorable(utf8, {}))
+                    return nullptr;
+                breaksChecked = true;
+            }
             *to++ = static_cast<char>(first);
             ++i;
             continue;
@@ -300,7 +308,7 @@ char *encodeStorable(std::string_view utf8, char *to)
         char32_t cp = 0;
         std::size_t length = 0;
         std::optional<std::uint16_t> bytes;
-        if (first < 0x80 || !nextCodePoint(utf8, i, cp, length))
+        if (!nextCodePoint(utf8, i, cp, length))
             return nullptr;
         if (isEscape(cp)) {
             *to++ = static_cast<char>(cp - kEscapeBase);
