@@ -26,15 +26,19 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
         return outcome;
 
     // One walk over the records, in list order, gathers what the run reads of them:
-    // names, predecessor texts (through the graph), durations and delays.
+    // names, predecessor texts, durations and delays. The records are large and lie
+    // apart; the next walk over them is the store.
     const auto count = static_cast<std::uint32_t>(works.size());
     std::vector<std::int32_t> durations(count);
     std::vector<std::int32_t> delays(count);
     std::vector<std::string_view> nameViews;
+    std::vector<std::string_view> predecessorTexts;
     nameViews.reserve(count);
+    predecessorTexts.reserve(count);
     for (std::uint32_t pos = 0; pos < count; ++pos) {
         const CGongZuo &work = works[pos];
         nameViews.emplace_back(work.m_strName);
+        predecessorTexts.emplace_back(work.m_strPredecessors);
         durations[pos] = work.m_nDuration;
         delays[pos] = work.m_nDelay;
     }
@@ -42,7 +46,8 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
     std::optional<CRankedNetwork> network;
     {
         // The graph by list position serves the loop check and the renumbering only.
-        const CPredecessorGraph graph(works, names);
+        const CPredecessorGraph graph(predecessorTexts, names);
+        predecessorTexts = {};
         LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
             outcome.m_status = AnalysisOutcome::Status::Loop;

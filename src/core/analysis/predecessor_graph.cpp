@@ -3,10 +3,30 @@
 #include "core/analysis/predecessor_text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace korimo {
 
+namespace {
+
+std::vector<std::string_view> textsOf(const WorkList &works)
+{
+    std::vector<std::string_view> texts;
+    texts.reserve(works.size());
+    for (const CGongZuo &work : works)
+        texts.emplace_back(work.m_strPredecessors);
+    return texts;
+}
+
+} // namespace
+
 CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex &names)
+    : CPredecessorGraph(textsOf(works), names)
+{
+}
+
+CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
+                                     const CWorkNameIndex &names)
 {
     const std::uint32_t count = names.size();
     m_predBegin.reserve(std::size_t{count} + 1);
@@ -20,17 +40,14 @@ CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex
     for (std::uint32_t first = 0; first < count; first += kBatch) {
         const std::uint32_t end = std::min(count, first + kBatch);
         pending.clear();
-        // The records lie scattered: the texts of the next batch and the records of the
-        // one after it are fetched while this batch is cut.
+        // The texts lie scattered: those of the next batch are fetched while this one
+        // is cut.
         for (std::uint32_t pos = end; pos < std::min(count, end + kBatch); ++pos)
-            __builtin_prefetch(works[pos].m_strPredecessors.data());
-        for (std::uint32_t pos = end + kBatch; pos < std::min(count, end + 2 * kBatch); ++pos)
-            __builtin_prefetch(&works[pos].m_strPredecessors);
+            __builtin_prefetch(texts[pos].data());
         for (std::uint32_t pos = first; pos < end; ++pos) {
             const std::size_t before = pending.size();
             PredecessorText::forEachName(
-                works[pos].m_strPredecessors,
-                [&pending](std::string_view name) { pending.push_back(name); });
+                texts[pos], [&pending](std::string_view name) { pending.push_back(name); });
             namesPerWork[pos - first] = static_cast<std::uint32_t>(pending.size() - before);
         }
         found.resize(pending.size());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace korimo {
@@ -17,6 +18,9 @@ class CPredecessorGraph
 {
 public:
     CPredecessorGraph(const WorkList &works, const CWorkNameIndex &names);
+    // texts: the predecessor text of every work by list position, gathered by a caller
+    // that walks the records anyway.
+    CPredecessorGraph(std::span<const std::string_view> texts, const CWorkNameIndex &names);
 
     std::span<const std::uint32_t> predecessorNames(std::uint32_t pos) const
     {
