@@ -33,7 +33,7 @@ CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
     m_predBegin.push_back(0);
     // Names are resolved a batch of works at a time, so that the index can overlap
     // the memory loads of many look-ups.
-    constexpr std::uint32_t kBatch = 64;
+    constexpr std::uint32_t kBatch = 256;
     std::vector<std::string_view> pending;
     std::vector<std::uint32_t> found;
     std::vector<std::uint32_t> namesPerWork(kBatch);
