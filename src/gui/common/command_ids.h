@@ -21,6 +21,8 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_PROJECT_PROPERTIES = 32800;
 inline constexpr int ID_SAVE_PICTURE = 32796;
+inline constexpr int ID_FILE_IMPORT = 32801;
+inline constexpr int ID_FILE_EXPORT = 32802;
 
 // Works ("工作(&E)")
 inline constexpr int ID_WORK_ANALYSE = 32773;

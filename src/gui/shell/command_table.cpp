@@ -27,6 +27,8 @@ std::vector<CCommandSpec> buildCommands()
         {ID_FILE_SAVE_AS, t(u"另存为(&A)..."), {}, t(u"将活动文档以一个新文件名保存"), {}, false, false, O::Document},
         {ID_PROJECT_PROPERTIES, t(u"工程属性"), {}, {}, {}, false, false, O::View},
         {ID_SAVE_PICTURE, t(u"保存为图片"), {}, {}, {}, false, false, O::View},
+        {ID_FILE_IMPORT, t(u"导入..."), {}, t(u"从 MS Project XML 或 CSV 文件导入网络图"), {}, false, false, O::Application},
+        {ID_FILE_EXPORT, t(u"导出..."), {}, t(u"将网络图导出为 MS Project XML 或 CSV 文件"), {}, false, false, O::Application},
         {ID_FILE_PRINT, t(u"打印(&P)...\tCtrl+P"), t(u"Ctrl+P"), t(u"打印活动文档"), t(u"打印"), true, false, O::View},
         {ID_FILE_PRINT_PREVIEW, t(u"打印预览(&V)"), {}, t(u"显示整页"), t(u"打印预览"), true, false, O::View},
         {ID_FILE_PRINT_SETUP, t(u"打印设置(&R)..."), {}, t(u"改变打印机及打印选项"), {}, false, false, O::View},
@@ -65,6 +67,7 @@ std::vector<CMenuSpec> buildMenus()
     return {
         {t(u"网络图(&F)"),
          {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_PROJECT_PROPERTIES, 0,
+          ID_FILE_IMPORT, ID_FILE_EXPORT, 0,
           ID_SAVE_PICTURE, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
           ID_FILE_PAGE_SETUP, 0,
           ID_FILE_MRU_FILE1, 0, ID_APP_EXIT}},

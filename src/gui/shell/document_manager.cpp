@@ -3,6 +3,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/progress_dlg.h"
@@ -247,6 +248,13 @@ bool CDocumentManager::doSave(const QString &path)
     m_frame.setRecentFiles(m_recent.paths());
     emit documentSaved();
     return true;
+}
+
+void CDocumentManager::adoptImportedDocument()
+{
+    m_strPathName.clear();
+    updateTitle();
+    attachWorkList();
 }
 
 void CDocumentManager::adoptRecoveredDocument(const QString &path)

@@ -56,6 +56,9 @@ public:
     bool SaveModified();
 
     QString pathName() const { return m_strPathName; }
+    // The document now holds a project imported from another format: untitled and
+    // modified, so saving asks for a ".dat" name; the list and the view show it.
+    void adoptImportedDocument();
     // A project put back from a recovery copy: still modified, under its own name.
     void adoptRecoveredDocument(const QString &path);
     // The document's title: its file name, or "新网络图".

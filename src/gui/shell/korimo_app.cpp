@@ -8,6 +8,7 @@
 #include "gui/shell/display_options_store.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
+#include "gui/shell/project_interchange.h"
 #include "gui/shell/recent_file_list.h"
 #include "gui/shell/recovery_keeper.h"
 #include "gui/view/korimo_view.h"
@@ -63,6 +64,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
                                                         LibraryLocation::libraryPath());
     m_pFrame->setDocumentCommands(m_pDocManager.get());
+    m_pInterchange = std::make_unique<CProjectInterchange>(*m_pDoc, *m_pFrame, *m_pDocManager);
     m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pDoc);
     m_pWorkCommands->installShortcuts(*m_pFrame,
                                       [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
@@ -140,6 +142,12 @@ bool CKorimoApp::OnCommand(int id)
         return true;
     case ID_FILE_OPEN:
         m_pDocManager->OnFileOpen();
+        return true;
+    case ID_FILE_IMPORT:
+        m_pInterchange->OnFileImport();
+        return true;
+    case ID_FILE_EXPORT:
+        m_pInterchange->OnFileExport();
         return true;
     case ID_HELP_CONTENTS:
         OnHelpContents();

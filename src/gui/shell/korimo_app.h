@@ -16,6 +16,7 @@ class CKorimoView;
 
 class CDocumentManager;
 class CMainFrame;
+class CProjectInterchange;
 class CRecentFileList;
 class CRecoveryKeeper;
 class CWorkCommands;
@@ -42,6 +43,7 @@ public:
     CMainFrame &mainFrame() const { return *m_pFrame; }
     CKorimoView &view() const { return *m_pView; }
     CDocumentManager &documentManager() const { return *m_pDocManager; }
+    CProjectInterchange &interchange() const { return *m_pInterchange; }
 
     bool OnCommand(int id) override;
 
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
+    std::unique_ptr<CProjectInterchange> m_pInterchange;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };
