@@ -40,11 +40,15 @@ CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
     for (std::uint32_t first = 0; first < count; first += kBatch) {
         const std::uint32_t end = std::min(count, first + kBatch);
         pending.clear();
-        // The texts lie scattered: those of the next batch are fetched while this one
-        // is cut.
-        for (std::uint32_t pos = end; pos < std::min(count, end + kBatch); ++pos)
-            __builtin_prefetch(texts[pos].data());
+        // The texts lie scattered: each is fetched a fixed distance ahead of its cutting,
+        // near enough that the loads in flight fit the memory system's queue.
+        constexpr std::uint32_t kAhead = 32;
         for (std::uint32_t pos = first; pos < end; ++pos) {
+            if (pos + kAhead < count) {
+                const std::string_view ahead = texts[pos + kAhead];
+                __builtin_prefetch(ahead.data());
+                __builtin_prefetch(ahead.data() + ahead.size());
+            }
             const std::size_t before = pending.size();
             PredecessorText::forEachName(
                 texts[pos], [&pending](std::string_view name) { pending.push_back(name); });
