@@ -1,7 +1,7 @@
 // Writing and reading generated projects as ".dat" files.
+#include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
-#include "core/generator/project_generator.h"
 #include "core/storage/project_io.h"
 
 #include <benchmark/benchmark.h>
