@@ -1,9 +1,9 @@
 #include "core/storage/project_file.h"
 
-#include "core/storage/byte_stream.h"
 #include "core/model/korimo_doc.h"
-#include "core/storage/stored_fields.h"
 #include "core/model/text_codec.h"
+#include "core/storage/byte_stream.h"
+#include "core/storage/stored_fields.h"
 
 #include <cstdio>
 #include <limits>
@@ -28,7 +28,7 @@ std::string workContext(const CGongZuo &work, std::size_t position)
 
 void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
 {
-    const std::string context = workContext(work, position);
+    const auto context = [&work, position] { return workContext(work, position); };
     ByteWriter &raw = out.raw();
     out.text(work.m_strName, context, "工作名称");
     raw.i32(work.m_nDuration);
@@ -51,16 +51,18 @@ void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
     raw.i32(work.m_nRowSpan);
     raw.i32(static_cast<std::int32_t>(work.m_resources.size()));
     for (std::size_t i = 0; i < work.m_resources.size(); ++i)
-        out.resource(work.m_resources[i], context + "第" + std::to_string(i + 1) + "项资源的");
+        out.resource(work.m_resources[i], [&context, i] {
+            return context() + "第" + std::to_string(i + 1) + "项资源的";
+        });
 }
 
 void readWork(ByteReader &in, CGongZuo &work)
 {
-    work.m_strName = readText(in);
+    readText(in, work.m_strName);
     work.m_nDuration = in.i32();
-    work.m_strPredecessors = readText(in);
+    readText(in, work.m_strPredecessors);
     work.m_nDelay = in.i32();
-    work.m_strFinalPred = readText(in);
+    readText(in, work.m_strFinalPred);
     work.m_bDone = in.i32();
     work.m_nEarlyStart = in.i32();
     work.m_nLateFinish = in.i32();
@@ -128,6 +130,16 @@ Expected<std::string> write(const CKorimoDoc &doc)
     if (doc.m_works.size() > std::numeric_limits<std::uint32_t>::max())
         return Problem("工作太多,不能保存!");
     ByteWriter bytes;
+    // The UTF-8 texts bound their GBK bytes: the buffer is sized once, not grown.
+    std::size_t size = 256 + 8 * doc.m_restDays.size();
+    for (const CGongZuo &work : doc.m_works) {
+        size +=
+            90 + work.m_strName.size() + work.m_strPredecessors.size() + work.m_strFinalPred.size();
+        for (const ResourceUse &resource : work.m_resources)
+            size += 12 + resource.m_strCode.size() + resource.m_strName.size() +
+                    resource.m_strUnit.size() + resource.m_strCategory.size();
+    }
+    bytes.reserve(size);
     FieldWriter fields(bytes);
     fields.text(doc.m_strProducer, {}, "制作者");
     fields.text(doc.m_strProject, {}, "工程名称");
