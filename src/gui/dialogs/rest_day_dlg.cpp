@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/dialogs/dialog_buttons.h"
 
@@ -84,7 +85,7 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
 bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
     CRestDayDlg dialog(doc, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execDialog(dialog) == QDialog::Accepted;
 }
 
 void CRestDayDlg::accept()

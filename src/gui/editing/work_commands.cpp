@@ -7,6 +7,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -136,7 +137,7 @@ void CWorkCommands::OnModifyWork()
         return;
     }
     CWorkDlg dialog(m_doc, WorkEditOf(*work), dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return;
     const RuleOutcome outcome = ApplyWorkEdit(m_doc, *work, dialog.edit());
     if (!outcome.applied()) {

@@ -3,13 +3,14 @@
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
-#include "gui/common/command_ids.h"
 #include "gui/shell/main_frame.h"
-#include "gui/common/message_box.h"
 #include "gui/shell/recent_file_list.h"
 
 #include <QAbstractScrollArea>
@@ -282,7 +283,7 @@ QString CDocumentManager::askFileName(bool save, const QString &suggested) const
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

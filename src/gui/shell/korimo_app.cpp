@@ -2,9 +2,10 @@
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
+#include "gui/common/command_ids.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
-#include "gui/common/command_ids.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
@@ -174,7 +175,7 @@ void CKorimoApp::OnHelpContents()
 void CKorimoApp::OnAppAbout()
 {
     CAboutDlg about(m_pFrame.get());
-    about.exec();
+    execDialog(about);
 }
 
 } // namespace korimo

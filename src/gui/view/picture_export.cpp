@@ -3,6 +3,7 @@
 #include "core/drawing/bmp_writer.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
                                  dialog.setDefaultSuffix(QLatin1String(type.suffix));
                          }
                      });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.

@@ -1,6 +1,7 @@
 #include "gui/view/printing.h"
 
 #include "gui/canvas/page_renderer.h"
+#include "gui/common/modal_dialog.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -69,7 +70,7 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
 {
     QPrintDialog dialog(&setup.printer(), parent);
     dialog.setMinMax(1, 1);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return;
     PrintPage(setup.printer(), doc, settings);
 }
@@ -80,13 +81,13 @@ void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
     QPrintPreviewDialog dialog(&setup.printer(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&](QPrinter *printer) { PrintPage(*printer, doc, settings); });
-    dialog.exec();
+    execDialog(dialog);
 }
 
 bool RunPageSetup(QWidget *parent, CPrintSetup &setup)
 {
     QPageSetupDialog dialog(&setup.printer(), parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace korimo
