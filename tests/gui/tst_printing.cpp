@@ -3,6 +3,7 @@
 #include "gui/view/korimo_view.h"
 #include "gui/view/printing.h"
 #include "support/pdf_text.h"
+#include "support/qt_file_bytes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,12 +31,6 @@ int pdfPageCount(const QByteArray &pdf)
             ++pages;
     }
     return pages;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs action on the modal dialog of type Dialog as soon as a command shows it.

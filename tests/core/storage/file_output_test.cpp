@@ -1,4 +1,5 @@
 #include "core/storage/file_output.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileOutputTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("korimo-output-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
-};
+using FileOutputTest = TempFolderTest;
 
 TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
 {
