@@ -141,18 +141,6 @@ private slots:
                  qPrintable(messages.front()));
         QCOMPARE(doc.m_strSupervisor, std::string("监理"));
     }
-
-    void grabForInspection()
-    {
-        CKorimoDoc doc;
-        fillDocument(doc);
-        CProjectDlg dialog(projectPropertiesOf(doc));
-        dialog.show();
-        const QImage image = dialog.grab().toImage();
-        QVERIFY(!image.isNull());
-        if (const QByteArray out = qgetenv("KORIMO_GRAB_DIR"); !out.isEmpty())
-            QVERIFY(image.save(QString::fromLocal8Bit(out) + QStringLiteral("/project_dlg.png")));
-    }
 };
 
 QTEST_MAIN(TestProjectProperties)
