@@ -26,5 +26,6 @@ int runRender(CliArgs args);
 int runAnalyse(CliArgs args);
 int runGenerate(CliArgs args);
 int runConvert(CliArgs args);
+int runProgress(CliArgs args);
 
 } // namespace korimo

@@ -83,6 +83,14 @@ std::optional<std::string> CommandLine::value(std::string_view name) const
     return bytes(values.back());
 }
 
+std::vector<std::string> CommandLine::values(std::string_view name) const
+{
+    std::vector<std::string> result;
+    for (const QString &value : m_parser.values(latin1(name)))
+        result.push_back(bytes(value));
+    return result;
+}
+
 std::vector<std::string> CommandLine::positional() const
 {
     std::vector<std::string> result;

@@ -9,6 +9,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "core/storage/library_location.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -27,7 +28,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n";
+    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -42,6 +44,11 @@ struct RenderRequest
     std::int16_t paperCode = kPaperA4;
     bool portrait = false;
     bool analyse = false; // draw fresh results instead of the stored ones
+    // The display options of "显示设置"; floats are drawn only when analysed here.
+    bool floats = false;
+    bool wavyFreeFloat = false;
+    bool ganttFloat = false;
+    bool curveEarliest = false;
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -87,7 +94,11 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"dpi"},
                                   {"paper"},
                                   {"portrait", false},
-                                  {"analyse", false}});
+                                  {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false}});
     if (!line.accepted())
         return line.refusal();
     const std::vector<std::string> files = line.positional();
@@ -95,6 +106,10 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
         return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
+    request.floats = line.isSet("floats");
+    request.wavyFreeFloat = line.isSet("wavy-free-float");
+    request.ganttFloat = line.isSet("gantt-float");
+    request.curveEarliest = line.isSet("curve-earliest");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
@@ -161,6 +176,9 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    // The front lines of the sidecar's visible checks are drawn with the network.
+    if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
+        std::cerr << notice << '\n';
 
     if (request.analyse) {
         const AnalysisOutcome outcome = AnalyseNetwork(doc);
@@ -178,6 +196,10 @@ int runRender(CliArgs args)
     ViewSettings settings;
     settings.m_nDisplayMode = static_cast<std::int32_t>(request.chart);
     settings.m_nZoom = static_cast<std::int16_t>(request.zoom);
+    settings.m_bShowFloats = request.floats;
+    settings.m_bWavyFreeFloat = request.wavyFreeFloat;
+    settings.m_bShowGanttFloat = request.ganttFloat;
+    settings.m_bCurveByEarliest = request.curveEarliest;
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};

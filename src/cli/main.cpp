@@ -25,6 +25,11 @@ constexpr std::array kCommands{
                "IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
                "[--encoding utf-8|gbk] [--start YYYY-MM-DD]",
                "convert a project between .dat, MS Project XML (.xml) and CSV (.csv)", runConvert},
+    CliCommand{"progress",
+               "FILE --check YYYY-MM-DD [--set NAME=P%]... [--set NAME=Rd]... [--save] "
+               "[--format table|csv|json]",
+               "enter progress at a check date; print points, delays, effects and the forecast",
+               runProgress},
 };
 
 void printHelp(std::ostream &out)

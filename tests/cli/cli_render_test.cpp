@@ -142,4 +142,29 @@ TEST_F(CliRenderTest, AnalyseDrawsFreshResultsAndRefusesLoops)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// The display options of "显示设置" reach the drawing: each one changes the picture of
+// the analysed sample.
+TEST_F(CliRenderTest, DisplayOptionsChangeThePicture)
+{
+    const auto picture = [&](const char *chart, std::vector<std::string> options) {
+        const std::filesystem::path out = m_dir / "options.bmp";
+        std::vector<std::string> args{"render",    KORIMO_EXAMPLES "/office_building.dat",
+                                      "--library", library().string(),
+                                      "--analyse", "--chart",
+                                      chart,       "--format",
+                                      "bmp",       "-o",
+                                      out.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return readWholeFile(out);
+    };
+    const std::string network = picture("double", {});
+    EXPECT_NE(picture("double", {"--floats"}), network);
+    EXPECT_NE(picture("double", {"--wavy-free-float"}), network);
+    const std::string gantt = picture("gantt", {});
+    EXPECT_NE(picture("gantt", {"--gantt-float"}), gantt);
+    EXPECT_EQ(picture("gantt", {"--floats"}), gantt) << "the network's option only";
+}
+
 } // namespace

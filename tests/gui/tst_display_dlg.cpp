@@ -1,7 +1,7 @@
-#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
-#include "gui/dialogs/display_dlg.h"
+#include "core/model/view_settings.h"
 #include "gui/common/message_box.h"
+#include "gui/dialogs/display_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +48,12 @@ QCheckBox *box(QWidget &dialog, const char *label)
             return check;
     }
     qFatal("no box %s", label);
+}
+
+// On the box itself: the cell may be wider than the box and its text.
+void clickBox(QCheckBox *check)
+{
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
 }
 
 // Runs action on the modal dialog as soon as the command shows it.
@@ -109,6 +115,34 @@ private slots:
         QVERIFY(m_view.m_bShowWorkName && m_view.m_bShowDuration);
         QVERIFY(m_doc.IsModified());
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void theFourOptionsStartOffAndAreWrittenBack()
+    {
+        onDialog([](QWidget &dialog) {
+            for (const char *label :
+                 {"标注时差", "波形线表示自由时差", "显示总时差", "资源曲线按最早时间"}) {
+                QVERIFY(!box(dialog, label)->isChecked());
+                clickBox(box(dialog, label));
+            }
+            press(dialog, "确定");
+        });
+        QVERIFY(CDisplayDlg::editSettings(m_doc, m_view));
+        QVERIFY(m_view.m_bShowFloats);
+        QVERIFY(m_view.m_bWavyFreeFloat);
+        QVERIFY(m_view.m_bShowGanttFloat);
+        QVERIFY(m_view.m_bCurveByEarliest);
+
+        // Opened again, the boxes show what was written back.
+        onDialog([](QWidget &dialog) {
+            QVERIFY(box(dialog, "标注时差")->isChecked());
+            QVERIFY(box(dialog, "资源曲线按最早时间")->isChecked());
+            clickBox(box(dialog, "显示总时差"));
+            press(dialog, "确定");
+        });
+        QVERIFY(CDisplayDlg::editSettings(m_doc, m_view));
+        QVERIFY(!m_view.m_bShowGanttFloat);
+        QVERIFY(m_view.m_bShowFloats && m_view.m_bWavyFreeFloat && m_view.m_bCurveByEarliest);
     }
 
     void cancelChangesNothing()

@@ -8,10 +8,13 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
+#include "gui/view/korimo_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +40,7 @@ private slots:
     void exitAsksToSaveAndCancelKeepsTheWindow();
     void findsTheUserGuide();
     void startAfterACrashOffersTheRecoveryCopy();
+    void displayOptionsAreKeptForTheNextSession();
 
 private:
     QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -223,6 +227,42 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
         CRecoveryCopy::claim(pathOf("recovery").toStdString());
     QVERIFY(next.ok());
     QVERIFY(!(*next)->exists());
+}
+
+
+void TestKorimoApp::displayOptionsAreKeptForTheNextSession()
+{
+    writeProject("a.dat", {"A"});
+    {
+        CKorimoApp app;
+        QVERIFY(app.InitInstance({pathOf("a.dat")}, false));
+        QVERIFY(!app.view().settings().m_bShowFloats);
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            for (QCheckBox *check : dialog->findChildren<QCheckBox *>()) {
+                if (check->text() == QStringLiteral("标注时差") ||
+                    check->text() == QStringLiteral("资源曲线按最早时间"))
+                    check->setChecked(true);
+            }
+            for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                if (edit->objectName() == QStringLiteral("left"))
+                    edit->setText(QStringLiteral("1000"));
+            }
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        app.view().OnDisplaySettings();
+        QVERIFY(app.view().settings().m_bShowFloats);
+        QCOMPARE(app.view().settings().m_nLeftMargin, std::int16_t(400));
+    }
+    CKorimoApp next;
+    QVERIFY(next.InitInstance({pathOf("a.dat")}, false));
+    QVERIFY(next.view().settings().m_bShowFloats);
+    QVERIFY(next.view().settings().m_bCurveByEarliest);
+    QVERIFY(!next.view().settings().m_bWavyFreeFloat);
+    QVERIFY(!next.view().settings().m_bShowGanttFloat);
+    // Margins are the view's for one session only.
+    QCOMPARE(next.view().settings().m_nLeftMargin, ViewSettings{}.m_nLeftMargin);
 }
 
 QTEST_MAIN(TestKorimoApp)

@@ -41,7 +41,7 @@ struct CColor
 inline constexpr CColor kBlack{0, 0, 0};
 inline constexpr CColor kWhite{255, 255, 255};
 
-enum class PenStyle { Solid, Dot };
+enum class PenStyle { Solid, Dot, DashDot };
 
 // Width in logical units; 0 means one device pixel whatever the mapping.
 struct CPen

@@ -3,6 +3,7 @@
 #include "core/analysis/predecessor_text.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
+#include "core/drawing/progress_front_line.h"
 #include "core/drawing/time_ruler.h"
 #include "core/drawing/title_block.h"
 #include "core/model/korimo_doc.h"
@@ -52,22 +53,6 @@ void drawNode(CCanvas &dc, int x, int y, std::int32_t number)
     dc.DrawText(std::to_string(number), box, kTextCell);
 }
 
-void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
-                     const FirstByName &firstByName, int scale)
-{
-    const CPenScope pen(dc, kDummyArrowPen);
-    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-        if (name == work.m_strFinalPred)
-            return;
-        const auto found = firstByName.find(name);
-        if (found == firstByName.end())
-            return;
-        const CGongZuo &pred = *found->second;
-        draw.DrawDummyArrow(dc, ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish),
-                            ClampLogical(std::int64_t{kRowPitch} * pred.m_nRow), at.xs, at.ys);
-    });
-}
-
 // The part of a zigzag from xs towards xd that can be seen on the page. The wave
 // repeats every 200 units from its start, so moving the start by whole periods and
 // cutting the far end keeps every visible pixel, while a crafted delay cannot cost
@@ -93,14 +78,44 @@ WaveSpan visibleWave(int xs, int xd, int pageLeft, int pageRight)
     return {static_cast<int>(xs - skip), std::max(xd, pageLeft)};
 }
 
+// The page's edges in network coordinates, with a unit to spare: waves are plotted
+// only between them.
+struct PageSpan
+{
+    int left;
+    int right;
+};
+
+void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
+                     const FirstByName &firstByName, int scale, bool wavy, PageSpan page)
+{
+    const CPenScope pen(dc, kDummyArrowPen);
+    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
+        if (name == work.m_strFinalPred)
+            return;
+        const auto found = firstByName.find(name);
+        if (found == firstByName.end())
+            return;
+        const CGongZuo &pred = *found->second;
+        const int x1 = ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish);
+        const int y1 = ClampLogical(std::int64_t{kRowPitch} * pred.m_nRow);
+        if (!wavy) {
+            draw.DrawDummyArrow(dc, x1, y1, at.xs, at.ys);
+            return;
+        }
+        const WaveSpan wave = visibleWave(x1, at.xs, page.left, page.right);
+        draw.DrawWavyDummyArrow(dc, x1, y1, at.xs, at.ys, wave.from, wave.to);
+    });
+}
+
 void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
-               int pageLeft, int pageRight)
+               PageSpan page)
 {
     CPen previous;
     if (work.m_bCritical)
         previous = dc.SelectPen(kCriticalArrowPen);
     if (work.m_nDelay != 0) {
-        const WaveSpan wave = visibleWave(at.xs, at.xd, pageLeft, pageRight);
+        const WaveSpan wave = visibleWave(at.xs, at.xd, page.left, page.right);
         draw.DrawWavyLine(dc, wave.from, at.ys, wave.to, at.ys);
         draw.DrawWorkArrow(dc, at.xd, at.ys, at.xe, at.ye);
     } else {
@@ -111,7 +126,7 @@ void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodeP
 }
 
 void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
-                const ViewSettings &settings, int scale)
+                const ViewSettings &settings, int scale, bool floatsKnown)
 {
     dc.SetTextColor(kNetworkLabelColor);
     if (settings.m_bShowWorkName) {
@@ -127,6 +142,12 @@ void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
     if (settings.m_bShowDuration)
         dc.DrawText(std::to_string(work.m_nDuration), {at.xs, at.ye, at.xe, at.ye + 340},
                     kTextCell);
+    // Total and free float under the duration, clear of a wrapped name on the next row
+    // (its cell starts 500 below this shaft). The file keeps no floats, so only those of
+    // an analysis of this session are written.
+    if (settings.m_bShowFloats && floatsKnown && !work.m_bCritical)
+        dc.DrawText(std::to_string(work.m_nTotalFloat) + '/' + std::to_string(work.m_nFreeFloat),
+                    {at.xs, at.ye + 270, at.xe, at.ye + 500}, kTextCell);
     dc.SetTextColor(kBlack);
 }
 
@@ -140,17 +161,18 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
 
     const CDraw draw;
     const FirstByName firstByName = indexFirstByName(doc.m_works);
-    // The page's edges in network coordinates, with a unit to spare.
-    const int pageLeft = -kNetworkOriginX - page.m_nLeftMargin - 1;
-    const int pageRight = page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1;
+    const PageSpan pageSpan{-kNetworkOriginX - page.m_nLeftMargin - 1,
+                            page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1};
     for (const CGongZuo &work : doc.m_works) {
         const NodePositions at = positionsOf(work, scale);
-        drawDummyArrows(dc, draw, work, at, firstByName, scale);
-        drawArrow(dc, draw, work, at, pageLeft, pageRight);
+        drawDummyArrows(dc, draw, work, at, firstByName, scale, settings.m_bWavyFreeFloat,
+                        pageSpan);
+        drawArrow(dc, draw, work, at, pageSpan);
         drawNode(dc, at.xs, at.ys, work.m_nStartNode);
         drawNode(dc, at.xe, at.ye, work.m_nEndNode);
-        drawLabels(dc, work, at, settings, scale);
+        drawLabels(dc, work, at, settings, scale, doc.m_bFloatsKnown);
     }
+    DrawProgressFrontLines(dc, doc, settings, scale);
 }
 
 } // namespace korimo

@@ -69,6 +69,26 @@ void CDraw::DrawDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2) const
     DrawLine(dc, x1, y1, x1, middle);
     DrawLine(dc, x1, middle, x2, middle);
     DrawLine(dc, x2, middle, x2, y2);
+    dummyHead(dc, x2, y1, y2);
+}
+
+void CDraw::DrawWavyDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2, int waveFrom,
+                               int waveTo) const
+{
+    if (y1 == y2) {
+        DrawWavyLine(dc, waveFrom, y1, waveTo, y2);
+        headRight(*this, dc, x2 - kNodeRadius, y2);
+        return;
+    }
+    const int middle = (y1 + y2) / 2;
+    DrawLine(dc, x1, y1, x1, middle);
+    DrawWavyLine(dc, waveFrom, middle, waveTo, middle);
+    DrawLine(dc, x2, middle, x2, y2);
+    dummyHead(dc, x2, y1, y2);
+}
+
+void CDraw::dummyHead(CCanvas &dc, int x2, int y1, int y2) const
+{
     if (y2 > y1) {
         const int tipY = y2 - kNodeRadius;
         DrawLine(dc, x2 - kHeadHalfWidth, tipY - kHeadLength, x2, tipY);

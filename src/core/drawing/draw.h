@@ -20,6 +20,12 @@ public:
     void DrawWorkArrow(CCanvas &dc, int x1, int y1, int x2, int y2) const;
     // Dummy arrow between two node centres, bending through the middle height.
     void DrawDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2) const;
+    // The same dummy arrow with its horizontal run drawn as DrawWavyLine (free float on
+    // a time-scaled network), plotted only from waveFrom to waveTo at the run's height:
+    // the visible part of the run from x1 to x2 (pass x1 and x2 for all of it). The
+    // vertical runs and the head use the current pen.
+    void DrawWavyDummyArrow(CCanvas &dc, int x1, int y1, int x2, int y2, int waveFrom,
+                            int waveTo) const;
     // Arrow between two single-code box centres.
     void DrawConnector(CCanvas &dc, int x1, int y1, int x2, int y2) const;
     // Triangle wave of period 200 and height 100 below the segment, plotted as pixels
@@ -29,6 +35,10 @@ public:
     // Stored dates (days since 1899-12-30); the time of day is dropped.
     void SetMonthEnd(double &date) const;
     void SetNextMonthStart(double &date) const;
+
+private:
+    // The head of a dummy arrow that ends on a vertical run at x2, going from y1 to y2.
+    void dummyHead(CCanvas &dc, int x2, int y1, int y2) const;
 };
 
 } // namespace korimo

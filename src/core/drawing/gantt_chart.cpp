@@ -20,6 +20,7 @@ constexpr int kHeadingHeight = 1000;
 constexpr int kRulerRowHeight = 500;
 constexpr int kRowHeight = 400;
 constexpr unsigned kTextLeftCell = kTextLeft | kTextVCenter | kTextSingleLine;
+constexpr int kTotalFloatLineY = 350; // in a row, below the text and the bar
 
 // Draws the table's lines, headings and ruler and moves the origin to the first row.
 // Returns the ruler's day span.
@@ -56,7 +57,8 @@ std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeomet
     return span;
 }
 
-void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::int64_t scale)
+void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::int64_t scale,
+                 bool showTotalFloat)
 {
     const int y0 = ClampLogical(kRowHeight * (number - 1));
     const int y1 = y0 + kRowHeight;
@@ -70,6 +72,16 @@ void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::in
     if (barRight > barLeft)
         dc.FillSolidRect({barLeft, y0 + 100, barRight, y0 + 300}, kBlack);
     dc.DrawText(work.m_strName, {barRight + 100, y0, barRight + 3500, y1}, kTextLeftCell);
+    // 显示总时差: a thin line on from the bar to the latest finish, below the name that
+    // follows the bar, coloured apart from the grid.
+    if (showTotalFloat && !work.m_bCritical) {
+        const int lateFinish = ClampLogical(kTimeAreaX + scale * work.m_nLateFinish);
+        if (lateFinish > barRight) {
+            const CDraw draw;
+            const CPenScope pen(dc, kTotalFloatPen);
+            draw.DrawLine(dc, barRight, y0 + kTotalFloatLineY, lateFinish, y0 + kTotalFloatLineY);
+        }
+    }
 }
 
 } // namespace
@@ -85,10 +97,12 @@ void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
     // The bars do not mark critical works; a start delay is part of the bar.
     std::int64_t number = 0;
     for (const CGongZuo &work : doc.m_works)
-        DrawWorkRow(dc, work, ++number, scale);
+        DrawWorkRow(dc, work, ++number, scale, settings.m_bShowGanttFloat);
 
     if (settings.m_bShowResourceCurve)
-        DrawResourceCurve(dc, doc, {scale, axis.m_nInterval, span, number, page.m_nDrawableHeight});
+        DrawResourceCurve(dc, doc,
+                          {scale, axis.m_nInterval, span, number, page.m_nDrawableHeight,
+                           settings.m_bCurveByEarliest});
 }
 
 } // namespace korimo

@@ -2,10 +2,13 @@
 
 #include "core/drawing/canvas.h"
 #include "core/drawing/page_geometry.h"
-#include "core/model/view_settings.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
 
 namespace korimo {
+
+// "显示总时差": the line from a non-critical bar's end to its latest finish.
+inline constexpr CPen kTotalFloatPen{PenStyle::Solid, 0, {0, 128, 255}};
 
 // The Gantt chart, display mode 3: the title block, a table of the works (number,
 // name, duration) beside black bars from earliest start to earliest finish under a

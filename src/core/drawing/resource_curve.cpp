@@ -5,6 +5,7 @@
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/resource_usage.h"
 #include "core/model/number_text.h"
+#include "core/model/working_calendar.h"
 
 #include <algorithm>
 #include <climits>
@@ -91,7 +92,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     const auto shown = FindShownResource(doc.m_resourceLib);
     if (!shown)
         return;
-    const CResourceUsage usage(doc.m_works, shown->m_strCode);
+    const CWorkingCalendar calendar(doc);
+    const CResourceUsage usage = axes.m_bByEarliestTimes
+                                     ? CResourceUsage(doc.m_works, shown->m_strCode, calendar)
+                                     : CResourceUsage(doc.m_works, shown->m_strCode);
     const float peak = usage.Peak();
     // Sums of huge amounts can overflow to infinity; such a curve has no scale.
     if (!(peak > 0.0f) || !std::isfinite(peak))

@@ -7,7 +7,8 @@
 
 namespace korimo {
 
-// What the Gantt chart hands its curve: the shared time axis and how far its rows go.
+// What the Gantt chart hands its curve: the shared time axis, how far its rows go and
+// how the amounts are spread.
 struct ResourceCurveAxes
 {
     int m_nScale = 0;            // logical units per day
@@ -15,6 +16,9 @@ struct ResourceCurveAxes
     std::int64_t m_nDaySpan = 0; // D, the days the ruler covers
     std::int64_t m_nRowCount = 0;
     int m_nDrawableHeight = 0;
+    // 资源曲线按最早时间: over the working days of the bars, not earliest start to
+    // latest finish.
+    bool m_bByEarliestTimes = false;
 };
 
 // The consumption curve of the first shown resource of the library under the Gantt

@@ -236,7 +236,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
             continue;
         const std::size_t line = table->m_lines[r];
         if (!inCalendar && trimmed(row[0]) == CsvCalendar::kTitle &&
-            std::all_of(row.begin() + 1, row.end(), [](const std::string &cell) { return trimmed(cell).empty(); })) {
+            std::all_of(row.begin() + 1, row.end(), [](const std::string &field) { return trimmed(field).empty(); })) {
             inCalendar = true;
             continue;
         }

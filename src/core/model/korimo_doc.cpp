@@ -24,6 +24,7 @@ void CKorimoDoc::DeleteContents(double now)
     m_works.clear();
     m_resourceLib.clear();
     m_bFloatsKnown = false;
+    m_progressChecks.clear();
     // The title texts carry over to the next project on purpose.
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/progress_check.h"
 #include "core/model/resource_use.h"
 #include "core/model/work_list.h"
 
@@ -60,6 +61,8 @@ public:
     // Set by an analysis of this session: the works' floats, which the file does not
     // keep, are then meaningful. Emptying the document (New, Open) clears it.
     bool m_bFloatsKnown = false;
+    // The progress checks, kept in the sidecar file beside the project; emptied with it.
+    std::vector<CProgressCheck> m_progressChecks;
 
 private:
     bool m_bModified = false;

@@ -19,12 +19,18 @@ struct ViewSettings
     bool m_bShowResourceCurve = true;
     bool m_bShowDuration = true;
     bool m_bShowWorkName = true;
+    bool m_bShowFrontLine = true; // progress front lines of the visible checks
     std::int16_t m_nLeftMargin = 200;
     std::int16_t m_nRightMargin = 800;
     std::int16_t m_nTopMargin = 200;
     std::int16_t m_nBottomMargin = 800;
     std::int32_t m_nDisplayMode = static_cast<std::int32_t>(DisplayMode::DoubleCode);
     std::int16_t m_nZoom = 1;
+    // Display options kept per user between sessions (the editor's settings store):
+    bool m_bShowFloats = false;      // "标注时差": TF/FF under non-critical works
+    bool m_bWavyFreeFloat = false;   // "波形线表示自由时差": dummies' horizontal runs wavy
+    bool m_bShowGanttFloat = false;  // "显示总时差": a line from each bar to its latest finish
+    bool m_bCurveByEarliest = false; // "资源曲线按最早时间": the curve spread over the bars
 
     bool operator==(const ViewSettings &) const = default;
 };

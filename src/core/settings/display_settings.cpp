@@ -33,6 +33,10 @@ DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc)
     settings.m_bShowNames = view.m_bShowWorkName;
     settings.m_bShowDurations = view.m_bShowDuration;
     settings.m_bShowCurve = view.m_bShowResourceCurve;
+    settings.m_bShowFloats = view.m_bShowFloats;
+    settings.m_bWavyFreeFloat = view.m_bWavyFreeFloat;
+    settings.m_bShowGanttFloat = view.m_bShowGanttFloat;
+    settings.m_bCurveByEarliest = view.m_bCurveByEarliest;
     return settings;
 }
 
@@ -59,6 +63,10 @@ void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
     view.m_bShowWorkName = settings.m_bShowNames;
     view.m_bShowDuration = settings.m_bShowDurations;
     view.m_bShowResourceCurve = settings.m_bShowCurve;
+    view.m_bShowFloats = settings.m_bShowFloats;
+    view.m_bWavyFreeFloat = settings.m_bWavyFreeFloat;
+    view.m_bShowGanttFloat = settings.m_bShowGanttFloat;
+    view.m_bCurveByEarliest = settings.m_bCurveByEarliest;
     doc.SetModifiedFlag(true);
 }
 

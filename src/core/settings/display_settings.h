@@ -25,6 +25,10 @@ struct DisplaySettings
     bool m_bShowNames = false;
     bool m_bShowDurations = false;
     bool m_bShowCurve = false;
+    bool m_bShowFloats = false;
+    bool m_bWavyFreeFloat = false;
+    bool m_bShowGanttFloat = false;
+    bool m_bCurveByEarliest = false;
 
     bool operator==(const DisplaySettings &) const = default;
 };

@@ -7,6 +7,7 @@
 #include "core/storage/project_file.h"
 
 #include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -131,6 +132,13 @@ void discardRefusedProject(CKorimoDoc &doc)
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, CFileOutput &output)
 {
+    return save(doc, projectPath, libraryPath, output, {});
+}
+
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions)
+{
     // Both files are encoded before anything touches the disk, so a text that
     // cannot be stored leaves no trace.
     Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
@@ -163,14 +171,41 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         return stagedProjectFile.problem();
     }
     const std::filesystem::path &stagedProject = *stagedProjectFile;
+    std::vector<std::filesystem::path> companionTargets;
+    std::vector<std::filesystem::path> stagedCompanions;
+    const auto removeStagedCompanions = [&](std::size_t from) {
+        for (std::size_t i = from; i < stagedCompanions.size(); ++i)
+            output.remove(stagedCompanions[i]);
+    };
+    for (const CompanionFile &companion : companions) {
+        companionTargets.push_back(resolveSaveTarget(companion.m_path));
+        Expected<std::filesystem::path> staged =
+            stageFile(output, companionTargets.back(), companion.m_bytes);
+        if (!staged) {
+            removeStagedCompanions(0);
+            output.remove(stagedLibrary);
+            output.remove(stagedProject);
+            return staged.problem();
+        }
+        stagedCompanions.push_back(std::move(*staged));
+    }
     if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
+        removeStagedCompanions(0);
         return replaced;
     }
     if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedProject);
+        removeStagedCompanions(0);
         return replaced;
+    }
+    for (std::size_t i = 0; i < stagedCompanions.size(); ++i) {
+        if (Outcome replaced = output.replace(stagedCompanions[i], companionTargets[i]);
+            !replaced) {
+            removeStagedCompanions(i);
+            return replaced;
+        }
     }
     doc.SetModifiedFlag(false);
     return Outcome::done();

@@ -5,6 +5,8 @@
 #include "core/storage/file_output.h"
 
 #include <filesystem>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace korimo {
@@ -61,6 +63,19 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, CFileOutput &output);
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath);
+
+// A file kept beside the project and saved with it (the progress sidecar).
+struct CompanionFile
+{
+    std::filesystem::path m_path;
+    std::string m_bytes;
+};
+
+// save, with companions staged together with the two files and renamed after the
+// project file; a failure before the project's rename leaves every file as it was.
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions);
 
 } // namespace ProjectIo
 

@@ -182,6 +182,11 @@ fs::path CRecoveryCopy::libraryFile(char generation) const
     return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
 }
 
+fs::path CRecoveryCopy::progressFile(char generation) const
+{
+    return slotPath(m_folder, m_nSlot, std::string(".progress-") + generation + ".json");
+}
+
 bool CRecoveryCopy::exists() const
 {
     std::error_code error;
@@ -189,7 +194,7 @@ bool CRecoveryCopy::exists() const
 }
 
 Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
-                             CFileOutput &output)
+                             CFileOutput &output, std::string_view progressBytes)
 {
     Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
     if (!libraryBytes)
@@ -206,9 +211,18 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
 
-    const std::array<fs::path, 3> targets = {projectFile(next), libraryFile(next), sideFile()};
-    const std::array<std::string, 3> contents = {std::move(*projectBytes), std::move(*libraryBytes),
-                                                 sideText(next, originalPath)};
+    // The progress file of the generation being filled is written only when there is
+    // progress; one left there by an earlier copy must not come back with this one.
+    std::vector<fs::path> targets = {projectFile(next), libraryFile(next)};
+    std::vector<std::string> contents = {std::move(*projectBytes), std::move(*libraryBytes)};
+    if (progressBytes.empty()) {
+        output.remove(progressFile(next));
+    } else {
+        targets.push_back(progressFile(next));
+        contents.emplace_back(progressBytes);
+    }
+    targets.push_back(sideFile());
+    contents.push_back(sideText(next, originalPath));
     std::vector<fs::path> staged;
     const auto discardStaged = [&](std::size_t from) {
         for (std::size_t i = from; i < staged.size(); ++i)
@@ -233,13 +247,31 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     }
     output.remove(projectFile(previous));
     output.remove(libraryFile(previous));
+    output.remove(progressFile(previous));
     return Outcome::done();
 }
 
-Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath)
+Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
+                             std::string_view progressBytes)
 {
     CPosixFileOutput output;
-    return write(doc, originalPath, output);
+    return write(doc, originalPath, output, progressBytes);
+}
+
+Expected<std::string> CRecoveryCopy::progressBytes() const
+{
+    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return sideBytes.problem();
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    if (!side)
+        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+    // A copy written before progress was kept has no such file.
+    Expected<std::optional<std::string>> bytes =
+        FileInput::readRegularFileIfPresent(progressFile(side->generation));
+    if (!bytes)
+        return bytes.problem();
+    return std::move(*bytes).value_or(std::string());
 }
 
 Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
@@ -288,6 +320,7 @@ void CRecoveryCopy::remove()
     for (const char generation : {'a', 'b'}) {
         fs::remove(projectFile(generation), error);
         fs::remove(libraryFile(generation), error);
+        fs::remove(progressFile(generation), error);
     }
 }
 

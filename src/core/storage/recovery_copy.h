@@ -63,13 +63,19 @@ public:
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
     // copy as it was and no temporary file behind.
-    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output);
-    Outcome write(const CKorimoDoc &doc, std::string_view originalPath);
+    // progressBytes is the progress sidecar as it would be saved (empty for none); it
+    // belongs to the same generation.
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output,
+                  std::string_view progressBytes = {});
+    Outcome write(const CKorimoDoc &doc, std::string_view originalPath,
+                  std::string_view progressBytes = {});
 
     // Puts the copy into doc, marked modified, library included, and gives the
     // project's path. A damaged or incomplete copy leaves doc as it was and
     // returns the reason.
     Expected<std::string> restore(CKorimoDoc &doc) const;
+    // The progress sidecar's bytes of the copy restore reads; empty when it has none.
+    Expected<std::string> progressBytes() const;
 
     // Removes the copy; the slot stays claimed.
     void remove();
@@ -83,6 +89,7 @@ private:
     std::filesystem::path sideFile() const;
     std::filesystem::path projectFile(char generation) const;
     std::filesystem::path libraryFile(char generation) const;
+    std::filesystem::path progressFile(char generation) const;
 
     std::filesystem::path m_folder;
     int m_nSlot = 0;

@@ -124,7 +124,9 @@ void CQtCanvas::ApplyPen()
 {
     const CPen &pen = m_state.pen;
     QPen qpen(toQColor(pen.color));
-    qpen.setStyle(pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    qpen.setStyle(pen.style == PenStyle::Dot       ? Qt::DotLine
+                  : pen.style == PenStyle::DashDot ? Qt::DashDotLine
+                                                   : Qt::SolidLine);
     if (pen.width <= 0) {
         qpen.setWidth(0); // cosmetic: one device pixel
         qpen.setCapStyle(Qt::FlatCap);

@@ -40,6 +40,15 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     m_checkDurations->setChecked(settings.m_bShowDurations);
     m_checkCurve = new QCheckBox(QStringLiteral("显示资源图"), this);
     m_checkCurve->setChecked(settings.m_bShowCurve);
+    const auto option = [this](const char *text, bool checked) {
+        auto *check = new QCheckBox(QString::fromUtf8(text), this);
+        check->setChecked(checked);
+        return check;
+    };
+    m_checkFloats = option("标注时差", settings.m_bShowFloats);
+    m_checkWavyFreeFloat = option("波形线表示自由时差", settings.m_bWavyFreeFloat);
+    m_checkGanttFloat = option("显示总时差", settings.m_bShowGanttFloat);
+    m_checkCurveByEarliest = option("资源曲线按最早时间", settings.m_bCurveByEarliest);
 
     const auto caption = [this](const char *text, QLineEdit *buddy) {
         auto *label = new QLabel(QString::fromUtf8(text), this);
@@ -61,6 +70,10 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     grid->addWidget(m_checkNames, 3, 0, 1, 2);
     grid->addWidget(m_checkDurations, 3, 2, 1, 2);
     grid->addWidget(m_checkCurve, 4, 0, 1, 2);
+    grid->addWidget(m_checkCurveByEarliest, 4, 2, 1, 2);
+    grid->addWidget(m_checkFloats, 5, 0, 1, 2);
+    grid->addWidget(m_checkWavyFreeFloat, 5, 2, 1, 2);
+    grid->addWidget(m_checkGanttFloat, 6, 0, 1, 2);
 
     korimo::layOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
 
@@ -109,6 +122,10 @@ void CDisplayDlg::accept()
     m_settings.m_bShowNames = m_checkNames->isChecked();
     m_settings.m_bShowDurations = m_checkDurations->isChecked();
     m_settings.m_bShowCurve = m_checkCurve->isChecked();
+    m_settings.m_bShowFloats = m_checkFloats->isChecked();
+    m_settings.m_bWavyFreeFloat = m_checkWavyFreeFloat->isChecked();
+    m_settings.m_bShowGanttFloat = m_checkGanttFloat->isChecked();
+    m_settings.m_bCurveByEarliest = m_checkCurveByEarliest->isChecked();
     QDialog::accept();
 }
 

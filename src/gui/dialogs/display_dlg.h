@@ -14,7 +14,8 @@ namespace korimo {
 class CKorimoDoc;
 
 // "显示设置": page margins, the date interval and what the drawings show. Edits a
-// copy; the caller writes it back on "确定".
+// copy; the caller writes it back on "确定". The four float and curve options are
+// kept per user by the application, not in the project.
 class CDisplayDlg : public QDialog
 {
     Q_OBJECT
@@ -42,6 +43,10 @@ private:
     QCheckBox *m_checkNames = nullptr;
     QCheckBox *m_checkDurations = nullptr;
     QCheckBox *m_checkCurve = nullptr;
+    QCheckBox *m_checkFloats = nullptr;
+    QCheckBox *m_checkWavyFreeFloat = nullptr;
+    QCheckBox *m_checkGanttFloat = nullptr;
+    QCheckBox *m_checkCurveByEarliest = nullptr;
 };
 
 } // namespace korimo

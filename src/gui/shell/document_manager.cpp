@@ -1,5 +1,6 @@
 #include "gui/shell/document_manager.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_io.h"
@@ -185,6 +186,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
             return false;
         }
     }
+    // The progress sidecar: a damaged one is told, and the project opens without it.
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+                                     QMessageBox::Warning, QMessageBox::Ok});
     attachWorkList();
     setPathName(path);
     m_recent.add(m_strPathName);
@@ -213,7 +218,7 @@ bool CDocumentManager::OnFileSaveAs()
 
 bool CDocumentManager::doSave(const QString &path)
 {
-    const Outcome result = ProjectIo::save(m_doc, toPath(path), m_libraryPath);
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
     if (!result) {
         showMessage(dialogParent(),
                     {applicationTitle(),

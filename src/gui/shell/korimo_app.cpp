@@ -6,6 +6,7 @@
 #include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
+#include "gui/shell/display_options_store.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
@@ -53,6 +54,11 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pDoc = std::make_unique<CKorimoDoc>();
     m_pFrame = std::make_unique<CMainFrame>();
     m_pView = new CKorimoView(*m_pDoc);
+    ViewSettings viewSettings = m_pView->settings();
+    LoadDisplayOptions(*m_pSettings, viewSettings);
+    m_pView->setSettings(viewSettings);
+    connect(m_pView, &CKorimoView::displaySettingsConfirmed, this,
+            [this] { SaveDisplayOptions(*m_pSettings, m_pView->settings()); });
     m_pFrame->setView(m_pView, m_pView);
     m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
                                                         LibraryLocation::libraryPath());

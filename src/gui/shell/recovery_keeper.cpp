@@ -1,5 +1,6 @@
 #include "gui/shell/recovery_keeper.h"
 
+#include "core/progress/project_bundle.h"
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
 
@@ -110,7 +111,8 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString());
+    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString(),
+                                           ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
@@ -162,6 +164,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         if (const Expected<std::string> restored = m_pCopy->restore(m_doc); restored) {
+            ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
             outcome = {CRecoveryOutcome::Kind::Restored,

@@ -129,9 +129,18 @@ void CKorimoView::OnZoomOut()
 
 void CKorimoView::OnDisplaySettings()
 {
-    if (CDisplayDlg::editSettings(m_doc, m_settings, this))
+    if (CDisplayDlg::editSettings(m_doc, m_settings, this)) {
         emit documentModified();
+        emit displaySettingsConfirmed();
+    }
     // Margins and the date interval move everything, confirmed or not.
+    UpdateScrollSizes();
+    repaintAll();
+}
+
+void CKorimoView::setSettings(const ViewSettings &settings)
+{
+    m_settings = settings;
     UpdateScrollSizes();
     repaintAll();
 }

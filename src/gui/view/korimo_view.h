@@ -55,6 +55,8 @@ public:
     void OnUpdate();
 
     const ViewSettings &settings() const { return m_settings; }
+    // Replaces the view settings (the application restores the stored options).
+    void setSettings(const ViewSettings &settings);
     PaperSize paper() const { return m_printSetup.paper(); }
     PixelSize scrollSize() const { return m_scrollSize; }
     int resolutionX() const { return m_nResolutionX; }
@@ -65,6 +67,8 @@ public:
 signals:
     // The view changed the document (a node drag or a confirmed dialog).
     void documentModified();
+    // "显示设置" was confirmed: the settings may hold new options to keep.
+    void displaySettingsConfirmed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,4 +1,5 @@
 #include "core/drawing/double_code_network.h"
+#include "core/drawing/draw.h"
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/recording_canvas.h"
 #include "core/model/korimo_doc.h"
@@ -211,3 +212,120 @@ TEST(DoubleCodeNetworkTest, HugeFileValuesStayBoundedAndDoNotOverflow)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<const CRecordingCanvas::Text *> textsCalled(const CRecordingCanvas &canvas,
+                                                        const std::string &text)
+{
+    std::vector<const CRecordingCanvas::Text *> found;
+    for (const auto &t : canvas.Texts())
+        if (t.text == text)
+            found.push_back(&t);
+    return found;
+}
+
+} // namespace
+
+// 标注时差: "TF/FF" under the duration of each non-critical work, in the duration's
+// font and colour, once an analysis of the session has computed the floats.
+TEST(DoubleCodeNetworkTest, FloatLabelsUnderNonCriticalWorks)
+{
+    ViewSettings floats;
+    floats.m_bShowFloats = true;
+    for (const bool known : {true, false}) {
+        CKorimoDoc doc;
+        fill(doc, kProject);
+        doc.m_works[2].m_nTotalFloat = 2; // C
+        doc.m_works[2].m_nFreeFloat = 1;
+        doc.m_works[3].m_nTotalFloat = 3; // D
+        doc.m_works[3].m_nFreeFloat = 3;
+        doc.m_bFloatsKnown = known;
+        CRecordingCanvas canvas{CPoint{-200, -200}};
+        canvas.SelectFont(DrawingFont());
+        DrawDoubleCodeChart(canvas, doc, ComputePageGeometry(kDefaultPaper, floats), floats, 400);
+        const auto c = textsCalled(canvas, "2/1");
+        const auto d = textsCalled(canvas, "3/3");
+        if (!known) {
+            EXPECT_TRUE(c.empty() && d.empty()) << "floats the file does not keep";
+            continue;
+        }
+        ASSERT_EQ(c.size(), 1u);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(c[0]->rect, (CRect{1200, 1270, 2000, 1500}));
+        EXPECT_EQ(d[0]->rect, (CRect{2000, 270, 2800, 500}));
+        const auto duration = std::find_if(canvas.Texts().begin(), canvas.Texts().end(),
+                                           [](const auto &t) { return t.text == "1"; });
+        ASSERT_NE(duration, canvas.Texts().end()); // C's duration
+        for (const auto *label : {c[0], d[0]}) {
+            EXPECT_EQ(label->flags, kTextCell);
+            EXPECT_EQ(label->color, kNetworkLabelColor);
+            EXPECT_EQ(label->font, duration->font);
+        }
+        // The critical works A and B get none.
+        EXPECT_TRUE(textsCalled(canvas, "0/0").empty());
+    }
+    Drawn plain(kProject);
+    for (const auto &text : plain.canvas.Texts())
+        EXPECT_EQ(text.text.find('/'), std::string::npos) << "off by default: " << text.text;
+}
+
+// 波形线表示自由时差: the horizontal run of every dummy is a wavy line; its vertical
+// runs and head stay dotted.
+TEST(DoubleCodeNetworkTest, WavyDummiesShowTheirHorizontalRunAsAWave)
+{
+    //   A (1->2, row 0, days 0..3), E (1->3, row 1, days 0..1), F after A and E (2->4);
+    //   K (1->5, row 0, days 0..1), M after A and K (2->6): dummies E->F bend, K->M is level.
+    const std::vector<WorkSpec> works{
+        {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},     {"E", 1, "", "", 0, 0, 1, 1, 3, 0, 1, 0},
+        {"F", 2, "A,E", "A", 0, 3, 5, 2, 4, 0, 0, 1}, {"K", 1, "", "", 0, 0, 1, 1, 5, 0, 0, 0},
+        {"M", 1, "A,K", "A", 0, 3, 4, 2, 6, 0, 0, 0},
+    };
+    ViewSettings wavy;
+    wavy.m_bWavyFreeFloat = true;
+    Drawn d(works, wavy);
+    Drawn dotted(works);
+
+    const auto pixels = d.canvas.Pixels();
+    ASSERT_EQ(pixels.size(), 1600u); // two runs from x 400 to 1200
+    EXPECT_EQ(pixels[0].at, (CPoint{400, 500}));
+    EXPECT_EQ(pixels[99].at, (CPoint{499, 599}));
+    EXPECT_EQ(pixels[100].at, (CPoint{500, 600}));
+    EXPECT_EQ(pixels[150].at, (CPoint{550, 550}));
+    EXPECT_EQ(pixels[799].at, (CPoint{1199, 501}));
+    EXPECT_EQ(pixels[800].at, (CPoint{400, 0}));
+    EXPECT_EQ(pixels[1599].at, (CPoint{1199, 1}));
+    for (const auto &pixel : pixels)
+        EXPECT_EQ(pixel.color, CDraw::kWavyColor);
+    EXPECT_TRUE(dotted.canvas.Pixels().empty());
+
+    const auto lines = d.canvas.LinesWithPen(kDummyArrowPen);
+    const std::vector<std::pair<CPoint, CPoint>> expected{
+        {{400, 1000}, {400, 500}},  {{1200, 500}, {1200, 0}},   // E -> F, vertical runs
+        {{1100, 300}, {1200, 200}}, {{1300, 300}, {1200, 200}}, // head going up
+        {{900, -100}, {1000, 0}},   {{900, 100}, {1000, 0}},    // K -> M: head only
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].from, expected[i].first) << i;
+        EXPECT_EQ(lines[i].to, expected[i].second) << i;
+    }
+    // Drawn dotted, the same dummies have their horizontal runs as lines.
+    EXPECT_TRUE(dotted.canvas.HasLine({400, 500}, {1200, 500}));
+    EXPECT_TRUE(dotted.canvas.HasLine({400, 0}, {1200, 0}));
+    EXPECT_EQ(d.canvas.CurrentPen(), CPen{});
+}
+
+TEST(DoubleCodeNetworkTest, AWavyDummyFromFarOffThePageCostsOnlyThePage)
+{
+    const std::vector<WorkSpec> works{
+        {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},
+        {"K", 1, "", "", 0, -50000000, -50000000, 1, 3, 0, 0, 0},
+        {"M", 1, "A,K", "A", 0, 3, 4, 2, 4, 0, 0, 0},
+    };
+    ViewSettings wavy;
+    wavy.m_bWavyFreeFloat = true;
+    Drawn d(works, wavy);
+    EXPECT_FALSE(d.canvas.Pixels().empty());
+    EXPECT_LE(d.canvas.Pixels().size(), 30'000u);
+}

@@ -203,3 +203,19 @@ TEST(DrawTest, MonthHelpersDropTimeAndHandleLeapYears)
 }
 
 } // namespace
+
+TEST(DrawTest, WavyDummyArrowWavesOnlyItsVisibleHorizontalPart)
+{
+    const CDraw draw;
+    CRecordingCanvas canvas;
+    // From (0, 0) down to (1000, 2000): bends at 1000; the wave is asked from 200 on.
+    draw.DrawWavyDummyArrow(canvas, 0, 0, 1000, 2000, 200, 1000);
+    ASSERT_EQ(canvas.Pixels().size(), 800u);
+    EXPECT_EQ(canvas.Pixels().front().at, (CPoint{200, 1000}));
+    EXPECT_TRUE(canvas.HasLine({0, 0}, {0, 1000}));
+    EXPECT_TRUE(canvas.HasLine({1000, 1000}, {1000, 2000}));
+    EXPECT_TRUE(canvas.HasLine({900, 1700}, {1000, 1800})); // head going down
+    EXPECT_TRUE(canvas.HasLine({1100, 1700}, {1000, 1800}));
+    EXPECT_FALSE(canvas.HasLine({0, 1000}, {1000, 1000}));
+    EXPECT_EQ(canvas.Lines().size(), 4u);
+}

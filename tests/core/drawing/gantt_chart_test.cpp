@@ -223,3 +223,28 @@ TEST_F(GanttChart, DayNumbersFromAFileAreClampedBeforeTheyReachTheCanvas)
     ASSERT_EQ(m_canvas.Fills().size(), 1u);
     EXPECT_EQ(m_canvas.Fills()[0].rect, (CRect{-1'000'000, 100, 1'000'000, 300}));
 }
+
+// 显示总时差: a thin line from the end of each non-critical bar to its latest finish.
+TEST_F(GanttChart, TotalFloatLinesRunFromNonCriticalBarsToTheirLatestFinish)
+{
+    AddWorks({{"A", 3, 0, 3}, {"B", 2, 0, 2}, {"C", 1, 2, 3}});
+    m_doc.m_works[0].m_nLateFinish = 3;
+    m_doc.m_works[1].m_bCritical = 0;
+    m_doc.m_works[1].m_nLateFinish = 5;
+    m_doc.m_works[2].m_bCritical = 0;
+    m_doc.m_works[2].m_nLateFinish = 3; // no float left to draw
+    Draw();
+    EXPECT_TRUE(m_canvas.LinesWithPen(kTotalFloatPen).empty()) << "off by default";
+
+    m_canvas = CRecordingCanvas{kPageOrigin};
+    m_settings.m_bShowGanttFloat = true;
+    Draw();
+    const auto lines = m_canvas.LinesWithPen(kTotalFloatPen);
+    ASSERT_EQ(lines.size(), 1u);
+    // Row 2 (y 400 .. 800): from EF 2 to LF 5 at 400 units a day, below the bar.
+    EXPECT_EQ(lines[0].from, (CPoint{4800, 750}));
+    EXPECT_EQ(lines[0].to, (CPoint{6000, 750}));
+    EXPECT_EQ(lines[0].origin, kRowsOrigin);
+    EXPECT_EQ(kTotalFloatPen.width, 0);
+    EXPECT_EQ(m_canvas.CurrentPen(), CPen{});
+}

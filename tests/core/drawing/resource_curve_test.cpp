@@ -73,8 +73,8 @@ protected:
 
 TEST_F(ResourceCurve, DailyValuesAxesGridAndTexts)
 {
-    AddWork(m_doc, 2, 6, "C1", 8.0f); // 2 a day on days 2 .. 6
-    AddWork(m_doc, 4, 4, "C1", 3.0f); // a single day takes the whole amount
+    AddWork(m_doc, 2, 6, "C1", 10.0f); // 2 a day on the five days 2 .. 6
+    AddWork(m_doc, 4, 4, "C1", 3.0f);  // a single day takes the whole amount
     AddWork(m_doc, 0, 9, "R0", 50.0f);
     Draw();
     // Peak 5; v = 400 x 3 = 1200; sy = trunc((12537 - 1200) / 5 x 2 / 3) = 1511.
@@ -215,7 +215,7 @@ TEST_F(ResourceCurve, TinyPeakEndsTheLabelWalkAndKeepsCoordinatesOnTheCanvasRang
 
 TEST_F(ResourceCurve, UseOnDaysBeyondTheRulerStillSetsThePeak)
 {
-    AddWork(m_doc, 1, 2, "C1", 2.0f);       // 2 a day on the drawn days 1 and 2
+    AddWork(m_doc, 1, 2, "C1", 4.0f);       // 2 a day on the drawn days 1 and 2
     AddWork(m_doc, 1500, 1500, "C1", 4.0f); // day 1500 lies past a 10-day ruler
     Draw();
     // Peak 4: sy = trunc(11337 / 4 x 2 / 3) = 1889.
@@ -223,4 +223,29 @@ TEST_F(ResourceCurve, UseOnDaysBeyondTheRulerStillSetsThePeak)
     ASSERT_EQ(segments.size(), 9u);
     EXPECT_EQ(segments[0], (Segment{{4400, kBaseline - 2 * 1889}, {4800, kBaseline - 2 * 1889}}));
     EXPECT_EQ(ValueLabels(m_canvas).back(), "5.60"); // 1.4 x peak, as the walk of tenths ends
+}
+
+// 资源曲线按最早时间: the amount lies on the bar's days (1 .. 3, 3 a day) instead of
+// earliest start to latest finish (0 .. 8, 1 a day).
+TEST_F(ResourceCurve, ByEarliestTimesTheBarsCarryTheAmounts)
+{
+    AddWork(m_doc, 0, 8, "C1", 9.0f);
+    m_doc.m_works[0].m_nEarlyFinish = 3;
+    DrawResourceCurve(m_canvas, m_doc, {400, 1, 10, 2, kHd, true});
+    // Peak 3: sy = trunc(11337 / 3 x 2 / 3) = 2519.
+    const int at3 = kBaseline - 3 * 2519;
+    const auto byBars = CurveSegments(m_canvas);
+    ASSERT_EQ(byBars.size(), 9u);
+    EXPECT_EQ(byBars[0], (Segment{{4400, at3}, {4800, at3}}));
+    EXPECT_EQ(byBars[1], (Segment{{4800, at3}, {5200, at3}}));
+    EXPECT_EQ(byBars[2], (Segment{{5200, at3}, {5600, kBaseline}}));
+
+    CRecordingCanvas spread;
+    DrawResourceCurve(spread, m_doc, {400, 1, 10, 2, kHd, false});
+    // Peak 1: sy = 7558.
+    const int at1 = kBaseline - 7558;
+    const auto byLatest = CurveSegments(spread);
+    ASSERT_EQ(byLatest.size(), 9u);
+    EXPECT_EQ(byLatest[0], (Segment{{4400, at1}, {4800, at1}}));
+    EXPECT_EQ(byLatest[7], (Segment{{7200, at1}, {7600, kBaseline}}));
 }

@@ -23,6 +23,30 @@ TEST(DisplaySettings, DefaultsShowAsTheDialogReadsThem)
 {
     const DisplaySettings shown = DisplaySettingsRules::shown(ViewSettings{}, freshDoc());
     EXPECT_EQ(shown, (DisplaySettings{800, 800, 800, 800, 2, true, true, true}));
+    // The float and curve options start off.
+    EXPECT_FALSE(shown.m_bShowFloats || shown.m_bWavyFreeFloat || shown.m_bShowGanttFloat ||
+                 shown.m_bCurveByEarliest);
+}
+
+TEST(DisplaySettings, TheFourDisplayOptionsRoundTripOneByOne)
+{
+    bool DisplaySettings::*const shown[] = {
+        &DisplaySettings::m_bShowFloats, &DisplaySettings::m_bWavyFreeFloat,
+        &DisplaySettings::m_bShowGanttFloat, &DisplaySettings::m_bCurveByEarliest};
+    bool ViewSettings::*const stored[] = {
+        &ViewSettings::m_bShowFloats, &ViewSettings::m_bWavyFreeFloat,
+        &ViewSettings::m_bShowGanttFloat, &ViewSettings::m_bCurveByEarliest};
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        CKorimoDoc &doc = freshDoc();
+        ViewSettings view;
+        DisplaySettings settings = DisplaySettingsRules::shown(view, doc);
+        settings.*shown[i] = true;
+        DisplaySettingsRules::apply(settings, view, doc);
+        ViewSettings expected;
+        expected.*stored[i] = true;
+        EXPECT_EQ(view, expected) << i;
+        EXPECT_TRUE(DisplaySettingsRules::shown(view, doc).*shown[i]) << i;
+    }
 }
 
 TEST(DisplaySettings, ApplyTakesSixHundredOffLeftAndTopAndMarksModified)
