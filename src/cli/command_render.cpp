@@ -86,24 +86,24 @@ std::optional<std::int16_t> parsePaper(std::string_view text)
 // The reason of a refused command line, or nothing when request is complete.
 std::optional<std::string> parse(CliArgs args, RenderRequest &request)
 {
-    const CommandLine line(args, {{"o"},
-                                  {"library"},
-                                  {"format"},
-                                  {"chart"},
-                                  {"zoom"},
-                                  {"dpi"},
-                                  {"paper"},
-                                  {"portrait", false},
-                                  {"analyse", false},
-                                  {"floats", false},
-                                  {"wavy-free-float", false},
-                                  {"gantt-float", false},
-                                  {"curve-earliest", false}});
+    const CommandLine line(args,
+                           {{"o"},
+                            {"library"},
+                            {"format"},
+                            {"chart"},
+                            {"zoom"},
+                            {"dpi"},
+                            {"paper"},
+                            {"portrait", false},
+                            {"analyse", false},
+                            {"floats", false},
+                            {"wavy-free-float", false},
+                            {"gantt-float", false},
+                            {"curve-earliest", false}},
+                           1);
     if (!line.accepted())
         return line.refusal();
     const std::vector<std::string> files = line.positional();
-    if (files.size() > 1)
-        return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
     request.floats = line.isSet("floats");

@@ -336,15 +336,7 @@ std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
 Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
              CFileOutput &output)
 {
-    const std::filesystem::path target = resolveSaveTarget(sidecar);
-    const Expected<std::filesystem::path> staged = stageFile(output, target, write(checks));
-    if (!staged)
-        return staged.problem();
-    if (Outcome replaced = output.replace(*staged, target); !replaced) {
-        output.remove(*staged);
-        return replaced;
-    }
-    return Outcome::done();
+    return replaceFileContents(output, sidecar, write(checks));
 }
 
 } // namespace ProgressFile

@@ -154,4 +154,18 @@ Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesy
     return temp;
 }
 
+Outcome replaceFileContents(CFileOutput &output, const std::filesystem::path &path,
+                            std::string_view bytes)
+{
+    const std::filesystem::path target = resolveSaveTarget(path);
+    const Expected<std::filesystem::path> staged = stageFile(output, target, bytes);
+    if (!staged)
+        return staged.problem();
+    if (Outcome replaced = output.replace(*staged, target); !replaced) {
+        output.remove(*staged);
+        return replaced;
+    }
+    return Outcome::done();
+}
+
 } // namespace korimo

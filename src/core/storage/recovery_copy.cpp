@@ -60,6 +60,18 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
+// The side file of a slot that holds a copy.
+Expected<SideRecord> readSide(const fs::path &sideFile)
+{
+    const Expected<std::string> bytes = FileInput::readRegularFile(sideFile, kSideFileLimit);
+    if (!bytes)
+        return bytes.problem();
+    std::optional<SideRecord> side = parseSide(*bytes);
+    if (!side)
+        return FileMessages::damaged(sideFile, Problem("恢复记录不完整"));
+    return std::move(*side);
+}
+
 Outcome makePrivateFolder(const fs::path &folder)
 {
     std::error_code error;
@@ -260,12 +272,9 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
 
 Expected<std::string> CRecoveryCopy::progressBytes() const
 {
-    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
-    if (!sideBytes)
-        return sideBytes.problem();
-    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    const Expected<SideRecord> side = readSide(sideFile());
     if (!side)
-        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+        return side.problem();
     // A copy written before progress was kept has no such file.
     Expected<std::optional<std::string>> bytes =
         FileInput::readRegularFileIfPresent(progressFile(side->generation));
@@ -276,12 +285,9 @@ Expected<std::string> CRecoveryCopy::progressBytes() const
 
 Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
 {
-    const Expected<std::string> sideBytes = FileInput::readRegularFile(sideFile(), kSideFileLimit);
-    if (!sideBytes)
-        return sideBytes.problem();
-    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    const Expected<SideRecord> side = readSide(sideFile());
     if (!side)
-        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+        return side.problem();
 
     const Expected<std::string> projectBytes =
         FileInput::readRegularFile(projectFile(side->generation));
