@@ -2,13 +2,13 @@
 // project, for a look by eye after a layout change. Runs without a display.
 
 #include "core/model/korimo_doc.h"
-#include "core/model/ole_date.h"
 #include "core/settings/display_settings.h"
 #include "core/settings/project_properties.h"
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
+#include "support/sample_project.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,19 +20,6 @@
 using namespace korimo;
 
 namespace {
-
-void fillDocument(CKorimoDoc &doc)
-{
-    doc.DeleteContents(OleDate::fromYmd({2024, 3, 1}) + 0.5);
-    doc.m_strProject = "综合楼";
-    doc.m_strDesignUnit = "设计院";
-    doc.m_strChecker = "王五";
-    doc.m_strPassword = "pw";
-    doc.m_restDays = {OleDate::fromYmd({2024, 5, 1}), OleDate::fromYmd({2024, 10, 1})};
-    doc.m_resourceLib.push_back({"R01", "人工", "工日", 120.5f, "人工", 1.0f});
-    doc.m_resourceLib.push_back({"M01", "水泥", "吨", 420.0f, "材料", 0.0f});
-    doc.SetModifiedFlag(false);
-}
 
 bool grab(QWidget &dialog, const QDir &out, const char *name)
 {
@@ -61,7 +48,7 @@ int main(int argc, char **argv)
         return 1;
     }
     CKorimoDoc doc;
-    fillDocument(doc);
+    fillSampleProject(doc);
     CProjectDlg project(projectPropertiesOf(doc));
     CDisplayDlg display(DisplaySettingsRules::shown(ViewSettings{}, doc));
     CRestDayDlg restDays(doc);
