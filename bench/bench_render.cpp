@@ -3,6 +3,7 @@
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/recording_canvas.h"
+#include "core/drawing/sheet_layout.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/canvas/page_renderer.h"
@@ -110,6 +111,51 @@ void BM_FullPageImage(benchmark::State &state)
     }
 }
 
+ViewSettings sheetSettingsFor(std::int64_t mode, std::int64_t wide)
+{
+    ViewSettings settings = settingsFor(mode);
+    settings.m_nPageMode = static_cast<std::int32_t>(PageMode::Multi);
+    settings.m_nSheetsWide = static_cast<std::int16_t>(wide);
+    return settings;
+}
+
+// Every sheet of the multi-sheet layout, planned and drawn onto the recording canvas.
+void BM_AllSheetsRecording(benchmark::State &state)
+{
+    const CKorimoDoc &doc = project(10000);
+    const ViewSettings settings = sheetSettingsFor(state.range(0), state.range(1));
+    const PageGeometry page = ComputePageGeometry(kDefaultPaper, settings);
+    for (auto _ : state) {
+        const SheetPlan plan = PlanSheets(doc, settings, page, PageOutput::Print);
+        std::size_t calls = 0;
+        for (int i = 0; i < plan.Count(); ++i) {
+            CRecordingCanvas canvas;
+            DrawSheet(canvas, doc, settings, page, plan, i);
+            calls += canvas.Order().size();
+        }
+        benchmark::DoNotOptimize(calls);
+        state.counters["sheets"] = plan.Count();
+    }
+}
+
+// Every sheet painted onto a page-sized image at 96 dpi, as the view and the
+// picture export draw them.
+void BM_AllSheetsImage(benchmark::State &state)
+{
+    ensureGuiApplication();
+    const CKorimoDoc &doc = project(10000);
+    const ViewSettings settings = sheetSettingsFor(state.range(0), state.range(1));
+    const PageSource source{doc, settings, kDefaultPaper};
+    for (auto _ : state) {
+        const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+        for (int i = 0; i < plan.Count(); ++i) {
+            const QImage image = RenderSheetImage(source, plan, i, 96, 96);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        state.counters["sheets"] = plan.Count();
+    }
+}
+
 // Arguments: display mode (1 double-code, 2 single-code, 3 Gantt), number of works.
 BENCHMARK(BM_RecordingCanvas)
     ->ArgsProduct({{1, 2, 3}, {1000, 10000}})
@@ -118,6 +164,15 @@ BENCHMARK(BM_RecordingCanvas)
 BENCHMARK(BM_FullPageImage)
     ->ArgsProduct({{1, 2, 3}, {1000, 10000}})
     ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+// Arguments: display mode, sheets wide; the 10,000-work project.
+BENCHMARK(BM_AllSheetsRecording)
+    ->ArgsProduct({{1, 2, 3}, {1, 3}})
+    ->ArgNames({"mode", "wide"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSheetsImage)
+    ->ArgsProduct({{1, 2, 3}, {1, 3}})
+    ->ArgNames({"mode", "wide"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

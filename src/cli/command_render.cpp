@@ -8,8 +8,8 @@
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
-#include "core/storage/library_location.h"
 #include "core/progress/project_bundle.h"
+#include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
 
@@ -29,7 +29,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
-    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n";
+    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
+    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -49,6 +50,9 @@ struct RenderRequest
     bool wavyFreeFloat = false;
     bool ganttFloat = false;
     bool curveEarliest = false;
+    PageMode pages = PageMode::Single;
+    int pagesWide = 1;
+    bool eachSheet = false; // bmp/png: one file per sheet, OUT-1.png, OUT-2.png ...
 };
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
@@ -86,20 +90,22 @@ std::optional<std::int16_t> parsePaper(std::string_view text)
 // The reason of a refused command line, or nothing when request is complete.
 std::optional<std::string> parse(CliArgs args, RenderRequest &request)
 {
-    const CommandLine line(args,
-                           {{"o"},
-                            {"library"},
-                            {"format"},
-                            {"chart"},
-                            {"zoom"},
-                            {"dpi"},
-                            {"paper"},
-                            {"portrait", false},
-                            {"analyse", false},
-                            {"floats", false},
-                            {"wavy-free-float", false},
-                            {"gantt-float", false},
-                            {"curve-earliest", false}},
+    const CommandLine line(args, {{"o"},
+                                  {"library"},
+                                  {"format"},
+                                  {"chart"},
+                                  {"zoom"},
+                                  {"dpi"},
+                                  {"paper"},
+                                  {"portrait", false},
+                                  {"analyse", false},
+                                  {"floats", false},
+                                  {"wavy-free-float", false},
+                                  {"gantt-float", false},
+                                  {"curve-earliest", false},
+                                  {"pages"},
+                                  {"pages-wide"},
+                                  {"each-sheet", false}},
                            1);
     if (!line.accepted())
         return line.refusal();
@@ -110,6 +116,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     request.wavyFreeFloat = line.isSet("wavy-free-float");
     request.ganttFloat = line.isSet("gantt-float");
     request.curveEarliest = line.isSet("curve-earliest");
+    request.eachSheet = line.isSet("each-sheet");
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
@@ -142,21 +149,57 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
             return "unknown paper '" + *paperText + "'";
         request.paperCode = *paper;
     }
+    if (const auto pages = line.value("pages")) {
+        if (*pages != "auto" && *pages != "single")
+            return "pages must be auto or single";
+        request.pages = *pages == "auto" ? PageMode::Multi : PageMode::Single;
+    }
+    if (const auto wideText = line.value("pages-wide")) {
+        const auto wide = parseInt(*wideText, kMinSheetsWide, kMaxSheetsWide);
+        if (!wide)
+            return "pages-wide must be " + std::to_string(kMinSheetsWide) + " to " +
+                   std::to_string(kMaxSheetsWide);
+        request.pagesWide = *wide;
+    }
     if (request.file.empty() || request.output.empty() || request.format.empty())
         return "FILE, --format and -o are required";
     return std::nullopt;
 }
 
-Outcome writeRaster(const QImage &image, const RenderRequest &request)
+Outcome writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
 {
-    if (image.isNull())
+    if (rendered.isNull())
         return Problem("empty picture");
-    const QString path = QString::fromStdString(request.output);
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
+    const QString path = QString::fromStdString(output);
     if (request.format == "png")
         return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
-    return WriteBmpFile(request.output, raster, request.dpi, request.dpi);
+    return WriteBmpFile(output, raster, request.dpi, request.dpi);
+}
+
+// OUT.png -> OUT-3.png for the third sheet.
+std::string sheetFileName(const std::string &output, int number)
+{
+    const std::size_t dot = output.find_last_of('.');
+    const std::size_t slash = output.find_last_of('/');
+    const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasSuffix ? output.substr(0, dot) : output;
+    const std::string suffix = hasSuffix ? output.substr(dot) : std::string();
+    return stem + "-" + std::to_string(number) + suffix;
+}
+
+Outcome writeEachSheet(const PageSource &source, const RenderRequest &request)
+{
+    const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    for (int index = 0; index < plan.Count(); ++index) {
+        const QImage image = RenderSheetImage(source, plan, index, request.dpi, request.dpi);
+        if (Outcome written = writeRaster(image, request, sheetFileName(request.output, index + 1));
+            !written)
+            return written;
+    }
+    return Outcome::done();
 }
 
 } // namespace
@@ -200,6 +243,8 @@ int runRender(CliArgs args)
     settings.m_bWavyFreeFloat = request.wavyFreeFloat;
     settings.m_bShowGanttFloat = request.ganttFloat;
     settings.m_bCurveByEarliest = request.curveEarliest;
+    settings.m_nPageMode = static_cast<std::int32_t>(request.pages);
+    settings.m_nSheetsWide = static_cast<std::int16_t>(request.pagesWide);
     const PaperSize paper = PaperFromCode(
         request.paperCode, request.portrait ? kOrientationPortrait : kOrientationLandscape);
     const PageSource source{doc, settings, paper};
@@ -213,11 +258,12 @@ int runRender(CliArgs args)
     const QGuiApplication app(argc, argv);
 
     const QString output = QString::fromStdString(request.output);
-    const Outcome written =
-        request.format == "pdf" ? RenderPagePdf(source, output)
-        : request.format == "svg"
-            ? RenderPageSvg(source, output)
-            : writeRaster(RenderPageImage(source, request.dpi, request.dpi), request);
+    const Outcome written = request.format == "pdf"   ? RenderPagePdf(source, output)
+                            : request.format == "svg" ? RenderPageSvg(source, output)
+                            : request.eachSheet
+                                ? writeEachSheet(source, request)
+                                : writeRaster(RenderPageImage(source, request.dpi, request.dpi),
+                                              request, request.output);
     if (!written) {
         std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
         return 1;

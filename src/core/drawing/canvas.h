@@ -108,7 +108,11 @@ public:
     virtual CPoint GetWindowOrg() const = 0;
     virtual void SetWindowOrg(CPoint origin) = 0;
 
-    // Saves and restores pen, font, text colour and window origin.
+    // Narrows the clip to rect (logical, at the current origin) until the Restore of
+    // the enclosing Save; nothing drawn outside it reaches the page.
+    virtual void IntersectClipRect(const CRect &rect) = 0;
+
+    // Saves and restores pen, font, text colour, window origin and clip.
     virtual void Save() = 0;
     virtual void Restore() = 0;
 

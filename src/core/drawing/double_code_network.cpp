@@ -4,12 +4,14 @@
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/progress_front_line.h"
+#include "core/drawing/sheet_layout.h"
 #include "core/drawing/time_ruler.h"
 #include "core/drawing/title_block.h"
 #include "core/model/korimo_doc.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -151,20 +153,71 @@ void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
     dc.SetTextColor(kBlack);
 }
 
+// The part of the network one sheet shows, widened by what a work draws around
+// its nodes and rows (circles, names, durations).
+struct NetworkWindow
+{
+    std::int64_t m_nLeft;
+    std::int64_t m_nRight;
+    std::int64_t m_nFirstRow;
+    std::int64_t m_nLastRow;
+};
+
+bool WorkTouches(const CGongZuo &work, const NodePositions &at, const FirstByName &firstByName,
+                 int scale, const NetworkWindow &window)
+{
+    constexpr int kReach = 600;
+    std::int64_t left = std::min({at.xs, at.xe, at.xd});
+    std::int64_t right = std::max({at.xs, at.xe, at.xd});
+    std::int64_t top = std::min(work.m_nStartRow, work.m_nRow);
+    std::int64_t bottom = std::max(work.m_nStartRow, work.m_nRow);
+    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
+        if (name == work.m_strFinalPred)
+            return;
+        const auto found = firstByName.find(name);
+        if (found == firstByName.end())
+            return;
+        const std::int64_t x = ClampLogical(std::int64_t{scale} * found->second->m_nEarlyFinish);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min<std::int64_t>(top, found->second->m_nRow);
+        bottom = std::max<std::int64_t>(bottom, found->second->m_nRow);
+    });
+    return right + kReach >= window.m_nLeft && left - kReach <= window.m_nRight &&
+           bottom + 1 >= window.m_nFirstRow && top - 1 <= window.m_nLastRow;
+}
+
 } // namespace
 
 void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
-                         const ViewSettings &settings, int scale)
+                         const ViewSettings &settings, int scale, const SheetView *sheet)
 {
-    DrawTitleBlock(dc, doc, page);
-    DrawTimeRuler(dc, doc, page, scale);
+    DrawTitleBlock(dc, doc, page, sheet ? sheet->m_strLabel : std::string());
+    DrawTimeRuler(dc, doc, page, scale, sheet);
 
     const CDraw draw;
     const FirstByName firstByName = indexFirstByName(doc.m_works);
-    const PageSpan pageSpan{-kNetworkOriginX - page.m_nLeftMargin - 1,
-                            page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1};
+    // The page's edges in network coordinates, with a unit to spare.
+    PageSpan pageSpan{-kNetworkOriginX - page.m_nLeftMargin - 1,
+                      page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1};
+    std::optional<NetworkWindow> window;
+    if (sheet) {
+        const SheetFrame &frame = sheet->m_frame;
+        const std::int64_t shiftY = std::int64_t{kRowPitch} * frame.m_nFirstRow;
+        const auto toNetworkX = [&](int x) {
+            return ClampLogical(x - kNetworkOriginX + frame.m_nShiftX);
+        };
+        const auto toNetworkY = [&](int y) { return ClampLogical(y - kNetworkOriginY + shiftY); };
+        dc.IntersectClipRect({toNetworkX(frame.m_body.left), toNetworkY(frame.m_body.top),
+                              toNetworkX(frame.m_body.right), toNetworkY(frame.m_body.bottom)});
+        pageSpan = PageSpan{toNetworkX(frame.m_body.left) - 1, toNetworkX(frame.m_body.right) + 1};
+        window = NetworkWindow{pageSpan.left, pageSpan.right, frame.m_nFirstRow,
+                               frame.m_nFirstRow + frame.m_nRowCount - 1};
+    }
     for (const CGongZuo &work : doc.m_works) {
         const NodePositions at = positionsOf(work, scale);
+        if (window && !WorkTouches(work, at, firstByName, scale, *window))
+            continue;
         drawDummyArrows(dc, draw, work, at, firstByName, scale, settings.m_bWavyFreeFloat,
                         pageSpan);
         drawArrow(dc, draw, work, at, pageSpan);

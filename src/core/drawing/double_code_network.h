@@ -17,8 +17,10 @@ inline constexpr CColor kNetworkLabelColor{0, 128, 0};
 // per work in list order its dummy arrows, arrow (with the start delay's zigzag),
 // start and end nodes, name and duration, at the positions the analysis stored.
 // Call with the origin at the drawable area's corner and the drawing font selected;
-// the origin is left at the network's day 0, row 0.
+// the origin is left at the network's day 0, row 0. On a sheet of several only the
+// works that reach the sheet are drawn, clipped to its body.
+struct SheetView;
 void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
-                         const ViewSettings &settings, int scale);
+                         const ViewSettings &settings, int scale, const SheetView *sheet = nullptr);
 
 } // namespace korimo

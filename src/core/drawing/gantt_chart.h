@@ -16,8 +16,10 @@ inline constexpr CPen kTotalFloatPen{PenStyle::Solid, 0, {0, 128, 255}};
 //
 // Call with the origin at the drawable area's corner, the drawing font selected and
 // the scale of the view (units per day). The origin is left 1000 lower, at the
-// first work row.
+// first work row. On a sheet of several the table shows the sheet's rows (numbered
+// as in the whole list) and the time area its part of the axis, clipped.
+struct SheetView;
 void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
-                    const ViewSettings &settings, int scale);
+                    const ViewSettings &settings, int scale, const SheetView *sheet = nullptr);
 
 } // namespace korimo

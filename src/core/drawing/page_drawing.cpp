@@ -26,29 +26,54 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
     return PrintScale(page.m_nDrawableWidth, largestFinish);
 }
 
-void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
-              const PageGeometry &page, PageOutput output)
+namespace {
+
+void drawFramed(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+                const PageGeometry &page, int scale, const SheetView *sheet)
 {
     dc.Save();
     const PageOrigin origin = PageWindowOrigin(page);
     dc.SetWindowOrg({origin.x, origin.y});
     const CFont previousFont = dc.SelectFont(DrawingFont());
     CDraw().DrawFrame(dc, 0, 0, page.m_nDrawableWidth, page.m_nDrawableHeight);
+    if (sheet)
+        DrawCutMarks(dc, sheet->m_frame, page);
 
-    const int scale = ChooseScale(doc, page, output);
     switch (static_cast<DisplayMode>(settings.m_nDisplayMode)) {
     case DisplayMode::DoubleCode:
-        DrawDoubleCodeChart(dc, doc, page, settings, scale);
+        DrawDoubleCodeChart(dc, doc, page, settings, scale, sheet);
         break;
     case DisplayMode::SingleCode:
-        DrawSingleCodeChart(dc, doc, page);
+        DrawSingleCodeChart(dc, doc, page, settings, sheet);
         break;
     case DisplayMode::Gantt:
-        DrawGanttChart(dc, doc, page, settings, scale);
+        DrawGanttChart(dc, doc, page, settings, scale, sheet);
         break;
     }
     dc.SelectFont(previousFont);
     dc.Restore();
+}
+
+} // namespace
+
+void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+              const PageGeometry &page, PageOutput output)
+{
+    drawFramed(dc, doc, settings, page, ChooseScale(doc, page, output), nullptr);
+}
+
+void DrawSheet(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+               const PageGeometry &page, const SheetPlan &plan, int index)
+{
+    if (index < 0 || index >= plan.Count())
+        return;
+    if (!plan.m_bMulti) {
+        drawFramed(dc, doc, settings, page, plan.m_nScale, nullptr);
+        return;
+    }
+    const SheetFrame &frame = plan.m_sheets[static_cast<std::size_t>(index)];
+    const SheetView view{frame, plan, SheetLabel(frame.m_nNumber, plan.Count())};
+    drawFramed(dc, doc, settings, page, plan.m_nScale, &view);
 }
 
 } // namespace korimo

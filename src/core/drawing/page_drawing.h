@@ -2,15 +2,12 @@
 
 #include "core/drawing/canvas.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/sheet_layout.h"
 #include "core/model/view_settings.h"
 
 namespace korimo {
 
 class CKorimoDoc;
-
-// Which scale rule applies: screen and pictures use 400 / interval, print and print
-// preview fit the project to the page.
-enum class PageOutput { Screen, Print };
 
 // The one font of every drawing: face 宋体, height 220, width 120, weight 500.
 CFont DrawingFont();
@@ -23,5 +20,11 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
 // its device is set by the caller; its state is the same afterwards.
 void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
               const PageGeometry &page, PageOutput output);
+
+// Sheet index (from 0) of plan, drawn as a page: the single page of a single-sheet
+// plan is exactly DrawPage; a sheet of several adds its cut marks and its label and
+// shows its part of the drawing.
+void DrawSheet(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
+               const PageGeometry &page, const SheetPlan &plan, int index);
 
 } // namespace korimo

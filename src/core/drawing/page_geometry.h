@@ -9,6 +9,10 @@ namespace korimo {
 
 // Paper, page and scale arithmetic of the view: plain values in, plain values out.
 
+// Which scale rule applies: screen and pictures use 400 / interval, print and print
+// preview fit the project to the page.
+enum class PageOutput { Screen, Print };
+
 struct PaperSize // millimetres, after orientation
 {
     int m_nWidthMm = 0;

@@ -25,20 +25,20 @@ void CRecordingCanvas::LineTo(int x, int y)
 
 void CRecordingCanvas::RectangleOutline(const CRect &rect)
 {
-    m_outlines.push_back({rect, m_state.pen, m_state.origin});
+    m_outlines.push_back({rect, m_state.pen, m_state.origin, m_state.clip});
     Note(Kind::Outline, m_outlines.size() - 1);
 }
 
 void CRecordingCanvas::Ellipse(const CRect &rect)
 {
-    m_ellipses.push_back({rect, m_state.pen, m_state.origin});
+    m_ellipses.push_back({rect, m_state.pen, m_state.origin, m_state.clip});
     Note(Kind::Ellipse, m_ellipses.size() - 1);
 }
 
 void CRecordingCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flags)
 {
-    m_texts.push_back(
-        {std::string(text), rect, flags, m_state.textColor, m_state.font, m_state.origin});
+    m_texts.push_back({std::string(text), rect, flags, m_state.textColor, m_state.font,
+                       m_state.origin, m_state.clip});
     Note(Kind::Text, m_texts.size() - 1);
 }
 
@@ -57,7 +57,7 @@ int CRecordingCanvas::TextWidth(std::string_view text) const
 
 void CRecordingCanvas::FillSolidRect(const CRect &rect, CColor color)
 {
-    m_fills.push_back({rect, color, m_state.origin});
+    m_fills.push_back({rect, color, m_state.origin, m_state.clip});
     Note(Kind::Fill, m_fills.size() - 1);
 }
 
@@ -87,6 +87,19 @@ void CRecordingCanvas::SetWindowOrg(CPoint origin)
     m_state.origin = origin;
     m_origins.push_back(origin);
     Note(Kind::Origin, m_origins.size() - 1);
+}
+
+void CRecordingCanvas::IntersectClipRect(const CRect &rect)
+{
+    const CPoint o = m_state.origin;
+    CRect page{rect.left - o.x, rect.top - o.y, rect.right - o.x, rect.bottom - o.y};
+    if (m_state.clip) {
+        page.left = std::max(page.left, m_state.clip->left);
+        page.top = std::max(page.top, m_state.clip->top);
+        page.right = std::min(page.right, m_state.clip->right);
+        page.bottom = std::min(page.bottom, m_state.clip->bottom);
+    }
+    m_state.clip = page;
 }
 
 void CRecordingCanvas::Save()

@@ -3,6 +3,7 @@
 #include "core/drawing/canvas.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,16 @@ public:
         CPen pen;
         CPoint origin;
     };
+    // The clip in effect, in page coordinates (logical minus origin); none when the
+    // drawing is not clipped.
+    using Clip = std::optional<CRect>;
+
     struct Shape // outline or ellipse
     {
         CRect rect;
         CPen pen;
         CPoint origin;
+        Clip clip;
     };
     struct Text
     {
@@ -38,12 +44,14 @@ public:
         CColor color;
         CFont font;
         CPoint origin;
+        Clip clip;
     };
     struct Fill
     {
         CRect rect;
         CColor color;
         CPoint origin;
+        Clip clip;
     };
     struct Pixel
     {
@@ -73,6 +81,7 @@ public:
     CColor SetTextColor(CColor color) override;
     CPoint GetWindowOrg() const override { return m_state.origin; }
     void SetWindowOrg(CPoint origin) override;
+    void IntersectClipRect(const CRect &rect) override;
     void Save() override;
     void Restore() override;
 
@@ -94,6 +103,7 @@ public:
     CPen CurrentPen() const { return m_state.pen; }
     CFont CurrentFont() const { return m_state.font; }
     CColor CurrentTextColor() const { return m_state.textColor; }
+    Clip CurrentClip() const { return m_state.clip; }
     std::size_t SavedDepth() const { return m_saved.size(); }
 
     void Clear(); // forgets the calls, keeps the state
@@ -105,6 +115,7 @@ private:
         CFont font;
         CColor textColor = kBlack;
         CPoint origin;
+        Clip clip;
     };
     void Note(Kind kind, std::size_t index) { m_order.push_back({kind, index}); }
 

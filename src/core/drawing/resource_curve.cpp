@@ -21,6 +21,8 @@ constexpr int kHead = 100;
 // A walk of tenths up to 1.5 x peak gives 16 labels; the bound only matters for a
 // peak so small that its tenth rounds to zero.
 constexpr int kMaxValueLabels = 32;
+// A label's cell is 200 high; the drawing font's glyphs are 220.
+constexpr int kValueLabelHeight = 220;
 
 // The baseline u, the axis top v and the units per amount sy, in the single
 // precision the values themselves carry.
@@ -58,6 +60,11 @@ void DrawAxes(CCanvas &dc, const CDraw &draw, const CValueScale &scale, int time
     draw.DrawLine(dc, kAxisX, v, kAxisX, u);
     draw.DrawLine(dc, kAxisX - kHead, v + kHead, kAxisX, v);
     draw.DrawLine(dc, kAxisX + kHead, v + kHead, kAxisX, v);
+    // On a later sheet the axis may have ended on an earlier one.
+    if (timeEnd < kAxisX) {
+        draw.DrawLine(dc, kAxisX, u, kAxisX, u);
+        return;
+    }
     draw.DrawLine(dc, kAxisX, u, timeEnd, u);
     draw.DrawLine(dc, timeEnd - kHead, u - kHead, timeEnd, u);
     draw.DrawLine(dc, timeEnd - kHead, u + kHead, timeEnd, u);
@@ -66,17 +73,23 @@ void DrawAxes(CCanvas &dc, const CDraw &draw, const CValueScale &scale, int time
 // Ticks and labels at 0, 0.1, 0.2 ... of the peak while the running sum stays within
 // 1.5 x peak; the tick sits at the value rounded to single precision, the label shows
 // the sum before rounding.
+// When the band is low the labels would pile up; only every n-th is written then,
+// the ticks all stay.
 void DrawValueLabels(CCanvas &dc, const CDraw &draw, const CValueScale &scale, float peak)
 {
     const float step = peak * 0.1f;
     const double top = static_cast<double>(peak) * 1.5;
+    const int every = ValueLabelThinning(
+        std::abs(static_cast<double>(scale.Y(0.0f)) - static_cast<double>(scale.Y(step))),
+        kValueLabelHeight);
     float value = 0.0f;
     double sum = 0.0;
     for (int label = 0; label < kMaxValueLabels; ++label) {
         const int y = scale.Y(value);
         draw.DrawLine(dc, kAxisX, y, kAxisX + kHead, y);
-        dc.DrawText(NumberText::twoDecimals(sum), {2000, y - 100, 3950, y + 100},
-                    kTextRight | kTextVCenter | kTextSingleLine);
+        if (label % every == 0)
+            dc.DrawText(NumberText::twoDecimals(sum), {2000, y - 100, 3950, y + 100},
+                        kTextRight | kTextVCenter | kTextSingleLine);
         sum = static_cast<double>(value) + static_cast<double>(step);
         value = static_cast<float>(sum);
         if (sum > top)
@@ -85,6 +98,16 @@ void DrawValueLabels(CCanvas &dc, const CDraw &draw, const CValueScale &scale, f
 }
 
 } // namespace
+
+int ValueLabelThinning(double spacing, int labelHeight)
+{
+    static constexpr int kSeries[] = {1, 2, 5, 10, 20};
+    for (const int every : kSeries) {
+        if (spacing * every >= labelHeight)
+            return every;
+    }
+    return kMaxValueLabels; // only the first label
+}
 
 void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAxes &axes)
 {
@@ -102,7 +125,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
         return;
 
     const std::int64_t s = axes.m_nScale;
-    const auto dayX = [s](std::int64_t day) { return ClampLogical(kAxisX + s * day); };
+    const std::int64_t shift = axes.m_nShiftX;
+    const auto dayX = [s, shift](std::int64_t day) {
+        return ClampLogical(kAxisX + s * day - shift);
+    };
     const CValueScale scale(std::int64_t{axes.m_nDrawableHeight} - 3000,
                             400 * (axes.m_nRowCount + 1), peak);
     const int u = scale.Baseline();
@@ -113,6 +139,10 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     dc.DrawText(shown->m_strUnitText, {50, u - 100, 3400, u + 100},
                 kTextRight | kTextVCenter | kTextSingleLine);
 
+    // On a sheet of several the grid and the curve stay inside the sheet's time area.
+    dc.Save();
+    if (axes.m_nClipRight > 0)
+        dc.IntersectClipRect({kAxisX, scale.Top() - kHead, axes.m_nClipRight, u + kHead});
     {
         const CPenScope dotted(dc, kCurveGridPen);
         const std::int64_t every = 2 * std::int64_t{SafeDateInterval(axes.m_nInterval)};
@@ -124,6 +154,7 @@ void DrawResourceCurve(CCanvas &dc, const CKorimoDoc &doc, const ResourceCurveAx
     for (std::int64_t j = 1; j + 1 <= axes.m_nDaySpan; ++j)
         draw.DrawLine(dc, dayX(j), scale.Y(usage.Daily(j)), dayX(j + 1),
                       scale.Y(usage.Daily(j + 1)));
+    dc.Restore();
 }
 
 } // namespace korimo

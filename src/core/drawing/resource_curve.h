@@ -19,7 +19,15 @@ struct ResourceCurveAxes
     // 资源曲线按最早时间: over the working days of the bars, not earliest start to
     // latest finish.
     bool m_bByEarliestTimes = false;
+    // On a sheet of several: the time axis moved left by this many units, and the
+    // right edge of the sheet's time area. 0 and none on the single page.
+    std::int64_t m_nShiftX = 0;
+    int m_nClipRight = 0;
 };
+
+// Labels of the value axis that have room when neighbours are spacing units apart
+// and a label is labelHeight high: every 1st, 2nd, 5th, 10th ...
+int ValueLabelThinning(double spacing, int labelHeight);
 
 // The consumption curve of the first shown resource of the library under the Gantt
 // rows, with its value axis, labels, title and dotted grid. Call with the Gantt rows'

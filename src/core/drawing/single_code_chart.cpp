@@ -1,12 +1,16 @@
 #include "core/drawing/single_code_chart.h"
 
+#include "core/analysis/predecessor_text.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/title_block.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +23,8 @@ constexpr int kRowPitch = 1500;
 constexpr int kBoxWidth = 1200;
 constexpr int kHalfHeight = 500;
 constexpr int kCellHeight = 250;
+constexpr int kChartLeft = 100; // the chart's (0, 0) in the drawable area
+constexpr int kChartTop = 600;
 
 void DrawBoxKey(CCanvas &dc, const CDraw &draw, int hd)
 {
@@ -122,91 +128,161 @@ private:
     std::vector<std::pair<std::int32_t, std::size_t>> m_byStart;
 };
 
-class CSingleCodeWalk
+std::vector<const CGongZuo *> PointersTo(const WorkList &works)
 {
-public:
-    CSingleCodeWalk(CCanvas &dc, const CDraw &draw, const WorkList &works)
-        : m_dc(dc), m_draw(draw), m_works(PointersTo(works)), m_drawn(m_works.size(), false),
-          m_index(m_works)
-    {
-    }
+    std::vector<const CGongZuo *> pointers;
+    pointers.reserve(works.size());
+    for (const CGongZuo &work : works)
+        pointers.push_back(&work);
+    return pointers;
+}
 
-    void DrawAll()
-    {
-        for (std::size_t i = 0; i < m_works.size(); ++i) {
-            if (m_works[i]->m_nStartNode != 1 || m_drawn[i])
-                continue;
-            m_drawn[i] = true;
-            DrawBox(m_dc, m_draw, *m_works[i], BoxAt(0, m_works[i]->m_nRow));
-            DrawSubtree(i);
-        }
-    }
+struct Frame
+{
+    std::size_t work;
+    std::int64_t column; // the predecessor's column
+    std::size_t next;    // position in the successor index
+    std::size_t end;
+};
 
-private:
-    static std::vector<const CGongZuo *> PointersTo(const WorkList &works)
-    {
-        std::vector<const CGongZuo *> pointers;
-        pointers.reserve(works.size());
-        for (const CGongZuo &work : works)
-            pointers.push_back(&work);
-        return pointers;
-    }
-
-    struct Frame
-    {
-        std::size_t work;
-        std::int64_t column; // the predecessor's column
-        std::size_t next;    // position in the successor index
-        std::size_t end;
+// Depth first with an explicit stack: successors in list order, each one's whole
+// subtree before the next, however deep the chain. Every work is placed at most
+// once, in drawing order.
+std::vector<SingleCodePlacement> PlaceBoxes(const std::vector<const CGongZuo *> &works)
+{
+    const CSuccessorIndex index(works);
+    std::vector<bool> placed(works.size(), false);
+    std::vector<SingleCodePlacement> placements;
+    const auto frameOf = [&](std::size_t work, std::int64_t column) {
+        const auto [begin, end] = index.StartingAt(works[work]->m_nEndNode);
+        return Frame{work, column, begin, end};
     };
-
-    Frame FrameOf(std::size_t work, std::int64_t column) const
-    {
-        const auto [begin, end] = m_index.StartingAt(m_works[work]->m_nEndNode);
-        return {work, column, begin, end};
-    }
-
-    // Depth first with an explicit stack: successors in list order, each one's whole
-    // subtree before the next, however deep the chain.
-    void DrawSubtree(std::size_t root)
-    {
-        std::vector<Frame> stack{FrameOf(root, 0)};
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (works[i]->m_nStartNode != 1 || placed[i])
+            continue;
+        placed[i] = true;
+        placements.push_back({i, 0, kNoPredecessor});
+        std::vector<Frame> stack{frameOf(i, 0)};
         while (!stack.empty()) {
             Frame &top = stack.back();
             if (top.next == top.end) {
                 stack.pop_back();
                 continue;
             }
-            const std::size_t successor = m_index.WorkAt(top.next++);
-            if (m_drawn[successor])
+            const std::size_t successor = index.WorkAt(top.next++);
+            if (placed[successor])
                 continue;
-            m_drawn[successor] = true;
-            const CGongZuo &from = *m_works[top.work];
-            const CGongZuo &to = *m_works[successor];
+            placed[successor] = true;
             const std::int64_t column = top.column + 1;
-            const BoxOrigin toBox = BoxAt(column, to.m_nRow);
-            DrawBox(m_dc, m_draw, to, toBox);
-            DrawConnectorInto(m_dc, m_draw, BoxAt(top.column, from.m_nRow), to, toBox);
-            stack.push_back(FrameOf(successor, column));
+            placements.push_back({successor, column, top.work});
+            stack.push_back(frameOf(successor, column));
         }
     }
+    return placements;
+}
 
-    CCanvas &m_dc;
-    const CDraw &m_draw;
-    std::vector<const CGongZuo *> m_works;
-    std::vector<bool> m_drawn;
-    CSuccessorIndex m_index;
+// The part of the chart a sheet shows, in chart coordinates; everything when the
+// drawing is one page.
+struct ChartWindow
+{
+    bool m_bAll = true;
+    std::int64_t m_nLeft = 0;
+    std::int64_t m_nRight = 0;
+    std::int64_t m_nTop = 0;
+    std::int64_t m_nBottom = 0;
+
+    bool Touches(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const
+    {
+        return m_bAll ||
+               (right >= m_nLeft && left <= m_nRight && bottom >= m_nTop && top <= m_nBottom);
+    }
 };
+
+constexpr CPen kOtherPredecessorPen{PenStyle::Dot, 0, kBlack};
+
+// The connectors from the resolved predecessors other than the final one, each from
+// the first work of that name that has a box.
+void DrawOtherPredecessors(CCanvas &dc, const CDraw &draw,
+                           const std::vector<const CGongZuo *> &works,
+                           const std::vector<std::optional<BoxOrigin>> &boxes,
+                           const ChartWindow &window)
+{
+    std::unordered_map<std::string_view, std::size_t> firstByName;
+    firstByName.reserve(works.size());
+    for (std::size_t i = 0; i < works.size(); ++i)
+        firstByName.emplace(works[i]->m_strName, i);
+    const CPenScope pen(dc, kOtherPredecessorPen);
+    const int half = kBoxWidth / 2;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (!boxes[i])
+            continue;
+        const CGongZuo &work = *works[i];
+        PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
+            if (name == work.m_strFinalPred)
+                return;
+            const auto found = firstByName.find(name);
+            if (found == firstByName.end() || !boxes[found->second])
+                return;
+            const BoxOrigin from = *boxes[found->second];
+            const BoxOrigin to = *boxes[i];
+            if (!window.Touches(std::min(from.x, to.x), std::min(from.y, to.y) - kHalfHeight,
+                                std::max(from.x, to.x) + kBoxWidth,
+                                std::max(from.y, to.y) + kHalfHeight))
+                return;
+            draw.DrawConnector(dc, from.x + half, from.y, to.x + half, to.y);
+        });
+    }
+}
 
 } // namespace
 
-void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page)
+std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works)
+{
+    return PlaceBoxes(PointersTo(works));
+}
+
+void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                         const ViewSettings &settings, const SheetView *sheet)
 {
     const CDraw draw;
-    DrawTitleBlock(dc, doc, page);
+    DrawTitleBlock(dc, doc, page, sheet ? sheet->m_strLabel : std::string());
     DrawBoxKey(dc, draw, page.m_nDrawableHeight);
-    dc.SetWindowOrg({-page.m_nLeftMargin - 100, -page.m_nTopMargin - 600});
-    CSingleCodeWalk(dc, draw, doc.m_works).DrawAll();
+    ChartWindow window;
+    CPoint origin{-page.m_nLeftMargin - kChartLeft, -page.m_nTopMargin - kChartTop};
+    if (sheet) {
+        const SheetFrame &frame = sheet->m_frame;
+        const std::int64_t shiftY = std::int64_t{kRowPitch} * frame.m_nFirstRow;
+        dc.IntersectClipRect(frame.m_body);
+        origin.x += ClampLogical(frame.m_nShiftX);
+        origin.y += ClampLogical(shiftY);
+        window = {false, frame.m_nShiftX - kChartLeft, frame.m_nShiftX + page.m_nDrawableWidth,
+                  shiftY - kChartTop, shiftY + page.m_nDrawableHeight};
+    }
+    dc.SetWindowOrg(origin);
+
+    const std::vector<const CGongZuo *> works = PointersTo(doc.m_works);
+    std::vector<std::optional<BoxOrigin>> boxes(works.size());
+    for (const SingleCodePlacement &placement : PlaceBoxes(works)) {
+        const CGongZuo &work = *works[placement.m_nWork];
+        const BoxOrigin at = BoxAt(placement.m_nColumn, work.m_nRow);
+        boxes[placement.m_nWork] = at;
+        const bool boxShown =
+            window.Touches(at.x, at.y - kHalfHeight, at.x + kBoxWidth, at.y + kHalfHeight);
+        if (placement.m_nPredecessor == kNoPredecessor) {
+            if (boxShown)
+                DrawBox(dc, draw, work, at);
+            continue;
+        }
+        const CGongZuo &from = *works[placement.m_nPredecessor];
+        const BoxOrigin fromBox = BoxAt(placement.m_nColumn - 1, from.m_nRow);
+        if (boxShown)
+            DrawBox(dc, draw, work, at);
+        if (window.Touches(fromBox.x, std::min(fromBox.y, at.y), at.x,
+                           std::max(fromBox.y + kHalfHeight, at.y)))
+            DrawConnectorInto(dc, draw, fromBox, work, at);
+    }
+    if (settings.m_bShowAllPredecessors)
+        DrawOtherPredecessors(dc, draw, works, boxes, window);
 }
 
 } // namespace korimo

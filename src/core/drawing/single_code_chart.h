@@ -2,7 +2,13 @@
 
 #include "core/drawing/canvas.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/sheet_layout.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/view_settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace korimo {
 
@@ -16,7 +22,23 @@ namespace korimo {
 // origin is left there.
 // Each work is drawn at most once, so node numbers that form a cycle (a crafted or
 // hand-edited file) cannot make the descent run forever.
-void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page);
+// With "显示全部紧前关系" set, every other resolved predecessor is linked too, by a
+// thin dotted connector. On a sheet of several only what the sheet shows is drawn,
+// clipped to its body and moved by its shift and first row.
+void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                         const ViewSettings &settings = {}, const SheetView *sheet = nullptr);
+
+inline constexpr std::size_t kNoPredecessor = static_cast<std::size_t>(-1);
+
+// One box of the chart: the work's position in the list, its column, and the work
+// its connector comes from (kNoPredecessor for a root), in drawing order.
+struct SingleCodePlacement
+{
+    std::size_t m_nWork = 0;
+    std::int64_t m_nColumn = 0;
+    std::size_t m_nPredecessor = kNoPredecessor;
+};
+std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works);
 
 // The pen of the arrow into a critical work.
 inline constexpr CPen kCriticalConnectorPen{PenStyle::Solid, 40, CColor{255, 0, 0}};

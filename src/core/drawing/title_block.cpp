@@ -29,7 +29,8 @@ std::string formatDay(std::int64_t day)
 
 } // namespace
 
-void DrawTitleBlock(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page)
+void DrawTitleBlock(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
+                    std::string_view sheetLabel)
 {
     const int wd = page.m_nDrawableWidth;
     const int hd = page.m_nDrawableHeight;
@@ -69,8 +70,17 @@ void DrawTitleBlock(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
         dc.DrawText(column[0], {left, top, right, middle}, kTextCell);
         dc.DrawText(column[1], {left, middle, right, hd}, kTextCell);
     }
-    if (columnsLeft > 0)
+    if (columnsLeft > 0 && !sheetLabel.empty()) {
+        draw.DrawLine(dc, 0, middle, columnsLeft, middle);
+        dc.DrawText(doc.m_strProject, {0, top, columnsLeft, middle}, kTextCell);
+        dc.DrawText(sheetLabel, {0, middle, columnsLeft, hd}, kTextCell);
+    } else if (columnsLeft > 0) {
         dc.DrawText(doc.m_strProject, {0, top, columnsLeft, hd}, kTextCell);
+    } else if (!sheetLabel.empty()) {
+        // No title cell: the label takes the empty cell beside "制图时间".
+        dc.DrawText(sheetLabel, {wd - 3 * kColumnWidth, middle, wd - 2 * kColumnWidth, hd},
+                    kTextCell);
+    }
 }
 
 } // namespace korimo

@@ -37,6 +37,7 @@ DisplaySettings shown(const ViewSettings &view, const CKorimoDoc &doc)
     settings.m_bWavyFreeFloat = view.m_bWavyFreeFloat;
     settings.m_bShowGanttFloat = view.m_bShowGanttFloat;
     settings.m_bCurveByEarliest = view.m_bCurveByEarliest;
+    settings.m_bShowFrontLine = view.m_bShowFrontLine;
     return settings;
 }
 
@@ -67,6 +68,7 @@ void apply(const DisplaySettings &settings, ViewSettings &view, CKorimoDoc &doc)
     view.m_bWavyFreeFloat = settings.m_bWavyFreeFloat;
     view.m_bShowGanttFloat = settings.m_bShowGanttFloat;
     view.m_bCurveByEarliest = settings.m_bCurveByEarliest;
+    view.m_bShowFrontLine = settings.m_bShowFrontLine;
     doc.SetModifiedFlag(true);
 }
 

@@ -29,6 +29,7 @@ struct DisplaySettings
     bool m_bWavyFreeFloat = false;
     bool m_bShowGanttFloat = false;
     bool m_bCurveByEarliest = false;
+    bool m_bShowFrontLine = true; // "显示前锋线", on as the view starts
 
     bool operator==(const DisplaySettings &) const = default;
 };

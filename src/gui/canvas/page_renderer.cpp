@@ -3,6 +3,9 @@
 #include "core/drawing/bmp_writer.h"
 #include "gui/canvas/qt_canvas.h"
 
+#include <QColor>
+#include <QRect>
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,6 +20,15 @@ namespace {
 constexpr int kPdfResolution = 1200;
 constexpr int kSvgResolution = 96;
 constexpr double kMmPerInch = 25.4;
+// Lines the drawings ask to be one device dot wide are 0.1 mm on paper.
+constexpr double kPaperMinLineWidth = kLogicalUnitsPerInch / kMmPerInch * 0.1;
+constexpr QRgb kSheetGapColor = 0xffc0c0c0;
+
+void prepareCanvas(CQtCanvas &canvas, PageOutput output)
+{
+    if (output == PageOutput::Print)
+        canvas.SetMinimumLineWidth(kPaperMinLineWidth);
+}
 
 Problem cannotWrite()
 {
@@ -25,28 +37,81 @@ Problem cannotWrite()
 
 } // namespace
 
+SheetPlan PlanFor(const PageSource &source, PageOutput output)
+{
+    const PageGeometry page = ComputePageGeometry(source.paper, source.settings);
+    return PlanSheets(source.doc, source.settings, page, output);
+}
+
+SheetTiling TilingFor(const PageSource &source, int pixelsPerInchX, int pixelsPerInchY)
+{
+    const int zoom = std::max<int>(1, source.settings.m_nZoom);
+    return {ScrollSize(source.paper, zoom, pixelsPerInchX, pixelsPerInchY), kSheetGapPixels};
+}
+
 void RenderPage(QPainter &painter, const PageSource &source, int pixelsPerInchX, int pixelsPerInchY,
                 PageOutput output, QPoint viewportOrigin)
 {
     const PageGeometry page = ComputePageGeometry(source.paper, source.settings);
     CQtCanvas canvas(painter, pixelsPerInchX, pixelsPerInchY, viewportOrigin);
+    prepareCanvas(canvas, output);
     DrawPage(canvas, source.doc, source.settings, page, output);
+}
+
+void RenderSheet(QPainter &painter, const PageSource &source, const SheetPlan &plan, int index,
+                 int pixelsPerInchX, int pixelsPerInchY, PageOutput output, QPoint viewportOrigin)
+{
+    const PageGeometry page = ComputePageGeometry(source.paper, source.settings);
+    CQtCanvas canvas(painter, pixelsPerInchX, pixelsPerInchY, viewportOrigin);
+    prepareCanvas(canvas, output);
+    DrawSheet(canvas, source.doc, source.settings, page, plan, index);
 }
 
 QImage RenderPageImage(const PageSource &source, int resolutionX, int resolutionY)
 {
     const int zoom = std::max<int>(1, source.settings.m_nZoom);
-    const PixelSize size = ScrollSize(source.paper, zoom, resolutionX, resolutionY);
-    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
+    const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    const SheetTiling tiling = TilingFor(source, resolutionX, resolutionY);
+    const PixelSize sheet = tiling.m_sheet;
+    if (sheet.m_nWidth <= 0 || sheet.m_nHeight <= 0)
         return {};
+    const PixelSize size = tiling.Total(plan);
     QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
+    image.fill(QColor::fromRgb(kSheetGapColor));
+    image.setDotsPerMeterX(BmpPixelsPerMetre(resolutionX));
+    image.setDotsPerMeterY(BmpPixelsPerMetre(resolutionY));
+    QPainter painter(&image);
+    for (int index = 0; index < plan.Count(); ++index) {
+        const PixelSize at = tiling.Origin(plan, index);
+        const QRect area(at.m_nWidth, at.m_nHeight, sheet.m_nWidth, sheet.m_nHeight);
+        painter.fillRect(area, Qt::white);
+        painter.save();
+        painter.setClipRect(area);
+        RenderSheet(painter, source, plan, index, zoom * resolutionX, zoom * resolutionY,
+                    PageOutput::Screen, area.topLeft());
+        painter.restore();
+    }
+    return image;
+}
+
+QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int index, int resolutionX,
+                        int resolutionY)
+{
+    const int zoom = std::max<int>(1, source.settings.m_nZoom);
+    const PixelSize size = ScrollSize(source.paper, zoom, resolutionX, resolutionY);
+    if (size.m_nWidth <= 0 || size.m_nHeight <= 0 || index < 0 || index >= plan.Count())
+        return {};
+    QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.fill(Qt::white);
     image.setDotsPerMeterX(BmpPixelsPerMetre(resolutionX));
     image.setDotsPerMeterY(BmpPixelsPerMetre(resolutionY));
     QPainter painter(&image);
-    RenderPage(painter, source, zoom * resolutionX, zoom * resolutionY, PageOutput::Screen);
+    RenderSheet(painter, source, plan, index, zoom * resolutionX, zoom * resolutionY,
+                PageOutput::Screen);
     return image;
 }
 
@@ -61,7 +126,13 @@ Outcome RenderPagePdf(const PageSource &source, const QString &path)
     QPainter painter;
     if (!painter.begin(&writer))
         return cannotWrite();
-    RenderPage(painter, source, kPdfResolution, kPdfResolution, PageOutput::Print);
+    const SheetPlan plan = PlanFor(source, PageOutput::Print);
+    for (int index = 0; index < plan.Count(); ++index) {
+        if (index > 0 && !writer.newPage())
+            return cannotWrite();
+        RenderSheet(painter, source, plan, index, kPdfResolution, kPdfResolution,
+                    PageOutput::Print);
+    }
     if (!painter.end())
         return cannotWrite();
     return Outcome::done();
@@ -69,10 +140,15 @@ Outcome RenderPagePdf(const PageSource &source, const QString &path)
 
 Outcome RenderPageSvg(const PageSource &source, const QString &path)
 {
-    const QSize size(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
-                     qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
-    if (size.isEmpty())
+    const QSize sheet(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
+                      qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
+    if (sheet.isEmpty())
         return cannotWrite();
+    // Several sheets lie side by side and one under the other in one picture.
+    const SheetPlan plan = PlanFor(source, PageOutput::Print);
+    const SheetTiling tiling{{sheet.width(), sheet.height()}, kSheetGapPixels};
+    const PixelSize total = tiling.Total(plan);
+    const QSize size(total.m_nWidth, total.m_nHeight);
     QSvgGenerator generator;
     generator.setFileName(path);
     generator.setResolution(kSvgResolution);
@@ -81,7 +157,11 @@ Outcome RenderPageSvg(const PageSource &source, const QString &path)
     QPainter painter;
     if (!painter.begin(&generator))
         return cannotWrite();
-    RenderPage(painter, source, kSvgResolution, kSvgResolution, PageOutput::Print);
+    for (int index = 0; index < plan.Count(); ++index) {
+        const PixelSize at = tiling.Origin(plan, index);
+        RenderSheet(painter, source, plan, index, kSvgResolution, kSvgResolution, PageOutput::Print,
+                    QPoint(at.m_nWidth, at.m_nHeight));
+    }
     painter.end();
     if (!QFile::exists(path) || QFile(path).size() == 0)
         return cannotWrite();

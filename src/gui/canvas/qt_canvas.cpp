@@ -2,14 +2,19 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPen>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace korimo {
@@ -59,22 +64,44 @@ int toQtFlags(unsigned flags)
 
 } // namespace
 
+namespace {
+
+// Resolving a font's families costs fontconfig lookups, and every page or sheet
+// asks for the same few fonts again; each is made once (on the one GUI thread).
+const QFont &cachedQFont(const CFont &font)
+{
+    static std::map<std::tuple<std::string, int, int, int>, QFont> cache;
+    const auto key = std::make_tuple(font.face, font.height, font.width, font.weight);
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(key, CQtCanvas::ToQFont(font)).first;
+    return found->second;
+}
+
+} // namespace
+
 CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
-    : m_painter(painter),
-      m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) / double{kLogicalUnitsPerInch}),
+    : m_painter(painter), m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) /
+                                   double{kLogicalUnitsPerInch}),
       m_viewportOrigin(viewportOrigin)
 {
     if (const QPaintDevice *device = m_painter.device())
         m_deviceBounds = QRectF(0, 0, device->width(), device->height());
+    if (const QPaintEngine *engine = m_painter.paintEngine())
+        m_bManualClip = engine->type() == QPaintEngine::SVG;
+    m_bBaseClip = m_painter.hasClipping();
+    if (m_bBaseClip)
+        m_baseClip = m_painter.transform().map(m_painter.clipRegion());
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setBrush(Qt::white);
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_qfont = ToQFont(m_state.font);
+    m_qfont = cachedQFont(m_state.font);
     ApplyTransform();
     ApplyPen();
+    ApplyClip();
 }
 
 CQtCanvas::~CQtCanvas()
@@ -94,9 +121,9 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     QStringList families{toQString(font.face), QStringLiteral("SimSun"),
                          QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
                          QStringLiteral("Noto Sans CJK SC")};
-    const auto installed = std::find_if(families.begin(), families.end(), [](const QString &family) {
-        return QFontDatabase::hasFamily(family);
-    });
+    const auto installed =
+        std::find_if(families.begin(), families.end(),
+                     [](const QString &family) { return QFontDatabase::hasFamily(family); });
     if (installed != families.end())
         families.move(static_cast<qsizetype>(installed - families.begin()), 0);
     QFont qfont;
@@ -127,7 +154,10 @@ void CQtCanvas::ApplyPen()
     qpen.setStyle(pen.style == PenStyle::Dot       ? Qt::DotLine
                   : pen.style == PenStyle::DashDot ? Qt::DashDotLine
                                                    : Qt::SolidLine);
-    if (pen.width <= 0) {
+    if (pen.width <= 0 && m_fMinLineWidth > 0) {
+        qpen.setWidthF(m_fMinLineWidth); // a printer dot is too thin to see
+        qpen.setCapStyle(Qt::FlatCap);
+    } else if (pen.width <= 0) {
         qpen.setWidth(0); // cosmetic: one device pixel
         qpen.setCapStyle(Qt::FlatCap);
     } else {
@@ -138,18 +168,51 @@ void CQtCanvas::ApplyPen()
     m_painter.setPen(qpen);
 }
 
+void CQtCanvas::SetMinimumLineWidth(double logicalWidth)
+{
+    m_fMinLineWidth = std::max(0.0, logicalWidth);
+    ApplyPen();
+}
+
+QPointF CQtCanvas::ToDevice(double x, double y) const
+{
+    return QPointF(m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale,
+                   m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale);
+}
+
 bool CQtCanvas::Reaches(double left, double top, double right, double bottom) const
 {
-    if (m_deviceBounds.isEmpty())
-        return true;
-    const double reach = m_state.pen.width / 2.0 + 2.0 / m_fScale; // pen and rounding
-    const auto device = [this](double x, double y) {
-        return QPointF(m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale,
-                       m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale);
-    };
-    const QRectF box = QRectF(device(std::min(left, right) - reach, std::min(top, bottom) - reach),
-                              device(std::max(left, right) + reach, std::max(top, bottom) + reach));
-    return box.intersects(m_deviceBounds);
+    const double reach = std::max<double>(m_state.pen.width, m_fMinLineWidth) / 2.0 +
+                         2.0 / m_fScale; // pen and rounding
+    const QRectF box =
+        QRectF(ToDevice(std::min(left, right) - reach, std::min(top, bottom) - reach),
+               ToDevice(std::max(left, right) + reach, std::max(top, bottom) + reach));
+    if (m_state.clip && !box.intersects(*m_state.clip))
+        return false;
+    return m_deviceBounds.isEmpty() || box.intersects(m_deviceBounds);
+}
+
+void CQtCanvas::ApplyClip()
+{
+    const QTransform transform = m_painter.transform();
+    m_painter.resetTransform();
+    if (m_bBaseClip)
+        m_painter.setClipRegion(m_baseClip, Qt::ReplaceClip);
+    else
+        m_painter.setClipping(false);
+    if (m_state.clip)
+        m_painter.setClipRect(*m_state.clip, m_bBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter.setTransform(transform);
+}
+
+void CQtCanvas::IntersectClipRect(const CRect &rect)
+{
+    FlushPixels();
+    QRectF device = QRectF(ToDevice(rect.left, rect.top), ToDevice(rect.right, rect.bottom));
+    if (m_state.clip)
+        device &= *m_state.clip;
+    m_state.clip = device;
+    ApplyClip();
 }
 
 void CQtCanvas::FlushPixels()
@@ -158,9 +221,30 @@ void CQtCanvas::FlushPixels()
         return;
     m_painter.save();
     m_painter.resetTransform();
-    m_painter.setClipping(false);
-    m_painter.setPen(QPen(m_pendingColor, 0));
-    m_painter.drawPoints(m_pendingPixels);
+    if (m_fMinLineWidth > 0) {
+        // On paper the points of a zigzag are joined into runs drawn with the minimum
+        // width; one printer dot each would vanish.
+        QPen pen(m_pendingColor, m_fMinLineWidth * m_fScale);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        m_painter.setPen(pen);
+        qsizetype start = 0;
+        for (qsizetype i = 1; i <= m_pendingPixels.size(); ++i) {
+            const bool ends = i == m_pendingPixels.size() ||
+                              (m_pendingPixels[i] - m_pendingPixels[i - 1]).manhattanLength() > 3;
+            if (!ends)
+                continue;
+            if (i - start == 1)
+                m_painter.drawPoint(m_pendingPixels[start]);
+            else
+                m_painter.drawPolyline(m_pendingPixels.constData() + start,
+                                       static_cast<int>(i - start));
+            start = i;
+        }
+    } else {
+        m_painter.setPen(QPen(m_pendingColor, 0));
+        m_painter.drawPoints(m_pendingPixels);
+    }
     m_painter.restore();
     m_pendingPixels.clear();
 }
@@ -173,9 +257,58 @@ void CQtCanvas::MoveTo(int x, int y)
 void CQtCanvas::LineTo(int x, int y)
 {
     FlushPixels();
-    if (Reaches(m_position.x, m_position.y, x, y))
-        m_painter.drawLine(QPointF(m_position.x, m_position.y), QPointF(x, y));
+    QPointF from(m_position.x, m_position.y);
+    QPointF to(x, y);
     m_position = {x, y};
+    if (!Reaches(from.x(), from.y(), to.x(), to.y()))
+        return;
+    if (m_bManualClip && !ClipSegment(from, to))
+        return;
+    m_painter.drawLine(from, to);
+}
+
+std::optional<QRectF> CQtCanvas::LogicalClip() const
+{
+    if (!m_state.clip)
+        return std::nullopt;
+    const auto logical = [this](QPointF device) {
+        return QPointF(m_state.origin.x + (device.x() - m_viewportOrigin.x()) / m_fScale,
+                       m_state.origin.y + (device.y() - m_viewportOrigin.y()) / m_fScale);
+    };
+    return QRectF(logical(m_state.clip->topLeft()), logical(m_state.clip->bottomRight()));
+}
+
+bool CQtCanvas::ClipSegment(QPointF &from, QPointF &to) const
+{
+    const std::optional<QRectF> clip = LogicalClip();
+    if (!clip)
+        return true;
+    // Liang-Barsky: the part of the segment inside the rectangle, if any.
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {from.x() - clip->left(), clip->right() - from.x(), from.y() - clip->top(),
+                         clip->bottom() - from.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = from;
+    from = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    to = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
 }
 
 void CQtCanvas::RectangleOutline(const CRect &rect)
@@ -183,6 +316,16 @@ void CQtCanvas::RectangleOutline(const CRect &rect)
     FlushPixels();
     if (!Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
+    if (m_bManualClip && m_state.clip) {
+        const CPoint saved = m_position;
+        MoveTo(rect.left, rect.top);
+        LineTo(rect.right, rect.top);
+        LineTo(rect.right, rect.bottom);
+        LineTo(rect.left, rect.bottom);
+        LineTo(rect.left, rect.top);
+        m_position = saved;
+        return;
+    }
     m_painter.save();
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(toQRectF(rect));
@@ -192,8 +335,124 @@ void CQtCanvas::RectangleOutline(const CRect &rect)
 void CQtCanvas::Ellipse(const CRect &rect)
 {
     FlushPixels();
-    if (Reaches(rect.left, rect.top, rect.right, rect.bottom))
-        m_painter.drawEllipse(toQRectF(rect));
+    if (!Reaches(rect.left, rect.top, rect.right, rect.bottom))
+        return;
+    // Without a clip of its own the SVG shows a node only when it lies wholly inside.
+    if (m_bManualClip) {
+        if (const auto clip = LogicalClip(); clip && !clip->contains(toQRectF(rect)))
+            return;
+    }
+    m_painter.drawEllipse(toQRectF(rect));
+}
+
+namespace {
+
+// The lines a word-wrapped text breaks into at width, as the layout engine breaks
+// them (CJK text anywhere, other text at word boundaries where it can).
+QStringList wrapLines(const QString &text, const QFont &font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlags,
+                             const QFont &font)
+{
+    m_painter.save();
+    m_painter.setClipRect(cell, Qt::IntersectClip);
+    m_painter.setFont(font);
+    // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
+    // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
+    // the blank keeps to the em so that it does not eat the rules of narrow cells.
+    const QFontMetricsF metrics(font);
+    QRectF extent = m_painter.boundingRect(cell, qtFlags, text);
+    const double inset = std::max(0.0, (metrics.height() - font.pixelSize()) / 2);
+    extent.adjust(0, inset, 0, -inset);
+    if (!m_bManualClip) {
+        m_painter.fillRect(extent, Qt::white);
+        m_painter.setPen(toQColor(m_state.textColor));
+        m_painter.drawText(cell, qtFlags, text);
+        m_painter.restore();
+        return;
+    }
+    // The SVG keeps every glyph that lies wholly inside the cell (and the clip), at
+    // the place the layout gave it, and drops the others.
+    QRectF area = cell;
+    if (const auto clip = LogicalClip())
+        area &= *clip;
+    const double slack = 0.5;
+    QString kept;
+    double keptLeft = 0.0;
+    double keptRight = 0.0;
+    double x = extent.left();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString glyph = text.mid(i, length);
+        const double advance = metrics.horizontalAdvance(glyph);
+        if (x >= area.left() - slack && x + advance <= area.right() + slack) {
+            if (kept.isEmpty())
+                keptLeft = x;
+            kept += glyph;
+            keptRight = x + advance;
+        }
+        x += advance;
+        i += length - 1;
+    }
+    const bool fitsHeight = extent.top() >= area.top() - slack - inset &&
+                            extent.bottom() <= area.bottom() + slack + inset;
+    if (!kept.isEmpty() && fitsHeight) {
+        const QRectF line(keptLeft, cell.top(), keptRight - keptLeft + 1, cell.height());
+        m_painter.fillRect(QRectF(keptLeft, extent.top(), keptRight - keptLeft, extent.height()) &
+                               area,
+                           Qt::white);
+        m_painter.setPen(toQColor(m_state.textColor));
+        const int vertical = qtFlags & Qt::AlignVertical_Mask;
+        m_painter.drawText(line, vertical | Qt::AlignLeft | Qt::TextSingleLine, kept);
+    }
+    m_painter.restore();
+}
+
+void CQtCanvas::DrawWrappedText(const QString &text, const QRectF &cell, int qtFlags)
+{
+    // The real line height of the face in use may exceed the cell (two lines of a
+    // 1.45 em face do not fit a 400-unit cell), so the font is made smaller until
+    // every line fits (not below half size, after which the last lines are cut).
+    QFont font = m_qfont;
+    QStringList lines = wrapLines(text, font, cell.width());
+    double pitch = QFontMetricsF(font).height();
+    const int smallest = std::max(1, m_qfont.pixelSize() / 2);
+    for (int attempt = 0; attempt < 4 && pitch * static_cast<double>(lines.size()) > cell.height();
+         ++attempt) {
+        const int size =
+            std::max(smallest, static_cast<int>(font.pixelSize() * cell.height() /
+                                                (pitch * static_cast<double>(lines.size()))));
+        if (size >= font.pixelSize())
+            break;
+        font.setPixelSize(size);
+        lines = wrapLines(text, font, cell.width());
+        pitch = QFontMetricsF(font).height();
+    }
+    const int horizontal = qtFlags & Qt::AlignHorizontal_Mask;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF line =
+            QRectF(cell.left(), cell.top() + pitch * static_cast<double>(i), cell.width(), pitch) &
+            cell;
+        if (line.height() <= 0)
+            break;
+        DrawTextLine(lines[i], line, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, font);
+    }
 }
 
 void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flags)
@@ -206,19 +465,10 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);
     const int qtFlags = toQtFlags(flags);
-    m_painter.save();
-    m_painter.setClipRect(cell, Qt::IntersectClip);
-    m_painter.setFont(m_qfont);
-    // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
-    // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
-    // the blank keeps to the em so that it does not eat the rules of narrow cells.
-    QRectF extent = m_painter.boundingRect(cell, qtFlags, qtext);
-    const double inset = std::max(0.0, (QFontMetricsF(m_qfont).height() - m_qfont.pixelSize()) / 2);
-    extent.adjust(0, inset, 0, -inset);
-    m_painter.fillRect(extent, Qt::white);
-    m_painter.setPen(toQColor(m_state.textColor));
-    m_painter.drawText(cell, qtFlags, qtext);
-    m_painter.restore();
+    if (qtFlags & Qt::TextWordWrap)
+        DrawWrappedText(qtext, cell, qtFlags);
+    else
+        DrawTextLine(qtext, cell, qtFlags, m_qfont);
 }
 
 int CQtCanvas::TextWidth(std::string_view text) const
@@ -233,7 +483,12 @@ void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)
     if (rect.Width() <= 0 || rect.Height() <= 0 ||
         !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
-    m_painter.fillRect(toQRectF(rect), toQColor(color));
+    QRectF area = toQRectF(rect);
+    if (m_bManualClip) {
+        if (const auto clip = LogicalClip())
+            area &= *clip;
+    }
+    m_painter.fillRect(area, toQColor(color));
 }
 
 void CQtCanvas::SetPixel(int x, int y, CColor color)
@@ -244,6 +499,8 @@ void CQtCanvas::SetPixel(int x, int y, CColor color)
     m_pendingColor = qcolor;
     const double px = m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale;
     const double py = m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale;
+    if (m_state.clip && !m_state.clip->contains(QPointF(px, py)))
+        return;
     m_pendingPixels.append(
         QPoint(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
 }
@@ -259,7 +516,7 @@ CPen CQtCanvas::SelectPen(const CPen &pen)
 CFont CQtCanvas::SelectFont(const CFont &font)
 {
     CFont previous = std::exchange(m_state.font, font);
-    m_qfont = ToQFont(font);
+    m_qfont = cachedQFont(font);
     return previous;
 }
 
@@ -287,9 +544,10 @@ void CQtCanvas::Restore()
     FlushPixels();
     m_state = m_saved.back();
     m_saved.pop_back();
-    m_qfont = ToQFont(m_state.font);
+    m_qfont = cachedQFont(m_state.font);
     ApplyTransform();
     ApplyPen();
+    ApplyClip();
 }
 
 } // namespace korimo

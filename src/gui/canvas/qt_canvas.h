@@ -8,7 +8,9 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRectF>
+#include <QRegion>
 
+#include <optional>
 #include <vector>
 
 namespace korimo {
@@ -41,8 +43,13 @@ public:
     CColor SetTextColor(CColor color) override;
     CPoint GetWindowOrg() const override { return m_state.origin; }
     void SetWindowOrg(CPoint origin) override;
+    void IntersectClipRect(const CRect &rect) override;
     void Save() override;
     void Restore() override;
+
+    // Paper output: lines of width 0 are drawn this wide (logical units) instead of one
+    // device dot, and so are the single pixels of a zigzag. 0 keeps device dots.
+    void SetMinimumLineWidth(double logicalWidth);
 
     // The Qt font for a canvas font: 宋体 where it exists, else a Song (Ming) face
     // whose PDF text reads back as the characters drawn.
@@ -55,9 +62,20 @@ private:
         CFont font;
         CColor textColor = kBlack;
         CPoint origin;
+        std::optional<QRectF> clip; // device coordinates
     };
 
     void ApplyTransform();
+    void ApplyClip();
+    QPointF ToDevice(double x, double y) const;
+    std::optional<QRectF> LogicalClip() const; // the clip at the current origin
+    // Cuts the segment to the clip; false when nothing of it is left.
+    bool ClipSegment(QPointF &from, QPointF &to) const;
+    // One line of text in cell with Qt flags, blanked behind, clipped to the cell.
+    void DrawTextLine(const QString &text, const QRectF &cell, int qtFlags, const QFont &font);
+    // Word-wrapped text: every line shown inside the cell, the font made smaller when
+    // the lines at its real line height would not fit.
+    void DrawWrappedText(const QString &text, const QRectF &cell, int qtFlags);
     void ApplyPen();
     void FlushPixels();
     // False when nothing of the logical box, widened by the current pen, can reach
@@ -68,6 +86,11 @@ private:
     double m_fScale = 1.0; // device pixels per logical unit
     QPoint m_viewportOrigin;
     QRectF m_deviceBounds; // empty when the device does not tell its size
+    QRegion m_baseClip;    // the caller's clip, device coordinates
+    bool m_bBaseClip = false;
+    // SVG output ignores clip paths: there the canvas cuts lines and texts itself.
+    bool m_bManualClip = false;
+    double m_fMinLineWidth = 0.0;
     State m_state;
     std::vector<State> m_saved;
     CPoint m_position;

@@ -31,6 +31,7 @@ inline constexpr int ID_WORK_MOVE = 32777; // toolbar only, never handled: alway
 inline constexpr int ID_WORK_DELETE = 32781;
 inline constexpr int ID_WORK_MODIFY = 32782;
 inline constexpr int ID_WORK_FLOW = 32788;
+inline constexpr int ID_WORK_PROGRESS = 32810; // "进度检查..."
 
 // Display ("显示(&V)")
 inline constexpr int ID_VIEW_DOUBLE_CODE = 32784;
@@ -39,6 +40,9 @@ inline constexpr int ID_VIEW_SINGLE_CODE = 32789;
 inline constexpr int ID_VIEW_ZOOM_IN = 32798;
 inline constexpr int ID_VIEW_ZOOM_OUT = 32799;
 inline constexpr int ID_DISPLAY_SETTINGS = 32791;
+inline constexpr int ID_VIEW_FIT_WIDTH = 32830;
+inline constexpr int ID_VIEW_FIT_PAGE = 32831;
+inline constexpr int ID_VIEW_ALL_PREDECESSORS = 32832;
 
 // System ("系统(&S)")
 inline constexpr int ID_RESOURCE_TYPES = 32790;

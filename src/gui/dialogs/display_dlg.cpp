@@ -49,6 +49,7 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     m_checkWavyFreeFloat = option("波形线表示自由时差", settings.m_bWavyFreeFloat);
     m_checkGanttFloat = option("显示总时差", settings.m_bShowGanttFloat);
     m_checkCurveByEarliest = option("资源曲线按最早时间", settings.m_bCurveByEarliest);
+    m_checkFrontLine = option("显示前锋线", settings.m_bShowFrontLine);
 
     const auto caption = [this](const char *text, QLineEdit *buddy) {
         auto *label = new QLabel(QString::fromUtf8(text), this);
@@ -74,6 +75,7 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     grid->addWidget(m_checkFloats, 5, 0, 1, 2);
     grid->addWidget(m_checkWavyFreeFloat, 5, 2, 1, 2);
     grid->addWidget(m_checkGanttFloat, 6, 0, 1, 2);
+    grid->addWidget(m_checkFrontLine, 6, 2, 1, 2);
 
     korimo::layOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
 
@@ -126,6 +128,7 @@ void CDisplayDlg::accept()
     m_settings.m_bWavyFreeFloat = m_checkWavyFreeFloat->isChecked();
     m_settings.m_bShowGanttFloat = m_checkGanttFloat->isChecked();
     m_settings.m_bCurveByEarliest = m_checkCurveByEarliest->isChecked();
+    m_settings.m_bShowFrontLine = m_checkFrontLine->isChecked();
     QDialog::accept();
 }
 

@@ -47,6 +47,7 @@ private:
     QCheckBox *m_checkWavyFreeFloat = nullptr;
     QCheckBox *m_checkGanttFloat = nullptr;
     QCheckBox *m_checkCurveByEarliest = nullptr;
+    QCheckBox *m_checkFrontLine = nullptr;
 };
 
 } // namespace korimo

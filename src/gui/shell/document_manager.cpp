@@ -8,6 +8,7 @@
 #include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
 #include "gui/dialogs/password_dlg.h"
+#include "gui/dialogs/progress_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/resource_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -77,6 +78,9 @@ bool CDocumentManager::OnCommand(int id)
     case ID_WORK_ANALYSE:
         OnAnalyse();
         return true;
+    case ID_WORK_PROGRESS:
+        OnProgressCheck();
+        return true;
     case ID_RESOURCE_TYPES:
         // The library dialog edits the library only; the drawings do not change.
         CResourceDlg::editLibrary(m_doc, dialogParent());
@@ -84,6 +88,18 @@ bool CDocumentManager::OnCommand(int id)
     default:
         return false;
     }
+}
+
+void CDocumentManager::OnProgressCheck()
+{
+    // Floats are not stored in the file: the analysis gives them, as "分析工作" would.
+    if (!m_doc.m_bFloatsKnown) {
+        OnAnalyse();
+        if (!m_doc.m_bFloatsKnown)
+            return;
+    }
+    if (CProgressDlg::editChecks(m_doc, dialogParent()))
+        attachWorkList();
 }
 
 void CDocumentManager::OnAnalyse()

@@ -51,6 +51,7 @@ public:
     // "分析工作": runs the analysis, reports a loop or a week without working days,
     // then refreshes the list and the drawing.
     void OnAnalyse();
+    void OnProgressCheck();
     // The save question for a modified project: true when the caller may go on.
     bool SaveModified();
 

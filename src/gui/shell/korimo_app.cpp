@@ -54,6 +54,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pDoc = std::make_unique<CKorimoDoc>();
     m_pFrame = std::make_unique<CMainFrame>();
     m_pView = new CKorimoView(*m_pDoc);
+    m_pView->setUserSettings(m_pSettings.get());
     ViewSettings viewSettings = m_pView->settings();
     LoadDisplayOptions(*m_pSettings, viewSettings);
     m_pView->setSettings(viewSettings);

@@ -1,21 +1,26 @@
 #include "gui/view/korimo_view.h"
 
+#include "core/drawing/network_metrics.h"
 #include "core/drawing/node_hit_test.h"
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "gui/canvas/page_renderer.h"
+#include "gui/common/command_ids.h"
 #include "gui/dialogs/display_dlg.h"
+#include "gui/dialogs/page_mode_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/dialogs/rest_day_dlg.h"
-#include "gui/common/command_ids.h"
 #include "gui/view/picture_export.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSettings>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace korimo {
@@ -54,6 +59,10 @@ constexpr ViewCommand kViewCommands[] = {
     {cmd::ID_VIEW_GANTT, &CKorimoView::OnGanttChart},
     {cmd::ID_VIEW_ZOOM_IN, &CKorimoView::OnZoomIn},
     {cmd::ID_VIEW_ZOOM_OUT, &CKorimoView::OnZoomOut},
+    {cmd::ID_VIEW_FIT_WIDTH, &CKorimoView::OnFitWidth},
+    {cmd::ID_VIEW_FIT_PAGE, &CKorimoView::OnFitPage},
+    {cmd::ID_FILE_PAGE_SETUP, &CKorimoView::OnPageSetup},
+    {cmd::ID_VIEW_ALL_PREDECESSORS, &CKorimoView::OnShowAllPredecessors},
     {cmd::ID_DISPLAY_SETTINGS, &CKorimoView::OnDisplaySettings},
     {cmd::ID_REST_DAYS, &CKorimoView::OnRestDays},
     {cmd::ID_PROJECT_PROPERTIES, &CKorimoView::OnProjectProperties},
@@ -87,6 +96,8 @@ bool CKorimoView::commandState(int id, korimo::CCommandState &state) const
     if (!viewCommand(id))
         return false;
     state = korimo::CCommandState{};
+    if (id == cmd::ID_VIEW_ALL_PREDECESSORS)
+        state.checked = m_settings.m_bShowAllPredecessors;
     return true;
 }
 
@@ -110,21 +121,123 @@ void CKorimoView::SetDisplayMode(DisplayMode mode)
     if (m_settings.m_nDisplayMode == value)
         return;
     m_settings.m_nDisplayMode = value;
+    UpdateScrollSizes(); // each drawing has sheets of its own
     repaintAll();
 }
 
+// The zoom commands keep the point at the window's centre where it is.
 void CKorimoView::OnZoomIn()
 {
-    m_settings.m_nZoom = ZoomedIn(m_settings.m_nZoom);
-    UpdateScrollSizes();
-    repaintAll();
+    SetZoom(ZoomedIn(m_fZoom), viewport()->rect().center());
 }
 
 void CKorimoView::OnZoomOut()
 {
-    m_settings.m_nZoom = ZoomedOut(m_settings.m_nZoom);
+    SetZoom(ZoomedOut(m_fZoom), viewport()->rect().center());
+}
+
+namespace {
+
+// The scrollable size is the paper less 25 pixels whatever the zoom, so the fit
+// compares the window and the paper with those pixels put back.
+constexpr int kPaperShortfall = 25;
+
+} // namespace
+
+void CKorimoView::OnFitWidth()
+{
+    const PixelSize sheet = ScrollSize(paper(), 1, m_nResolutionX, m_nResolutionY);
+    SetZoom(FitZoom(viewport()->width() + kPaperShortfall, sheet.m_nWidth + kPaperShortfall),
+            viewport()->rect().center());
+}
+
+void CKorimoView::OnFitPage()
+{
+    const PixelSize sheet = ScrollSize(paper(), 1, m_nResolutionX, m_nResolutionY);
+    SetZoom(std::min(
+                FitZoom(viewport()->width() + kPaperShortfall, sheet.m_nWidth + kPaperShortfall),
+                FitZoom(viewport()->height() + kPaperShortfall, sheet.m_nHeight + kPaperShortfall)),
+            viewport()->rect().center());
+}
+
+void CKorimoView::SetZoom(double zoom, QPoint anchor)
+{
+    const PixelSize before = m_totalSize;
+    const QPoint scroll = scrollPosition();
+    m_fZoom = std::clamp(zoom, kMinFitZoom, static_cast<double>(kMaxZoom));
+    // Pictures and the mouse keep whole zoom steps; below 1 they use 1.
+    m_settings.m_nZoom =
+        static_cast<std::int16_t>(std::clamp<long>(std::lround(m_fZoom), kMinZoom, kMaxZoom));
+    UpdateScrollSizes();
+    if (before.m_nWidth > 0 && before.m_nHeight > 0) {
+        horizontalScrollBar()->setValue(ScrollKeeping(
+            scroll.x(), anchor.x(), static_cast<double>(m_totalSize.m_nWidth) / before.m_nWidth));
+        verticalScrollBar()->setValue(ScrollKeeping(
+            scroll.y(), anchor.y(), static_cast<double>(m_totalSize.m_nHeight) / before.m_nHeight));
+    }
+    repaintAll();
+}
+
+void CKorimoView::OnPageSetup()
+{
+    PageMode mode = static_cast<PageMode>(m_settings.m_nPageMode);
+    int wide = m_settings.m_nSheetsWide;
+    if (!CPageModeDlg::edit(mode, wide, this))
+        return;
+    SetPageMode(mode, wide);
+}
+
+void CKorimoView::SetPageMode(PageMode mode, int sheetsWide)
+{
+    m_settings.m_nPageMode = static_cast<std::int32_t>(mode);
+    m_settings.m_nSheetsWide =
+        static_cast<std::int16_t>(std::clamp(sheetsWide, kMinSheetsWide, kMaxSheetsWide));
+    storeUserSettings();
     UpdateScrollSizes();
     repaintAll();
+}
+
+void CKorimoView::OnShowAllPredecessors()
+{
+    m_settings.m_bShowAllPredecessors = !m_settings.m_bShowAllPredecessors;
+    storeUserSettings();
+    repaintAll();
+}
+
+namespace {
+
+constexpr const char *kPageModeKey = "View/PageMode";
+constexpr const char *kSheetsWideKey = "View/SheetsWide";
+constexpr const char *kAllPredecessorsKey = "View/ShowAllPredecessors";
+
+} // namespace
+
+void CKorimoView::setUserSettings(QSettings *settings)
+{
+    m_pUserSettings = settings;
+    if (!settings)
+        return;
+    const bool multi =
+        settings->value(QLatin1String(kPageModeKey)).toString() == QLatin1String("multi");
+    m_settings.m_nPageMode = static_cast<std::int32_t>(multi ? PageMode::Multi : PageMode::Single);
+    m_settings.m_nSheetsWide = static_cast<std::int16_t>(std::clamp(
+        settings->value(QLatin1String(kSheetsWideKey), 1).toInt(), kMinSheetsWide, kMaxSheetsWide));
+    m_settings.m_bShowAllPredecessors =
+        settings->value(QLatin1String(kAllPredecessorsKey), false).toBool();
+    UpdateScrollSizes();
+    repaintAll();
+}
+
+void CKorimoView::storeUserSettings() const
+{
+    if (!m_pUserSettings)
+        return;
+    const bool multi = m_settings.m_nPageMode == static_cast<std::int32_t>(PageMode::Multi);
+    m_pUserSettings->setValue(QLatin1String(kPageModeKey),
+                              QLatin1String(multi ? "multi" : "single"));
+    m_pUserSettings->setValue(QLatin1String(kSheetsWideKey), int{m_settings.m_nSheetsWide});
+    m_pUserSettings->setValue(QLatin1String(kAllPredecessorsKey),
+                              m_settings.m_bShowAllPredecessors);
 }
 
 void CKorimoView::OnDisplaySettings()
@@ -184,18 +297,45 @@ void CKorimoView::OnFilePrintSetup()
     repaintAll();
 }
 
+int CKorimoView::displayResolutionX() const
+{
+    const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
+    return whole ? m_settings.m_nZoom * m_nResolutionX
+                 : std::max(1, static_cast<int>(std::floor(m_fZoom * m_nResolutionX)));
+}
+
+int CKorimoView::displayResolutionY() const
+{
+    const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
+    return whole ? m_settings.m_nZoom * m_nResolutionY
+                 : std::max(1, static_cast<int>(std::floor(m_fZoom * m_nResolutionY)));
+}
+
 void CKorimoView::UpdateScrollSizes()
 {
-    m_scrollSize = ScrollSize(paper(), m_settings.m_nZoom, m_nResolutionX, m_nResolutionY);
+    const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
+    m_scrollSize = whole ? ScrollSize(paper(), m_settings.m_nZoom, m_nResolutionX, m_nResolutionY)
+                         : ScrollSize(paper(), 1, displayResolutionX(), displayResolutionY());
+    refreshPlan();
     updateScrollBars();
+}
+
+void CKorimoView::refreshPlan()
+{
+    m_plan =
+        PlanSheets(m_doc, m_settings, ComputePageGeometry(paper(), m_settings), PageOutput::Screen);
+    m_tiling = SheetTiling{m_scrollSize, kSheetGapPixels};
+    m_totalSize = m_tiling.Total(m_plan);
+    m_pinnedRuler = QImage();
+    m_nPinnedSheet = -1;
 }
 
 void CKorimoView::updateScrollBars()
 {
     // A page smaller than the window does not scroll; an unknown paper has no page.
     const QSize visible = viewport()->size();
-    const int width = std::max(m_scrollSize.m_nWidth, 0);
-    const int height = std::max(m_scrollSize.m_nHeight, 0);
+    const int width = std::max(m_totalSize.m_nWidth, 0);
+    const int height = std::max(m_totalSize.m_nHeight, 0);
     horizontalScrollBar()->setRange(0, std::max(width - visible.width(), 0));
     verticalScrollBar()->setRange(0, std::max(height - visible.height(), 0));
     horizontalScrollBar()->setPageStep(visible.width());
@@ -207,6 +347,7 @@ void CKorimoView::updateScrollBars()
 
 void CKorimoView::repaintAll()
 {
+    m_pinnedRuler = QImage();
     viewport()->update();
 }
 
@@ -217,6 +358,11 @@ void CKorimoView::OnUpdate()
         m_bHovering = false;
         m_nHoverNode = 0;
     }
+    // Rows and days may have changed, and with them the sheets.
+    const PixelSize before = m_totalSize;
+    refreshPlan();
+    if (!(before == m_totalSize))
+        updateScrollBars();
     repaintAll();
 }
 
@@ -233,6 +379,13 @@ void CKorimoView::resizeEvent(QResizeEvent *event)
 
 void CKorimoView::scrollContentsBy(int dx, int dy)
 {
+    // A pinned ruler stays where it is: the whole window is painted again, from the
+    // drawing kept around it.
+    if (rulerPins()) {
+        m_scrollUncovered += viewport()->rect();
+        viewport()->update();
+        return;
+    }
     // Move what is already painted and remember the strips this uncovers: they may
     // come from the drawing kept around the window instead of a new one.
     viewport()->scroll(dx, dy);
@@ -250,7 +403,74 @@ void CKorimoView::scrollContentsBy(int dx, int dy)
 
 QRect CKorimoView::pageRect() const
 {
-    return QRect(0, 0, std::max(m_scrollSize.m_nWidth, 0), std::max(m_scrollSize.m_nHeight, 0));
+    return QRect(0, 0, std::max(m_totalSize.m_nWidth, 0), std::max(m_totalSize.m_nHeight, 0));
+}
+
+// Every sheet that meets pageArea (pixels of the whole drawing), each white and
+// clipped to itself; deviceOrigin is the painter's point of the drawing's corner.
+void CKorimoView::renderSheets(QPainter &painter, QRect pageArea, QPoint deviceOrigin)
+{
+    const PageSource source{m_doc, m_settings, paper()};
+    const QSize sheetSize(m_scrollSize.m_nWidth, m_scrollSize.m_nHeight);
+    for (int index = 0; index < m_plan.Count(); ++index) {
+        const PixelSize at = m_tiling.Origin(m_plan, index);
+        const QRect sheet(QPoint(at.m_nWidth, at.m_nHeight), sheetSize);
+        if (!sheet.intersects(pageArea))
+            continue;
+        const QRect onDevice = sheet.translated(deviceOrigin);
+        painter.save();
+        painter.setClipRect(onDevice & pageArea.translated(deviceOrigin), Qt::IntersectClip);
+        painter.fillRect(onDevice, Qt::white);
+        RenderSheet(painter, source, m_plan, index, displayResolutionX(), displayResolutionY(),
+                    PageOutput::Screen, onDevice.topLeft());
+        painter.restore();
+    }
+}
+
+bool CKorimoView::rulerPins() const
+{
+    return RulerBandHeight(static_cast<DisplayMode>(m_settings.m_nDisplayMode)) > 0;
+}
+
+// When the top of the window lies below a sheet's ruler, that ruler is drawn again
+// at the window's top, over the drawing (on screen only).
+void CKorimoView::drawPinnedRuler(QPainter &painter, QPoint scroll)
+{
+    if (!rulerPins() || m_scrollSize.m_nHeight <= 0)
+        return;
+    const int centreX = scroll.x() + viewport()->width() / 2;
+    int index =
+        m_tiling.SheetAt(m_plan, std::clamp(centreX, 0, m_totalSize.m_nWidth - 1), scroll.y());
+    if (index < 0)
+        return;
+    const PixelSize at = m_tiling.Origin(m_plan, index);
+    const double perUnit = displayResolutionY() / static_cast<double>(kLogicalUnitsPerInch);
+    const int bandTop = static_cast<int>(m_settings.m_nTopMargin * perUnit);
+    const int bandHeight =
+        static_cast<int>(std::ceil(
+            RulerBandHeight(static_cast<DisplayMode>(m_settings.m_nDisplayMode)) * perUnit)) +
+        1;
+    if (scroll.y() <= at.m_nHeight + bandTop)
+        return; // the ruler itself is in sight
+    if (m_pinnedRuler.isNull() || m_nPinnedSheet != index) {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        m_pinnedRuler =
+            QImage(QSize(m_scrollSize.m_nWidth, bandHeight) * ratio, QImage::Format_RGB32);
+        if (m_pinnedRuler.isNull())
+            return;
+        m_pinnedRuler.setDevicePixelRatio(ratio);
+        m_pinnedRuler.fill(Qt::white);
+        QPainter band(&m_pinnedRuler);
+        RenderSheet(band, PageSource{m_doc, m_settings, paper()}, m_plan, index,
+                    displayResolutionX(), displayResolutionY(), PageOutput::Screen,
+                    QPoint(0, -bandTop));
+        m_nPinnedSheet = index;
+    }
+    painter.setClipping(false);
+    painter.drawImage(QPoint(at.m_nWidth - scroll.x(), 0), m_pinnedRuler);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(at.m_nWidth - scroll.x(), bandHeight,
+                     at.m_nWidth - scroll.x() + m_scrollSize.m_nWidth, bandHeight);
 }
 
 void CKorimoView::drawAroundWindow(QPoint scroll)
@@ -273,10 +493,9 @@ void CKorimoView::drawAroundWindow(QPoint scroll)
     if (m_overscan.isNull())
         return;
     m_overscan.setDevicePixelRatio(ratio);
-    m_overscan.fill(Qt::white);
+    m_overscan.fill(QColor::fromRgb(kOutsidePageColor));
     QPainter painter(&m_overscan);
-    RenderPage(painter, PageSource{m_doc, m_settings, paper()}, m_settings.m_nZoom * m_nResolutionX,
-               m_settings.m_nZoom * m_nResolutionY, PageOutput::Screen, -wanted.topLeft());
+    renderSheets(painter, wanted, -wanted.topLeft());
 }
 
 void CKorimoView::paintEvent(QPaintEvent *event)
@@ -299,14 +518,11 @@ void CKorimoView::paintEvent(QPaintEvent *event)
         return;
     if (m_overscan.isNull()) {
         // Too large to keep: draw straight onto the window.
-        painter.fillRect(exposedPage.translated(-scroll), Qt::white);
-        painter.setClipRect(exposedPage.translated(-scroll), Qt::IntersectClip);
-        RenderPage(painter, PageSource{m_doc, m_settings, paper()},
-                   m_settings.m_nZoom * m_nResolutionX, m_settings.m_nZoom * m_nResolutionY,
-                   PageOutput::Screen, -scroll);
-        return;
+        renderSheets(painter, exposedPage, -scroll);
+    } else {
+        painter.drawImage(m_overscanRect.topLeft() - scroll, m_overscan);
     }
-    painter.drawImage(m_overscanRect.topLeft() - scroll, m_overscan);
+    drawPinnedRuler(painter, scroll);
 }
 
 void CKorimoView::mouseMoveEvent(QMouseEvent *event)
@@ -320,20 +536,42 @@ void CKorimoView::mouseMoveEvent(QMouseEvent *event)
         hoverTest(pos);
 }
 
-ScreenMapping CKorimoView::screenMapping() const
+// The network point under a window pixel: on the single page the mapping of the
+// page, on sheets that of the sheet under the pointer moved by its shift and rows.
+std::optional<NetworkPoint> CKorimoView::networkPointAt(QPoint pos) const
 {
     const QPoint scroll = scrollPosition();
-    return ScreenMapping{
-        m_settings.m_nZoom,      m_nResolutionX, m_nResolutionY, m_settings.m_nLeftMargin,
-        m_settings.m_nTopMargin, scroll.x(),     scroll.y()};
+    const bool whole = std::abs(m_fZoom - std::round(m_fZoom)) < 1e-9;
+    ScreenMapping mapping{whole ? int{m_settings.m_nZoom} : 1,
+                          whole ? m_nResolutionX : displayResolutionX(),
+                          whole ? m_nResolutionY : displayResolutionY(),
+                          m_settings.m_nLeftMargin,
+                          m_settings.m_nTopMargin,
+                          scroll.x(),
+                          scroll.y()};
+    if (!m_plan.m_bMulti)
+        return networkPointFromClient(pos.x(), pos.y(), mapping);
+    const int index = m_tiling.SheetAt(m_plan, pos.x() + scroll.x(), pos.y() + scroll.y());
+    if (index < 0)
+        return std::nullopt;
+    const PixelSize at = m_tiling.Origin(m_plan, index);
+    mapping.scrollX -= at.m_nWidth;
+    mapping.scrollY -= at.m_nHeight;
+    NetworkPoint point = networkPointFromClient(pos.x(), pos.y(), mapping);
+    const SheetFrame &frame = m_plan.m_sheets[static_cast<std::size_t>(index)];
+    point.x += frame.m_nShiftX;
+    point.y += std::int64_t{kRowPitch} * frame.m_nFirstRow;
+    return point;
 }
 
 void CKorimoView::hoverTest(QPoint pos)
 {
     m_bHovering = false;
     m_nHoverNode = 0;
-    const NetworkPoint point = networkPointFromClient(pos.x(), pos.y(), screenMapping());
-    if (const auto node = endNodeAt(m_doc.m_works, ScreenScale(m_doc.m_nDateInterval), point)) {
+    const std::optional<NetworkPoint> point = networkPointAt(pos);
+    const int scale = m_plan.m_bMulti ? m_plan.m_nScale : ScreenScale(m_doc.m_nDateInterval);
+    const auto node = point ? endNodeAt(m_doc.m_works, scale, *point) : std::nullopt;
+    if (node) {
         m_bHovering = true;
         m_nHoverNode = *node;
         viewport()->setCursor(Qt::SizeAllCursor);
@@ -344,11 +582,11 @@ void CKorimoView::hoverTest(QPoint pos)
 
 void CKorimoView::dragTo(QPoint pos)
 {
-    const NetworkPoint point = networkPointFromClient(pos.x(), pos.y(), screenMapping());
-    if (!moveNodeToRow(m_doc.m_works, m_nHoverNode, dragRow(point.y)))
+    const std::optional<NetworkPoint> point = networkPointAt(pos);
+    if (!point || !moveNodeToRow(m_doc.m_works, m_nHoverNode, dragRow(point->y)))
         return;
     markModified();
-    repaintAll();
+    OnUpdate();
 }
 
 void CKorimoView::mousePressEvent(QMouseEvent *event)
@@ -367,6 +605,21 @@ void CKorimoView::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_bDragging = false;
     viewport()->unsetCursor();
+}
+
+void CKorimoView::wheelEvent(QWheelEvent *event)
+{
+    // Ctrl + wheel zooms about the pointer; the wheel alone scrolls.
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y();
+    if (steps == 0)
+        return;
+    const QPoint anchor = event->position().toPoint();
+    SetZoom(steps > 0 ? ZoomedIn(m_fZoom) : ZoomedOut(m_fZoom), anchor);
+    event->accept();
 }
 
 void CKorimoView::markModified()

@@ -2,6 +2,7 @@
 
 #include "core/drawing/node_hit_test.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/sheet_layout.h"
 #include "core/model/view_settings.h"
 #include "gui/common/command_target.h"
 #include "gui/view/printing.h"
@@ -11,8 +12,10 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <optional>
 
 class QPainter;
+class QSettings;
 
 namespace korimo {
 
@@ -39,6 +42,10 @@ public:
     void OnGanttChart();
     void OnZoomIn();
     void OnZoomOut();
+    void OnFitWidth();  // "适合页宽": one sheet's width fills the window
+    void OnFitPage();   // "适合页面": one whole sheet fits the window
+    void OnPageSetup(); // "页面设置": one page or several sheets
+    void OnShowAllPredecessors();
     void OnDisplaySettings();
     void OnRestDays();
     void OnProjectProperties();
@@ -53,12 +60,22 @@ public:
     void UpdateScrollSizes();
     // Repaints after the document changed elsewhere (new, open, analysis, work edits).
     void OnUpdate();
+    // Where the user's choices of page mode and predecessor links are kept; read
+    // at once, written when they change. None in tests: the defaults hold.
+    void setUserSettings(QSettings *settings);
+    // The page mode and the sheets wide, as "页面设置" sets them.
+    void SetPageMode(PageMode mode, int sheetsWide);
+    // Magnification; whole numbers are the zoom steps, the fit commands go between.
+    void SetZoom(double zoom, QPoint anchor);
+    double zoom() const { return m_fZoom; }
 
     const ViewSettings &settings() const { return m_settings; }
     // Replaces the view settings (the application restores the stored options).
     void setSettings(const ViewSettings &settings);
     PaperSize paper() const { return m_printSetup.paper(); }
-    PixelSize scrollSize() const { return m_scrollSize; }
+    PixelSize scrollSize() const { return m_scrollSize; } // one sheet
+    PixelSize totalSize() const { return m_totalSize; }   // all sheets with their gaps
+    const SheetPlan &sheetPlan() const { return m_plan; }
     int resolutionX() const { return m_nResolutionX; }
     int resolutionY() const { return m_nResolutionY; }
     CPrintSetup &printSetup() { return m_printSetup; }
@@ -77,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void updateScrollBars();
@@ -85,7 +103,14 @@ private:
     void repaintAll();
     void markModified();
     QPoint scrollPosition() const;
-    ScreenMapping screenMapping() const;
+    std::optional<NetworkPoint> networkPointAt(QPoint pos) const;
+    int displayResolutionX() const;
+    int displayResolutionY() const;
+    void refreshPlan();
+    void renderSheets(QPainter &painter, QRect pageArea, QPoint deviceOrigin);
+    bool rulerPins() const;
+    void drawPinnedRuler(QPainter &painter, QPoint scroll);
+    void storeUserSettings() const;
     void hoverTest(QPoint pos);
     void dragTo(QPoint pos);
 
@@ -93,6 +118,14 @@ private:
     ViewSettings m_settings;
     CPrintSetup m_printSetup;
     PixelSize m_scrollSize;
+    PixelSize m_totalSize;
+    SheetPlan m_plan;
+    SheetTiling m_tiling;
+    double m_fZoom = 1.0;
+    QSettings *m_pUserSettings = nullptr;
+    // The ruler band of one sheet, drawn once and kept while scrolling.
+    QImage m_pinnedRuler;
+    int m_nPinnedSheet = -1;
     int m_nResolutionX = 96;
     int m_nResolutionY = 96;
     std::int32_t m_nHoverNode = 0;

@@ -55,20 +55,12 @@ PictureFormat PictureFormatOf(const QString &path)
     return PictureFormat::Bmp;
 }
 
-Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
-                    const ViewSettings &settings, PaperSize paper, int resolutionX, int resolutionY)
+namespace {
+
+Outcome writeImage(const QString &path, PictureFormat format, const QImage &rendered,
+                   int resolutionX, int resolutionY)
 {
-    const PageSource source{doc, settings, paper};
-    if (format == PictureFormat::Pdf) {
-        if (Outcome written = RenderPagePdf(source, path); !written)
-            return writeFailed(path, written.problem());
-        return Outcome::done();
-    }
-    const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
-    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
-        return Problem("纸张大小未知,不能生成图片!");
-    const QImage image =
-        RenderPageImage(source, resolutionX, resolutionY).convertToFormat(QImage::Format_RGB888);
+    const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     if (format == PictureFormat::Png) {
@@ -88,6 +80,45 @@ Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc 
         return writeFailed(path, QStringLiteral("图片太大,内存不足"));
     }
     return Outcome::done();
+}
+
+} // namespace
+
+QString SheetPicturePath(const QString &path, int number)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return suffix.isEmpty() ? QStringLiteral("%1-%2").arg(stem).arg(number)
+                            : QStringLiteral("%1-%2.%3").arg(stem).arg(number).arg(suffix);
+}
+
+Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc &doc,
+                    const ViewSettings &settings, PaperSize paper, int resolutionX, int resolutionY,
+                    bool eachSheet)
+{
+    const PageSource source{doc, settings, paper};
+    if (format == PictureFormat::Pdf) {
+        if (Outcome written = RenderPagePdf(source, path); !written)
+            return writeFailed(path, written.problem());
+        return Outcome::done();
+    }
+    const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
+    if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
+        return Problem("纸张大小未知,不能生成图片!");
+    if (eachSheet) {
+        const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+        for (int index = 0; index < plan.Count(); ++index) {
+            const QImage image = RenderSheetImage(source, plan, index, resolutionX, resolutionY);
+            if (Outcome written = writeImage(SheetPicturePath(path, index + 1), format, image,
+                                             resolutionX, resolutionY);
+                !written)
+                return written;
+        }
+        return Outcome::done();
+    }
+    return writeImage(path, format, RenderPageImage(source, resolutionX, resolutionY), resolutionX,
+                      resolutionY);
 }
 
 void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSettings &settings,
@@ -113,10 +144,22 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
+    const PictureFormat format = PictureFormatOf(path);
+    // Several sheets: one picture of them all, or one file per sheet if the user wants.
+    bool eachSheet = false;
+    const int sheets = PlanFor(PageSource{doc, settings, paper}, PageOutput::Screen).Count();
+    if (sheets > 1 && format != PictureFormat::Pdf) {
+        eachSheet =
+            korimo::showMessage(
+                parent, {korimo::noticeCaption(),
+                         QStringLiteral("网络图共 %1 张,是否每张保存为一个文件?").arg(sheets),
+                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
+            QMessageBox::Yes;
+    }
     // A large zoom makes pictures of a gigabyte that take seconds to draw and write.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const Outcome saved =
-        SavePicture(path, PictureFormatOf(path), doc, settings, paper, resolutionX, resolutionY);
+        SavePicture(path, format, doc, settings, paper, resolutionX, resolutionY, eachSheet);
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
         korimo::showMessage(parent, {korimo::noticeCaption(),

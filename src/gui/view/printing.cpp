@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korimo {
@@ -51,17 +52,34 @@ CPrintSetup::CPrintSetup() : m_printer(QPrinter::HighResolution)
     refreshPaper();
 }
 
+int SheetCount(const PaperSize &paper, const CKorimoDoc &doc, const ViewSettings &settings)
+{
+    return PlanFor(PageSource{doc, settings, paper}, PageOutput::Print).Count();
+}
+
 bool PrintPage(QPrinter &printer, const CKorimoDoc &doc, const ViewSettings &settings)
 {
     // The paper the page goes onto, which the print dialog may have changed.
     const PaperSize paper = PaperOfLayout(printer.pageLayout());
-    printer.setFromTo(1, 1);
+    const PageSource source{doc, settings, paper};
+    const SheetPlan plan = PlanFor(source, PageOutput::Print);
+    // Every sheet, or the range chosen in the print dialog.
+    int first = 1;
+    int last = plan.Count();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::clamp(printer.fromPage(), 1, plan.Count());
+        last = std::clamp(printer.toPage() > 0 ? printer.toPage() : first, first, plan.Count());
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The painter's origin is the printable area's corner; zoom does not apply.
-    RenderPage(painter, PageSource{doc, settings, paper}, printer.logicalDpiX(),
-               printer.logicalDpiY(), PageOutput::Print);
+    for (int number = first; number <= last; ++number) {
+        if (number > first && !printer.newPage())
+            return false;
+        // The painter's origin is the printable area's corner; zoom does not apply.
+        RenderSheet(painter, source, plan, number - 1, printer.logicalDpiX(), printer.logicalDpiY(),
+                    PageOutput::Print);
+    }
     return painter.end();
 }
 
@@ -69,7 +87,11 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
                     const ViewSettings &settings)
 {
     QPrintDialog dialog(&setup.printer(), parent);
-    dialog.setMinMax(1, 1);
+    const int sheets = SheetCount(setup.paper(), doc, settings);
+    dialog.setMinMax(1, sheets);
+    setup.printer().setFromTo(1, sheets);
+    if (sheets > 1)
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (execDialog(dialog) != QDialog::Accepted)
         return;
     PrintPage(setup.printer(), doc, settings);

@@ -35,12 +35,16 @@ private:
     PaperSize m_paper = kDefaultPaper;
 };
 
-// Draws the page on one printed page of the printer's paper: 2000 logical units to
-// the physical inch at the printer's resolution from the printable area's corner,
-// with the print scale. False when the printer could not be started.
+// Draws the page on the printer's paper: 2000 logical units to the physical inch at
+// the printer's resolution from the printable area's corner, with the print scale;
+// one printed page per sheet, all of them or the printer's page range. False when
+// the printer could not be started.
 bool PrintPage(QPrinter &printer, const CKorimoDoc &doc, const ViewSettings &settings);
 
-// "打印(&P)...": the print dialog, then one page. "打印预览(&V)": the preview of that page.
+// The sheets a print-out of the drawing has on paper.
+int SheetCount(const PaperSize &paper, const CKorimoDoc &doc, const ViewSettings &settings);
+
+// "打印(&P)...": the print dialog, then the sheets. "打印预览(&V)": the preview of that page.
 // "打印设置(&R)...": the page setup; true when it was confirmed. Afterwards the caller
 // derives the paper again, whichever button closed the dialog.
 void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,

@@ -316,3 +316,31 @@ TEST_F(ProgressFileTest, TheRecoveryCopyKeepsTheChecks)
         left += entry.path().extension() == ".json" ? 1u : 0u;
     EXPECT_EQ(left, 0u);
 }
+
+// Every prefix and every bit flip of a sidecar reads cleanly or fails naming a byte
+// inside the file (or its end), and never leaves half-read checks behind.
+TEST(ProgressFileFormat, EveryPrefixAndBitFlipReadsCleanlyOrFails)
+{
+    CKorimoDoc doc;
+    makeWorkedExample(doc);
+    const std::string bytes = ProgressFile::write(twoChecks(doc));
+    const std::vector<CProgressCheck> marker(3);
+    const auto probe = [&](const std::string &candidate, const std::string &where) {
+        std::vector<CProgressCheck> checks = marker;
+        const Outcome read = ProgressFile::read(candidate, checks);
+        if (read.ok())
+            return;
+        EXPECT_EQ(checks, marker) << where;
+        ASSERT_TRUE(read.problem().offset()) << where;
+        EXPECT_LE(*read.problem().offset(), candidate.size()) << where;
+    };
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        probe(bytes.substr(0, size), "prefix " + std::to_string(size));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = bytes;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            probe(flipped, "flip " + std::to_string(at) + "/" + std::to_string(bit));
+        }
+    }
+}

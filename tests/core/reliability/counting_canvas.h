@@ -27,6 +27,7 @@ public:
     CColor SetTextColor(CColor color) override { return exchange(m_state.textColor, color); }
     CPoint GetWindowOrg() const override { return m_state.origin; }
     void SetWindowOrg(CPoint origin) override { m_state.origin = origin; }
+    void IntersectClipRect(const CRect &) override { ++m_nCalls; }
     void Save() override { m_saved.push_back(m_state); }
     void Restore() override
     {

@@ -1,0 +1,228 @@
+// The view, printing and picture export of a drawing laid out over several sheets.
+#include "core/drawing/sheet_layout.h"
+#include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
+#include "gui/canvas/page_renderer.h"
+#include "gui/common/command_ids.h"
+#include "gui/view/korimo_view.h"
+#include "gui/view/picture_export.h"
+#include "gui/view/printing.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using namespace korimo;
+namespace cmd = korimo::cmd;
+
+namespace {
+
+// A chain of works, one a row, so the network needs several sheets one under the other.
+void fillChain(CKorimoDoc &doc, int works)
+{
+    doc.m_nDateInterval = 1;
+    doc.m_dtStart = OleDate::fromYmd({2025, 3, 3});
+    for (int i = 0; i < works; ++i) {
+        CGongZuo &work = doc.m_works.append();
+        work.m_strName = "W" + std::to_string(i);
+        work.m_nDuration = 5;
+        work.m_nEarlyStart = 5 * i;
+        work.m_nEarlyFinish = 5 * i + 5;
+        work.m_nStartNode = i + 1;
+        work.m_nEndNode = i + 2;
+        work.m_nStartRow = i;
+        work.m_nRow = i;
+    }
+}
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
+}
+
+void wheel(QWidget *target, QPoint pos, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(QPointF(pos), target->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestSheetsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetsStandOneUnderTheOtherAndSideBySide()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        CKorimoView view(doc);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const PixelSize sheet = view.scrollSize();
+        QCOMPARE(view.totalSize(), sheet);
+
+        view.SetPageMode(PageMode::Multi, 2);
+        const SheetPlan &plan = view.sheetPlan();
+        QCOMPARE(plan.m_nColumns, 2);
+        QCOMPARE(plan.m_nRows, 3); // 30 rows, 13 a sheet
+        QCOMPARE(view.scrollSize(), sheet);
+        QCOMPARE(view.totalSize(), (PixelSize{2 * sheet.m_nWidth + kSheetGapPixels,
+                                              3 * sheet.m_nHeight + 2 * kSheetGapPixels}));
+        QCOMPARE(view.verticalScrollBar()->maximum(),
+                 view.totalSize().m_nHeight - view.viewport()->height());
+
+        // The gap between two sheets is not paper.
+        view.horizontalScrollBar()->setValue(sheet.m_nWidth - 100);
+        const QImage shown = view.viewport()->grab().toImage();
+        QCOMPARE(shown.pixelColor(100 + kSheetGapPixels / 2, 100), QColor(0xc0, 0xc0, 0xc0));
+        QCOMPARE(shown.pixelColor(100 + kSheetGapPixels + 30, 300), QColor(Qt::white));
+
+        view.SetPageMode(PageMode::Single, 2);
+        QCOMPARE(view.totalSize(), sheet);
+    }
+
+    void fitCommandsAndZoomKeepTheirPoint()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        CKorimoView view(doc);
+        view.resize(700, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const PixelSize atOne = view.scrollSize();
+
+        QVERIFY(view.OnCommand(cmd::ID_VIEW_FIT_WIDTH));
+        // Within one step of the resolution (a whole pixel per inch), never wider.
+        QVERIFY(view.scrollSize().m_nWidth <= view.viewport()->width());
+        QVERIFY(view.scrollSize().m_nWidth >= view.viewport()->width() - 15);
+        QVERIFY(view.zoom() < 1.0);
+        QVERIFY(view.OnCommand(cmd::ID_VIEW_FIT_PAGE));
+        QVERIFY(view.scrollSize().m_nWidth <= view.viewport()->width() + 1);
+        QVERIFY(view.scrollSize().m_nHeight <= view.viewport()->height() + 1);
+        // Zoom out goes no lower than a fitted zoom; zoom in returns to whole steps.
+        const double fitted = view.zoom();
+        QVERIFY(view.OnCommand(cmd::ID_VIEW_ZOOM_OUT));
+        QCOMPARE(view.zoom(), fitted);
+        QVERIFY(view.OnCommand(cmd::ID_VIEW_ZOOM_IN));
+        QCOMPARE(view.zoom(), 1.0);
+        QCOMPARE(view.scrollSize(), atOne);
+
+        // Zoom in keeps the point at the window's centre: at zoom 2 it is twice as far.
+        view.horizontalScrollBar()->setValue(100);
+        view.verticalScrollBar()->setValue(80);
+        const QPoint centre = view.viewport()->rect().center();
+        QVERIFY(view.OnCommand(cmd::ID_VIEW_ZOOM_IN));
+        QCOMPARE(view.settings().m_nZoom, std::int16_t{2});
+        QVERIFY(std::abs(view.horizontalScrollBar()->value() -
+                         ((100 + centre.x()) * 2 - centre.x())) <= 2);
+        QVERIFY(std::abs(view.verticalScrollBar()->value() -
+                         ((80 + centre.y()) * 2 - centre.y())) <= 2);
+
+        // Ctrl + wheel zooms about the pointer; the plain wheel only scrolls.
+        const QPoint pointer(50, 60);
+        const QPoint before(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        wheel(view.viewport(), pointer, 120, Qt::ControlModifier);
+        QCOMPARE(view.settings().m_nZoom, std::int16_t{3});
+        QVERIFY(std::abs(view.horizontalScrollBar()->value() -
+                         ((before.x() + pointer.x()) * 3 / 2 - pointer.x())) <= 2);
+        wheel(view.viewport(), pointer, -120, Qt::ControlModifier);
+        QCOMPARE(view.settings().m_nZoom, std::int16_t{2});
+        wheel(view.viewport(), pointer, -120, Qt::NoModifier);
+        QCOMPARE(view.settings().m_nZoom, std::int16_t{2});
+    }
+
+    void choicesAreKeptPerUser()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("korimo.ini")), QSettings::IniFormat);
+        CKorimoDoc doc;
+        {
+            CKorimoView view(doc);
+            view.setUserSettings(&store);
+            QCOMPARE(view.settings().m_nPageMode, std::int32_t(PageMode::Single));
+            view.SetPageMode(PageMode::Multi, 4);
+            QVERIFY(view.OnCommand(cmd::ID_VIEW_ALL_PREDECESSORS));
+            CCommandState state;
+            QVERIFY(view.commandState(cmd::ID_VIEW_ALL_PREDECESSORS, state));
+            QVERIFY(state.checked);
+        }
+        CKorimoView again(doc);
+        again.setUserSettings(&store);
+        QCOMPARE(again.settings().m_nPageMode, std::int32_t(PageMode::Multi));
+        QCOMPARE(again.settings().m_nSheetsWide, std::int16_t{4});
+        QVERIFY(again.settings().m_bShowAllPredecessors);
+    }
+
+    void printingPrintsEverySheetOrTheRange()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        ViewSettings settings;
+        settings.m_nPageMode = static_cast<std::int32_t>(PageMode::Multi);
+        settings.m_nSheetsWide = 2;
+        QTemporaryDir dir;
+        CPrintSetup setup;
+        QPrinter &printer = setup.printer();
+        QCOMPARE(SheetCount(setup.paper(), doc, settings), 6);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
+        QVERIFY(PrintPage(printer, doc, settings));
+        QFile all(printer.outputFileName());
+        QVERIFY(all.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(all.readAll()), 6);
+
+        printer.setOutputFileName(dir.filePath(QStringLiteral("range.pdf")));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        QVERIFY(PrintPage(printer, doc, settings));
+        QFile range(printer.outputFileName());
+        QVERIFY(range.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(range.readAll()), 2);
+    }
+
+    void picturesHoldAllSheetsOrOneFileEach()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        ViewSettings settings;
+        settings.m_nPageMode = static_cast<std::int32_t>(PageMode::Multi);
+        QTemporaryDir dir;
+        const PixelSize sheet = ScrollSize(kDefaultPaper, 1, 96, 96);
+        const QString whole = dir.filePath(QStringLiteral("whole.png"));
+        QVERIFY(SavePicture(whole, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96));
+        const QImage image(whole);
+        QCOMPARE(image.width(), sheet.m_nWidth);
+        QCOMPARE(image.height(), 3 * sheet.m_nHeight + 2 * kSheetGapPixels);
+
+        const QString each = dir.filePath(QStringLiteral("each.png"));
+        QVERIFY(SavePicture(each, PictureFormat::Png, doc, settings, kDefaultPaper, 96, 96, true));
+        for (int i = 1; i <= 3; ++i) {
+            const QImage one(SheetPicturePath(each, i));
+            QCOMPARE(one.size(), QSize(sheet.m_nWidth, sheet.m_nHeight));
+        }
+        QVERIFY(!QFile::exists(SheetPicturePath(each, 4)));
+        QCOMPARE(SheetPicturePath(QStringLiteral("/a.b/pic.bmp"), 2),
+                 QStringLiteral("/a.b/pic-2.bmp"));
+    }
+};
+
+QTEST_MAIN(TestSheetsView)
+#include "tst_sheets_view.moc"
