@@ -12,15 +12,15 @@ WorkEdit WorkEditOf(const CGongZuo &work)
             work.m_resources};
 }
 
-RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
+Outcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
 {
     const bool renamed = edit.m_strName != work.m_strName;
     if (renamed && doc.m_works.findByName(edit.m_strName))
-        return RuleOutcome::refused(editing_texts::kDuplicateName);
+        return Problem(editing_texts::kDuplicateName);
     if (edit.m_nDuration < 0)
-        return RuleOutcome::refused(editing_texts::kNegativeDuration);
+        return Problem(editing_texts::kNegativeDuration);
     if (edit.m_nDelay < 0)
-        return RuleOutcome::refused(editing_texts::kNegativeDelay);
+        return Problem(editing_texts::kNegativeDelay);
 
     const std::string oldName = work.m_strName;
     work.m_strName = edit.m_strName;
@@ -31,7 +31,7 @@ RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
     work.m_resources = edit.m_resources;
     if (renamed)
         CarryRename(doc.m_works, oldName, edit.m_strName);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
 } // namespace korimo

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
-#include "core/model/rule_outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +27,6 @@ WorkEdit WorkEditOf(const CGongZuo &work);
 // edit: a changed name that another work bears, a negative duration, a negative delay.
 // Otherwise writes the fields and resources into the work, marks the document modified
 // (even when nothing differs) and carries a rename into every predecessor text.
-RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
+Outcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
 
 } // namespace korimo

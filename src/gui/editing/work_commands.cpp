@@ -96,12 +96,8 @@ void CWorkCommands::OnNewWork()
 
 void CWorkCommands::OnInsertWork()
 {
-    const RuleOutcome outcome = InsertNewWork(m_doc, currentRowOf(m_list));
-    if (!outcome.applied()) {
-        showNotice(dialogParent(), QString::fromStdString(outcome.message()));
-        return;
-    }
-    refill();
+    if (reportOutcome(dialogParent(), InsertNewWork(m_doc, currentRowOf(m_list))))
+        refill();
 }
 
 void CWorkCommands::OnInsertKey()
@@ -115,17 +111,14 @@ void CWorkCommands::OnInsertKey()
 void CWorkCommands::OnDeleteWork()
 {
     const std::vector<std::size_t> rows = selectedRowsOf(m_list);
-    const RuleOutcome check = CheckDeleteSelection(m_doc, rows);
-    if (!check.applied()) {
-        showNotice(dialogParent(), QString::fromStdString(check.message()));
+    if (!reportOutcome(dialogParent(), CheckDeleteSelection(m_doc, rows)))
         return;
-    }
     const CShownMessage question{noticeCaption(), qText(editing_texts::kConfirmDelete),
                                  QMessageBox::Information, QMessageBox::Yes | QMessageBox::No};
     if (showMessage(dialogParent(), question) != QMessageBox::Yes)
         return;
-    DeleteWorks(m_doc, rows);
-    refill();
+    if (reportOutcome(dialogParent(), DeleteWorks(m_doc, rows)))
+        refill();
 }
 
 void CWorkCommands::OnModifyWork()
@@ -139,12 +132,8 @@ void CWorkCommands::OnModifyWork()
     CWorkDlg dialog(m_doc, WorkEditOf(*work), dialogParent());
     if (execDialog(dialog) != QDialog::Accepted)
         return;
-    const RuleOutcome outcome = ApplyWorkEdit(m_doc, *work, dialog.edit());
-    if (!outcome.applied()) {
-        showNotice(dialogParent(), QString::fromStdString(outcome.message()));
-        return;
-    }
-    refill();
+    if (reportOutcome(dialogParent(), ApplyWorkEdit(m_doc, *work, dialog.edit())))
+        refill();
 }
 
 void CWorkCommands::OnFlowWorks()
