@@ -70,7 +70,7 @@ Outcome exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::
         return bytes.problem();
 
     CPosixFileOutput output;
-    return replaceFileContents(output, path, *bytes);
+    return ReplaceFileContents(output, path, *bytes);
 }
 
 } // namespace InteropFiles

@@ -336,7 +336,7 @@ std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
 Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
              CFileOutput &output)
 {
-    return replaceFileContents(output, sidecar, write(checks));
+    return ReplaceFileContents(output, sidecar, write(checks));
 }
 
 } // namespace ProgressFile

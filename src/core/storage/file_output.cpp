@@ -74,7 +74,7 @@ std::filesystem::path folderOf(const std::filesystem::path &path)
 
 } // namespace
 
-std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
+std::filesystem::path ResolveSaveTarget(const std::filesystem::path &target)
 {
     std::error_code error;
     if (std::filesystem::is_symlink(target, error)) {
@@ -131,7 +131,7 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     ::unlink(path.c_str());
 }
 
-Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+Expected<std::filesystem::path> StageFile(CFileOutput &output, const std::filesystem::path &target,
                                           std::string_view bytes)
 {
     Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
@@ -154,11 +154,11 @@ Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesy
     return temp;
 }
 
-Outcome replaceFileContents(CFileOutput &output, const std::filesystem::path &path,
+Outcome ReplaceFileContents(CFileOutput &output, const std::filesystem::path &path,
                             std::string_view bytes)
 {
-    const std::filesystem::path target = resolveSaveTarget(path);
-    const Expected<std::filesystem::path> staged = stageFile(output, target, bytes);
+    const std::filesystem::path target = ResolveSaveTarget(path);
+    const Expected<std::filesystem::path> staged = StageFile(output, target, bytes);
     if (!staged)
         return staged.problem();
     if (Outcome replaced = output.replace(*staged, target); !replaced) {

@@ -148,8 +148,8 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     if (!projectBytes)
         return projectBytes.problem();
 
-    const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
-    const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
+    const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
+    const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
     if (const std::filesystem::path folder = libraryTarget.parent_path(); !folder.empty()) {
         // The per-user data folder may not exist before the first save.
         std::error_code error;
@@ -160,12 +160,12 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     }
 
     const Expected<std::filesystem::path> stagedLibraryFile =
-        stageFile(output, libraryTarget, *libraryBytes);
+        StageFile(output, libraryTarget, *libraryBytes);
     if (!stagedLibraryFile)
         return stagedLibraryFile.problem();
     const std::filesystem::path &stagedLibrary = *stagedLibraryFile;
     const Expected<std::filesystem::path> stagedProjectFile =
-        stageFile(output, projectTarget, *projectBytes);
+        StageFile(output, projectTarget, *projectBytes);
     if (!stagedProjectFile) {
         output.remove(stagedLibrary);
         return stagedProjectFile.problem();
@@ -178,9 +178,9 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
             output.remove(stagedCompanions[i]);
     };
     for (const CompanionFile &companion : companions) {
-        companionTargets.push_back(resolveSaveTarget(companion.m_path));
+        companionTargets.push_back(ResolveSaveTarget(companion.m_path));
         Expected<std::filesystem::path> staged =
-            stageFile(output, companionTargets.back(), companion.m_bytes);
+            StageFile(output, companionTargets.back(), companion.m_bytes);
         if (!staged) {
             removeStagedCompanions(0);
             output.remove(stagedLibrary);

@@ -241,7 +241,7 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
             output.remove(staged[i]);
     };
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        Expected<fs::path> temp = stageFile(output, targets[i], contents[i]);
+        Expected<fs::path> temp = StageFile(output, targets[i], contents[i]);
         if (!temp) {
             discardStaged(0);
             return temp.problem();

@@ -43,7 +43,7 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_list->setFixedWidth(
         m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日")) + 40);
     for (double date : m_editor.dates())
-        m_list->addItem(qText(restDayText(date)));
+        m_list->addItem(qText(RestDayText(date)));
     markListedDates();
 
     auto *listButtons = new QVBoxLayout;
@@ -102,7 +102,7 @@ void CRestDayDlg::OnAdd()
     if (!day)
         return;
     m_editor.add(*day);
-    m_list->addItem(qText(restDayText(*day)));
+    m_list->addItem(qText(RestDayText(*day)));
     markListedDates();
 }
 
@@ -114,7 +114,7 @@ void CRestDayDlg::OnInsert()
         return;
     const std::optional<std::size_t> row = selectedRow();
     if (korimo::reportOutcome(this, m_editor.insert(row, *day))) {
-        m_list->insertItem(static_cast<int>(*row), qText(restDayText(*day)));
+        m_list->insertItem(static_cast<int>(*row), qText(RestDayText(*day)));
         markListedDates();
     }
 }
