@@ -46,7 +46,8 @@ const std::string &csvFile(std::size_t works)
     static std::map<std::size_t, std::string> cache;
     std::string &bytes = cache[works];
     if (bytes.empty())
-        bytes = CsvExport::write(project(works), TextEncoding::Encoding::Utf8).value_or(std::string());
+        bytes =
+            CsvExport::write(project(works), TextEncoding::Encoding::Utf8).value_or(std::string());
     return bytes;
 }
 
@@ -94,6 +95,14 @@ void importCsv(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(importMspdi)->Name("import_mspdi")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(exportMspdi)->Name("export_mspdi")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importMspdi)
+    ->Name("import_mspdi")
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(exportMspdi)
+    ->Name("export_mspdi")
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(importCsv)->Name("import_csv")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -101,8 +101,9 @@ int runConvert(CliArgs args)
             return usage("--start needs a date YYYY-MM-DD, not '" + *text + "'");
         start = static_cast<double>(*day);
     }
-    const std::filesystem::path library =
-        line.value("library") ? std::filesystem::path(*line.value("library")) : LibraryLocation::libraryPath();
+    const std::filesystem::path library = line.value("library")
+                                              ? std::filesystem::path(*line.value("library"))
+                                              : LibraryLocation::libraryPath();
 
     CKorimoDoc doc;
     if (*from == InteropFiles::Format::Dat) {
@@ -119,7 +120,8 @@ int runConvert(CliArgs args)
             return failed(made.problem());
         CsvImportOptions options;
         options.m_dtStart = start;
-        const Expected<ImportWarnings> warnings = InteropFiles::importFile(*from, files[0], doc, options);
+        const Expected<ImportWarnings> warnings =
+            InteropFiles::importFile(*from, files[0], doc, options);
         if (!warnings)
             return failed(warnings.problem());
         for (const std::string &warning : *warnings)
@@ -130,8 +132,9 @@ int runConvert(CliArgs args)
         }
     }
 
-    const Outcome written = *to == InteropFiles::Format::Dat ? ProjectIo::save(doc, files[1], library)
-                                                             : InteropFiles::exportFile(*to, doc, files[1], encoding);
+    const Outcome written = *to == InteropFiles::Format::Dat
+                                ? ProjectIo::save(doc, files[1], library)
+                                : InteropFiles::exportFile(*to, doc, files[1], encoding);
     if (!written)
         return failed(written.problem());
     return 0;

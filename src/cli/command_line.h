@@ -39,7 +39,7 @@ public:
 
     bool isSet(std::string_view name) const;
     std::optional<std::string> value(std::string_view name) const; // the last one given
-    std::vector<std::string> values(std::string_view name) const;   // every one, in order
+    std::vector<std::string> values(std::string_view name) const;  // every one, in order
     std::vector<std::string> positional() const;
 
 private:

@@ -72,7 +72,8 @@ TEST_F(CliConvertTest, DatToXmlToDatAndCsvToDatKeepTheSchedule)
 
 TEST_F(CliConvertTest, ImportWarningsAreOneLineEachOnStderr)
 {
-    const CliRun run = convert({KORIMO_TEST_DATA "/interop/office_fitout.xml", (m_dir / "fit.dat").string()});
+    const CliRun run =
+        convert({KORIMO_TEST_DATA "/interop/office_fitout.xml", (m_dir / "fit.dat").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = warningLines(run.err);
     ASSERT_EQ(lines.size(), 16u) << run.err;
@@ -99,12 +100,24 @@ TEST_F(CliConvertTest, StartOptionSetsTheStartDate)
     EXPECT_EQ(doc.m_dtStart, OleDate::fromYmd({2025, 3, 3}));
 }
 
+TEST_F(CliConvertTest, ExportOfAProtectedProjectSaysThePasswordIsNotCarried)
+{
+    CKorimoDoc doc;
+    ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat", library()).ok());
+    doc.m_strPassword = "secret";
+    ASSERT_TRUE(ProjectIo::save(doc, m_dir / "locked.dat", library()).ok());
+    const CliRun run = convert({(m_dir / "locked.dat").string(), (m_dir / "locked.xml").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "警告: 网络图设有密码，导出的文件不带密码\n");
+}
+
 TEST_F(CliConvertTest, GbkOnRequest)
 {
     const std::string out = (m_dir / "gbk.csv").string();
     const CliRun run = convert({KORIMO_EXAMPLES "/office_building.dat", out, "--encoding", "gbk"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(readWholeFile(out).rfind("\xB9\xA4\xD7\xF7\xC3\xFB\xB3\xC6,", 0), 0u); // 工作名称 in GBK
+    EXPECT_EQ(readWholeFile(out).rfind("\xB9\xA4\xD7\xF7\xC3\xFB\xB3\xC6,", 0),
+              0u); // 工作名称 in GBK
 }
 
 TEST_F(CliConvertTest, ExitCodes)
@@ -124,12 +137,26 @@ TEST_F(CliConvertTest, ExitCodes)
         {"unknown option", {"a.dat", "b.xml", "--bogus"}, 2, "unexpected argument '--bogus'"},
         {"unknown extension", {"a.txt", "b.xml"}, 2, "give --from"},
         {"unknown format", {"a.dat", "b.xml", "--to", "mpp"}, 2, "unknown format 'mpp' for --to"},
-        {"unknown encoding", {"a.dat", "b.csv", "--encoding", "latin1"}, 2, "unknown encoding 'latin1'"},
+        {"unknown encoding",
+         {"a.dat", "b.csv", "--encoding", "latin1"},
+         2,
+         "unknown encoding 'latin1'"},
         {"bad start", {"a.csv", "b.dat", "--start", "2025-02-30"}, 2, "--start needs a date"},
-        {"missing input", {(m_dir / "none.xml").string(), out}, 1, "korimo-cli convert: 无法打开文件 none.xml"},
-        {"malformed XML", {(m_dir / "bad.xml").string(), out}, 1, "无法导入文件 bad.xml: 不是有效的 XML 文件"},
-        {"unreadable cell", {(m_dir / "bad.csv").string(), out}, 1, "第 2 行第 2 列（工期）不是有效的天数"},
-        {"unwritable output", {KORIMO_EXAMPLES "/office_building.dat", (m_dir / "no" / "such" / "x.xml").string()}, 1,
+        {"missing input",
+         {(m_dir / "none.xml").string(), out},
+         1,
+         "korimo-cli convert: 无法打开文件 none.xml"},
+        {"malformed XML",
+         {(m_dir / "bad.xml").string(), out},
+         1,
+         "无法导入文件 bad.xml: 不是有效的 XML 文件"},
+        {"unreadable cell",
+         {(m_dir / "bad.csv").string(), out},
+         1,
+         "第 2 行第 2 列（工期）不是有效的天数"},
+        {"unwritable output",
+         {KORIMO_EXAMPLES "/office_building.dat", (m_dir / "no" / "such" / "x.xml").string()},
+         1,
          "korimo-cli convert: "},
     };
     for (const Case &c : cases) {
@@ -146,7 +173,8 @@ TEST_F(CliConvertTest, FormatsGivenOverrideExtensions)
     const std::string out = (m_dir / "schedule.txt").string();
     const CliRun run = convert({KORIMO_EXAMPLES "/office_building.dat", out, "--to", "csv"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const CliRun back = convert({out, (m_dir / "back.dat").string(), "--from", "csv", "--start", "2025-03-03"});
+    const CliRun back =
+        convert({out, (m_dir / "back.dat").string(), "--from", "csv", "--start", "2025-03-03"});
     EXPECT_EQ(back.exitCode, 0) << back.err;
 }
 

@@ -36,7 +36,7 @@ private slots:
     void rightPasswordOpens();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
-    void damagedFileReportsReasonAndDropsTheName();
+    void damagedFileReportsReasonAndKeepsTheProject();
     void missingFileLeavesProjectAsItWas();
     void failedSaveKeepsModifiedAndSaysWhy();
     void analysisFillsTheListWithoutModifying();
@@ -60,6 +60,7 @@ private:
     QString m_chosenFile;
     int m_fileQuestions = 0;
     QString m_password;
+    QString m_suggested;
 };
 
 void TestDocumentManager::init()
@@ -79,8 +80,9 @@ void TestDocumentManager::init()
     m_chosenFile.clear();
     m_password.clear();
     m_frame->setDocumentCommands(m_manager.get());
-    m_manager->setFileChooser([this](bool, const QString &) {
+    m_manager->setFileChooser([this](bool, const QString &suggested) {
         ++m_fileQuestions;
+        m_suggested = suggested;
         return m_chosenFile;
     });
     m_manager->setPasswordAsker([this] { return m_password; });
@@ -129,7 +131,7 @@ void TestDocumentManager::newOpensPropertiesAndLeavesModifiedAfterOk()
     QVERIFY(m_doc->IsModified());
     QVERIFY(m_doc->m_works.empty());
     QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
-    QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图[*] - Velmora网络图"));
 }
 
 void TestDocumentManager::saveAndOpenRoundTrip()
@@ -139,9 +141,10 @@ void TestDocumentManager::saveAndOpenRoundTrip()
     m_chosenFile = pathOf("office");
     QVERIFY(m_manager->OnFileSave());
     QCOMPARE(m_fileQuestions, 1); // untitled: asks for a name
+    QCOMPARE(m_suggested, QStringLiteral("办公楼.dat")); // proposed under the project's name
     QVERIFY(!m_doc->IsModified());
     QCOMPARE(m_manager->pathName(), pathOf("office.dat"));
-    QCOMPARE(m_frame->windowTitle(), QStringLiteral("office.dat - Velmora网络图"));
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("office.dat[*] - Velmora网络图"));
 
     // A titled project saves under its name without asking.
     m_doc->SetModifiedFlag();
@@ -185,7 +188,7 @@ void TestDocumentManager::wrongPasswordLeavesUntitledEmptyProject()
         QVERIFY(!m_doc->IsModified());
         QVERIFY(m_manager->pathName().isEmpty());
         QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
-        QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("新网络图[*] - Velmora网络图"));
     }
     // Saving now asks for a new name rather than overwriting the refused file.
     m_chosenFile.clear();
@@ -235,7 +238,7 @@ void TestDocumentManager::saveQuestionAnswers()
     QCOMPARE(m_doc->m_works.size(), goesOn ? std::size_t{0} : std::size_t{1});
 }
 
-void TestDocumentManager::damagedFileReportsReasonAndDropsTheName()
+void TestDocumentManager::damagedFileReportsReasonAndKeepsTheProject()
 {
     addWorks({"A", "B"});
     m_chosenFile = pathOf("good.dat");
@@ -253,9 +256,11 @@ void TestDocumentManager::damagedFileReportsReasonAndDropsTheName()
     QCOMPARE(m_messages.size(), std::size_t{1});
     QVERIFY(m_messages[0].text.contains(QStringLiteral("cut.dat")));
     QVERIFY(m_messages[0].text.section(QLatin1Char('\n'), 1).size() > 0); // the reason
-    QVERIFY(m_doc->m_works.empty());
-    QVERIFY(m_manager->pathName().isEmpty());
-    QCOMPARE(m_frame->GetWorkList().rowCount(), 0);
+    // The file was read into a fresh document, which never moved in.
+    QCOMPARE(m_doc->m_works.size(), std::size_t{2});
+    QCOMPARE(m_doc->m_works[1].m_strName, std::string("B"));
+    QCOMPARE(m_manager->pathName(), pathOf("good.dat"));
+    QVERIFY(!m_doc->IsModified());
 }
 
 void TestDocumentManager::missingFileLeavesProjectAsItWas()

@@ -109,7 +109,7 @@ void TestKorimoApp::opensTheFileNamedOnTheCommandLine()
     QVERIFY(app.InitInstance({pathOf("a.dat")}, false));
     QCOMPARE(app.document().m_works.size(), std::size_t{2});
     QCOMPARE(app.mainFrame().GetWorkList().rowCount(), 2);
-    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("a.dat - Velmora网络图"));
+    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("a.dat[*] - Velmora网络图"));
     QVERIFY(m_dialogTitles.isEmpty());
     QCOMPARE(app.mainFrame().recentFiles().constFirst(), pathOf("a.dat"));
 }
@@ -136,7 +136,7 @@ void TestKorimoApp::missingRecentFileGivesANewProject()
     QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("网络图属性")});
     QVERIFY(app.documentManager().pathName().isEmpty());
     QVERIFY(app.document().IsModified());
-    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("新网络图 - Velmora网络图"));
+    QCOMPARE(app.mainFrame().windowTitle(), QStringLiteral("新网络图[*] - Velmora网络图"));
     // The entry that cannot be opened is dropped from the list.
     QVERIFY(app.mainFrame().recentFiles().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/view/korimo_view.h"
 
 #include <QLineEdit>
@@ -299,6 +300,40 @@ private slots:
         CKorimoView changed(doc);
         shownAt(changed, {12 * 37, 12 * 23 + 5});
         QCOMPARE(onScreen(scrolled), onScreen(changed));
+    }
+
+    void aNodeDragIsOneUndoStep()
+    {
+        CKorimoDoc doc;
+        fillNetwork(doc);
+        CDocumentHistory history(doc);
+        CKorimoView view(history);
+        view.resize(1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget *area = view.viewport();
+        const int scale = ScreenScale(doc.m_nDateInterval);
+        const std::vector<CGongZuo> before(doc.m_works.begin(), doc.m_works.end());
+
+        const QPoint node = clientPixelOf(view, 5 * scale, 0);
+        sendMouse(area, QEvent::MouseMove, node, Qt::NoButton);
+        sendMouse(area, QEvent::MouseButtonPress, node, Qt::LeftButton);
+        for (int y : {1500, 3500, 2500})
+            sendMouse(area, QEvent::MouseMove, clientPixelOf(view, 5 * scale, y), Qt::LeftButton);
+        sendMouse(area, QEvent::MouseButtonRelease, clientPixelOf(view, 5 * scale, 2500),
+                  Qt::NoButton);
+        QCOMPARE(doc.m_works[0].m_nRow, 2);
+        QCOMPARE(doc.m_works[1].m_nStartRow, 2);
+
+        // Three moves, one step; its undo puts the node back where the drag found it.
+        QCOMPARE(history.stack().count(), 1);
+        QCOMPARE(history.stack().undoText(), QStringLiteral("移动节点"));
+        history.stack().undo();
+        QVERIFY(std::equal(before.begin(), before.end(), doc.m_works.begin()));
+        QVERIFY(!doc.IsModified());
+        history.stack().redo();
+        QCOMPARE(doc.m_works[0].m_nRow, 2);
+        QVERIFY(doc.IsModified());
     }
 
     void dialogCommandsEditTheViewAndTheDocument()

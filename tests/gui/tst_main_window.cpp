@@ -113,15 +113,19 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
         {QStringLiteral("网络图(&F)"),
          {QStringLiteral("新建(&N)\tCtrl+N"), QStringLiteral("打开(&O)...\tCtrl+O"),
           QStringLiteral("保存(&S)\tCtrl+S"), QStringLiteral("另存为(&A)..."), QStringLiteral("-"),
-          QStringLiteral("工程属性"), QStringLiteral("-"), QStringLiteral("保存为图片"),
+          QStringLiteral("工程属性"), QStringLiteral("-"), QStringLiteral("导入..."),
+          QStringLiteral("导出..."), QStringLiteral("-"), QStringLiteral("保存为图片"),
           QStringLiteral("-"), QStringLiteral("打印(&P)...\tCtrl+P"), QStringLiteral("打印预览(&V)"),
           QStringLiteral("打印设置(&R)..."), QStringLiteral("页面设置(&U)..."), QStringLiteral("-"),
           QStringLiteral("最近文件"),
           QStringLiteral("-"), QStringLiteral("退出(&X)")}},
         {QStringLiteral("工作(&E)"),
-         {QStringLiteral("新增工作(&U)"), QStringLiteral("插入工作(&T)"), QStringLiteral("删除工作(&C)"),
-          QStringLiteral("修改工作(&P)"), QStringLiteral("-"), QStringLiteral("生成流水工作 "),
-          QStringLiteral("-"), QStringLiteral("分析工作"),
+         {QStringLiteral("撤销\tCtrl+Z"), QStringLiteral("重做\tCtrl+Y"), QStringLiteral("-"),
+          QStringLiteral("新增工作(&U)"), QStringLiteral("插入工作(&T)\tIns"),
+          QStringLiteral("删除工作(&C)\tDel"), QStringLiteral("修改工作(&P)\tEnter"),
+          QStringLiteral("-"), QStringLiteral("复制\tCtrl+C"), QStringLiteral("剪切\tCtrl+X"),
+          QStringLiteral("粘贴\tCtrl+V"), QStringLiteral("-"), QStringLiteral("生成流水工作 "),
+          QStringLiteral("-"), QStringLiteral("分析工作\tF5"),
           QStringLiteral("-"), QStringLiteral("进度检查...")}},
         {QStringLiteral("显示(&V)"),
          {QStringLiteral("双代号网络图"), QStringLiteral("单代号图"), QStringLiteral("横道图"),
@@ -143,6 +147,17 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
     QCOMPARE(m_frame->action(cmd::ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(m_frame->action(cmd::ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // Every key of the work commands comes from the one table.
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_UNDO)->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_REDO)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_INSERT)->shortcut(), QKeySequence(Qt::Key_Insert));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_DELETE)->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_MODIFY)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
+    QCOMPARE(m_frame->action(cmd::ID_WORK_ANALYSE)->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(m_frame->action(cmd::ID_EDIT_PASTE)->shortcut(), QKeySequence(QKeySequence::Paste));
     QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE_AS)->statusTip(),
              QStringLiteral("将活动文档以一个新文件名保存"));
     QCOMPARE(m_frame->action(cmd::ID_VIEW_TOOLBAR)->statusTip(), QStringLiteral("显示或隐藏工具栏"));
@@ -156,6 +171,8 @@ void TestMainWindow::toolBarHasNineteenButtonsInSixGroups()
         {ID_FILE_NEW, QStringLiteral("新建"), QStringLiteral("建立新文档")},
         {ID_FILE_OPEN, QStringLiteral("打开"), QStringLiteral("打开一个现有文档")},
         {ID_FILE_SAVE, QStringLiteral("保存"), QStringLiteral("保存活动文档")},
+        {ID_EDIT_UNDO, QStringLiteral("撤销"), QStringLiteral("撤销上一步修改")},
+        {ID_EDIT_REDO, QStringLiteral("重做"), QStringLiteral("重做撤销的修改")},
         {0, {}, {}},
         {ID_VIEW_ZOOM_IN, {}, {}},
         {ID_VIEW_ZOOM_OUT, {}, {}},
@@ -230,6 +247,10 @@ void TestMainWindow::everyCommandReachesItsOwner()
 
 void TestMainWindow::unownedCommandsAreDisabled()
 {
+    // The work list passes on exactly the commands the table gives its owner.
+    for (const CCommandSpec &entry : commandSpecs())
+        QCOMPARE(cmd::isWorkListCommand(entry.id), entry.owner == CCommandOwner::Works);
+
     m_frame->updateCommandStates();
     QVERIFY(!m_frame->action(cmd::ID_WORK_MOVE)->isEnabled());
     QVERIFY(!m_frame->routeCommand(cmd::ID_WORK_MOVE));

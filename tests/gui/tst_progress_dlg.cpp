@@ -143,6 +143,27 @@ private slots:
         QCOMPARE(m_doc.m_progressChecks[0].m_entries.size(), std::size_t{1});
     }
 
+    // An entry whose work was renamed in the session is told and dropped, never moved.
+    void staleEntriesAreToldAndDropped()
+    {
+        CProgressCheck check = checkAtDay(m_doc, 5);
+        check.m_entries = {percentOf(m_doc, 2, 50), percentOf(m_doc, 3, 10)};
+        m_doc.m_progressChecks = {check};
+        m_doc.m_works[2].m_strName = "C2";
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<CProgressDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(cell(*dialog->table(), "C2", CProgressDlg::kPercentColumn), QString());
+            press(*dialog, "确定");
+        });
+        QVERIFY(CProgressDlg::editChecks(m_doc));
+        QCOMPARE(m_messages, QStringList{QStringLiteral(
+                                 "提示|以下进度记录与工作不再对应(工作已改名、删除或移动),"
+                                 "已舍去:\n2025-03-07 第 3 项工作\"C\"")});
+        QCOMPARE(m_doc.m_progressChecks[0].m_entries,
+                 (std::vector<ProgressEntry>{percentOf(m_doc, 3, 10)}));
+    }
+
 private:
     static void expectThreeEntries(const CProgressDlg &dialog)
     {

@@ -109,7 +109,9 @@ private slots:
 
         QString prompt;
         QString shown;
+        QString caption;
         onModal<CUsageDlg>([&](CUsageDlg &usage) {
+            caption = usage.windowTitle();
             prompt = usage.findChild<QLabel *>(QStringLiteral("prompt"))->text();
             auto *amount = usage.findChild<QLineEdit *>(QStringLiteral("amount"));
             shown = amount->text();
@@ -121,6 +123,7 @@ private slots:
         });
         doubleClickViewport(chosen, firstRow);
 
+        QCOMPARE(caption, QStringLiteral("设定用量"));
         QCOMPARE(prompt, QStringLiteral("编号:R1 名称:钢筋 单位:吨 类别:材料"));
         QCOMPARE(shown, QStringLiteral("2"));
         QCOMPARE(messages.texts(), strings({"请输入一个数字。"}));

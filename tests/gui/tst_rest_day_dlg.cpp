@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -94,7 +95,32 @@ private slots:
                 ticked << box->text();
         }
         QCOMPARE(ticked, QStringList{QStringLiteral("星期六")});
-        QCOMPARE(calendar(dialog)->selectedDate(), QDate::currentDate());
+        // The calendar opens at the project's start, not at today.
+        QCOMPARE(calendar(dialog)->selectedDate(), QDate(2005, 1, 1));
+        QCOMPARE(calendar(dialog)->yearShown(), 2005);
+        QCOMPARE(calendar(dialog)->monthShown(), 1);
+    }
+
+    void enterInTheYearFieldDoesNotConfirm()
+    {
+        CRestDayDlg dialog(m_doc);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSpinBox *year = calendar(dialog)->findChild<QSpinBox *>();
+        QVERIFY(year);
+        year->show();
+        year->setFocus();
+        year->selectAll();
+        QTest::keyClicks(year, QStringLiteral("2007"));
+        QTest::keyClick(year, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(calendar(dialog)->yearShown(), 2007);
+        QVERIFY(!m_doc.IsModified());
+        // Elsewhere Enter still means "确定".
+        dialog.findChild<QListWidget *>()->setFocus();
+        QTest::keyClick(dialog.findChild<QListWidget *>(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void addAndInsertKeepTheOrderEnteredAndConfirmWritesBack()

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
@@ -61,6 +64,14 @@ void wheel(QWidget *target, QPoint pos, int delta, Qt::KeyboardModifiers modifie
     QApplication::sendEvent(target, &event);
 }
 
+void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
 } // namespace
 
 class TestSheetsView : public QObject
@@ -97,6 +108,128 @@ private slots:
 
         view.SetPageMode(PageMode::Single, 2);
         QCOMPARE(view.totalSize(), sheet);
+    }
+
+    void ganttSheetsShowTheirBarsOnScreen()
+    {
+        // Each bar is clipped to its row's time area; the clip must not outlive the row.
+        CKorimoDoc doc;
+        fillChain(doc, 40);
+        for (CGongZuo &work : doc.m_works) {
+            work.m_nEarlyStart = 0;
+            work.m_nEarlyFinish = 30;
+        }
+        CKorimoView view(doc);
+        view.resize(1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetDisplayMode(DisplayMode::Gantt);
+        view.SetPageMode(PageMode::Multi, 1);
+        for (const int command : {cmd::ID_VIEW_ZOOM_IN, cmd::ID_VIEW_FIT_PAGE}) {
+            QVERIFY(view.OnCommand(command));
+            view.horizontalScrollBar()->setValue(0);
+            view.verticalScrollBar()->setValue(0);
+            const QImage shown = view.viewport()->grab().toImage();
+            // The first row's bar: black just right of the table, 1000 + 100 units down.
+            const double perUnit = view.scrollSize().m_nWidth / 23388.0;
+            const int y = static_cast<int>((200 + 1000 + 200) * perUnit);
+            int black = 0;
+            for (int x = static_cast<int>(4300 * perUnit); x < static_cast<int>(5000 * perUnit);
+                 ++x)
+                black += shown.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+            QVERIFY2(black > 3, qPrintable(QStringLiteral("zoom %1").arg(view.zoom())));
+            // And the second row's number in the table.
+            int ink = 0;
+            const int y2 = static_cast<int>((200 + 1400 + 200) * perUnit);
+            for (int x = static_cast<int>(200 * perUnit); x < static_cast<int>(800 * perUnit); ++x)
+                ink += qGray(shown.pixel(x, y2)) < 128 ? 1 : 0;
+            QVERIFY(ink > 0);
+        }
+        // Painting only a part of the window again (as when a dialog opens over it).
+        QImage again(view.viewport()->size(), QImage::Format_RGB32);
+        again.fill(Qt::red);
+        view.viewport()->render(
+            &again, QPoint(), QRegion(QRect(0, 0, 1200, 900)) - QRegion(QRect(300, 100, 600, 500)));
+        const double perUnit = view.scrollSize().m_nWidth / 23388.0;
+        const int y = static_cast<int>((200 + 1000 + 200) * perUnit);
+        int black = 0;
+        for (int x = static_cast<int>(4300 * perUnit); x < static_cast<int>(5000 * perUnit); ++x)
+            black += again.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        QVERIFY(black > 3);
+    }
+
+    void ganttSheetsReplayedFromAPictureKeepTheirTable()
+    {
+        // The print preview records the page as a picture and replays it: a clip
+        // switched off must not come back for the texts drawn after it.
+        CKorimoDoc doc;
+        fillChain(doc, 40);
+        ViewSettings settings;
+        settings.m_nDisplayMode = static_cast<std::int32_t>(DisplayMode::Gantt);
+        settings.m_nPageMode = static_cast<std::int32_t>(PageMode::Multi);
+        const PageSource source{doc, settings, kDefaultPaper};
+        const SheetPlan plan = PlanFor(source, PageOutput::Print);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            RenderSheet(painter, source, plan, 0, 96, 96, PageOutput::Print);
+        }
+        QImage image(1200, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            picture.play(&painter);
+        }
+        // Row numbers 2 and 30 in the table's first column.
+        const double perUnit = 96 / 2000.0;
+        for (const int row : {2, 30}) {
+            const int y = static_cast<int>((200 + 1000 + 400 * (row - 1) + 200) * perUnit);
+            int ink = 0;
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int x = static_cast<int>(250 * perUnit); x < static_cast<int>(750 * perUnit);
+                     ++x)
+                    ink += qGray(image.pixel(x, y + dy)) < 160 ? 1 : 0;
+            }
+            QVERIFY2(ink > 0, qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+    }
+
+    void nodeOnALowerSheetDragsToTheRowUnderThePointer()
+    {
+        CKorimoDoc doc;
+        fillChain(doc, 30);
+        CKorimoView view(doc);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetPageMode(PageMode::Multi, 1);
+        const SheetPlan &plan = view.sheetPlan();
+        QCOMPARE(plan.Count(), 3);
+        // Work 20 ends in row 20, the eighth row of the second sheet.
+        const CGongZuo &work = doc.m_works[20];
+        const SheetFrame &sheet = plan.m_sheets[1];
+        QCOMPARE(sheet.m_nFirstRow, 13);
+        const double perUnit = view.resolutionX() / 2000.0;
+        const int sheetTop = view.scrollSize().m_nHeight + kSheetGapPixels;
+        const auto pixelY = [&](int row) {
+            return sheetTop + static_cast<int>(std::lround(
+                                  static_cast<double>(200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) * perUnit));
+        };
+        const int x = static_cast<int>(
+            std::lround(static_cast<double>(200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
+        view.horizontalScrollBar()->setValue(std::max(0, x - 400));
+        view.verticalScrollBar()->setValue(pixelY(20) - 300);
+        const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        const QPoint at = QPoint(x, pixelY(20)) - scroll;
+        sendMouse(view.viewport(), QEvent::MouseMove, at, Qt::NoButton);
+        QCOMPARE(view.viewport()->cursor().shape(), Qt::SizeAllCursor);
+        sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        const QPoint below = QPoint(x, pixelY(22) + 2) - scroll;
+        sendMouse(view.viewport(), QEvent::MouseMove, below, Qt::LeftButton);
+        sendMouse(view.viewport(), QEvent::MouseButtonRelease, below, Qt::NoButton);
+        QCOMPARE(doc.m_works[20].m_nRow, 22);
+        QCOMPARE(doc.m_works[21].m_nStartRow, 22);
+        QVERIFY(doc.IsModified());
     }
 
     void fitCommandsAndZoomKeepTheirPoint()

@@ -4,6 +4,7 @@
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/editing/work_popup_menu.h"
 #include "gui/common/command_ids.h"
+#include "gui/shell/main_frame.h"
 
 #include "editing_test_support.h"
 
@@ -79,13 +80,15 @@ private slots:
         CMessageRecorder messages;
         CWorkListFixture f({});
 
-        for (int id : {cmd::ID_WORK_INSERT, cmd::ID_WORK_MODIFY, cmd::ID_WORK_DELETE})
+        for (int id : {cmd::ID_WORK_MODIFY, cmd::ID_WORK_DELETE})
             QVERIFY(f.command(id));
-        QCOMPARE(messages.texts(), strings({"请先选择工作!", "请先选择工作!", "请先选择工作!"}));
+        QCOMPARE(messages.texts(), strings({"请先选择工作!", "请先选择工作!"}));
         QCOMPARE(messages.messages().front().caption, QStringLiteral("提示"));
         QVERIFY(!f.doc.IsModified());
 
-        f.command(cmd::ID_WORK_NEW);
+        // Without a current row, insert appends, as the Insert key always did.
+        f.command(cmd::ID_WORK_INSERT);
+        QCOMPARE(f.list->currentRow(), 0);
         f.command(cmd::ID_WORK_NEW);
 
         QCOMPARE(f.list->rowCount(), 2);
@@ -98,7 +101,7 @@ private slots:
         QVERIFY(!f.command(cmd::ID_WORK_ANALYSE));
     }
 
-    void insertGoesBeforeTheCurrentRowAndClearsIt()
+    void insertGoesBeforeTheCurrentRowAndEditsTheNewName()
     {
         CMessageRecorder messages;
         CWorkListFixture f({{"A", ""}, {"B", "A"}});
@@ -110,10 +113,11 @@ private slots:
 
         QCOMPARE(namesOf(f.doc), strings({"新工作", "A", "B"}));
         QCOMPARE(f.list->cellText(1, CWorkListCtrl::ColEarlyFinish), QStringLiteral("3"));
-        f.showsNoRowChosen();
-        f.command(cmd::ID_WORK_INSERT);
-        QCOMPARE(messages.texts(), strings({"请先选择工作!"}));
-        QCOMPARE(f.doc.m_works.size(), 3u);
+        // The new row is current, selected and its name open for typing.
+        QCOMPARE(f.list->currentRow(), 0);
+        QCOMPARE(f.list->selectedRows(), std::vector<int>{0});
+        QVERIFY(f.list->isEditingCell());
+        QVERIFY(messages.texts().isEmpty());
     }
 
     void deleteAsksAndRemovesNonAdjacentRows()
@@ -158,7 +162,8 @@ private slots:
         QCOMPARE(f.list->cellText(2, CWorkListCtrl::ColPredecessors), QStringLiteral("X,A"));
         QCOMPARE(f.list->cellText(1, CWorkListCtrl::ColDuration), QStringLiteral("5"));
         QVERIFY(f.doc.IsModified());
-        f.showsNoRowChosen();
+        // No row came or went, so the row stays current.
+        QCOMPARE(f.list->currentRow(), 1);
     }
 
     void cancelOrRefusalLeaveDocumentAndSelection()
@@ -183,15 +188,26 @@ private slots:
             press(dialog, QStringLiteral("取消"));
         });
         f.command(cmd::ID_WORK_MODIFY);
-        onModal<CWorkDlg>([](CWorkDlg &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("A"));
-            dialog.findChild<QLineEdit *>(QStringLiteral("duration"))
-                ->setText(QStringLiteral("-1"));
+        bool keptOpen = false;
+        onModal<CWorkDlg>([&](CWorkDlg &dialog) {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("name"));
+            auto *duration = dialog.findChild<QLineEdit *>(QStringLiteral("duration"));
+            name->setText(QStringLiteral("A"));
+            duration->setText(QStringLiteral("-1"));
             press(dialog, QStringLiteral("确定"));
+            // Refused: the dialog stays with what was typed, the focus in the name.
+            keptOpen = dialog.isVisible() && name->text() == QStringLiteral("A") &&
+                       duration->text() == QStringLiteral("-1") && dialog.focusWidget() == name;
+            duration->setText(QStringLiteral("2"));
+            name->setText(QStringLiteral("X,Y"));
+            press(dialog, QStringLiteral("确定"));
+            keptOpen = keptOpen && dialog.isVisible() && dialog.focusWidget() == name;
+            press(dialog, QStringLiteral("取消"));
         });
         f.command(cmd::ID_WORK_MODIFY);
 
-        QCOMPARE(messages.texts(), strings({"有重名情况,不能修改!"}));
+        QVERIFY(keptOpen);
+        QCOMPARE(messages.texts(), strings({"有重名情况,不能修改!", "工作名称不能含有逗号!"}));
         QVERIFY(f.doc.m_works[2] == before);
         QCOMPARE(predecessorsOf(f.doc), strings({"", "A", "B"}));
         QVERIFY(!f.doc.IsModified());
@@ -217,7 +233,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("W120"));
     }
 
-    void rightButtonMenuActsOnTheCurrentRow()
+    void rightButtonMenuActsOnTheRowUnderThePointer()
     {
         CMessageRecorder messages;
         CWorkListFixture f({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
@@ -225,7 +241,8 @@ private slots:
         const QPoint onRow3 = f.rowCentre(3);
         QTest::mousePress(f.list->viewport(), Qt::RightButton, {}, onRow3);
         QTest::mouseRelease(f.list->viewport(), Qt::RightButton, {}, onRow3);
-        QCOMPARE(f.list->currentRow(), 1);
+        QCOMPARE(f.list->currentRow(), 3);
+        QCOMPARE(f.list->selectedRows(), std::vector<int>{3});
 
         QString edited;
         QSize itemSize;
@@ -246,8 +263,16 @@ private slots:
                                 f.list->viewport()->mapToGlobal(onRow3));
         QApplication::sendEvent(f.list->viewport(), &onRow);
 
-        QCOMPARE(edited, QStringLiteral("B"));
+        QCOMPARE(edited, QStringLiteral("D"));
         QCOMPARE(itemSize, QSize(130, 22));
+
+        // A row among several selected keeps the selection and becomes current.
+        f.click(0);
+        f.click(2, Qt::ControlModifier);
+        const QPoint onRow0 = f.rowCentre(0);
+        QTest::mousePress(f.list->viewport(), Qt::RightButton, {}, onRow0);
+        QCOMPARE(f.list->currentRow(), 0);
+        QCOMPARE(f.list->selectedRows(), (std::vector<int>{0, 2}));
 
         QContextMenuEvent beside(QContextMenuEvent::Mouse, f.besideTheRows(),
                                  f.list->viewport()->mapToGlobal(f.besideTheRows()));
@@ -274,35 +299,59 @@ private slots:
 
     void keyboardAnywhereInTheWindow()
     {
+        // The keys come from the main window's command table.
+        struct CAnalyseCounter : CCommandTarget
+        {
+            int analysed = 0;
+            bool OnCommand(int id) override
+            {
+                analysed += id == cmd::ID_WORK_ANALYSE ? 1 : 0;
+                return id == cmd::ID_WORK_ANALYSE;
+            }
+        } document;
         CMessageRecorder messages(QMessageBox::Yes);
-        CWorkListFixture f({{"A", ""}, {"B", ""}});
-        int analysed = 0;
-        f.commands->installShortcuts(f.window, [&] { ++analysed; });
-        QApplication::setActiveWindow(&f.window);
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        CKorimoDoc doc;
+        addWorks(doc, {{"A", ""}, {"B", ""}});
+        CMainFrame frame;
+        CWorkListCtrl *list = &frame.GetWorkList();
+        list->SetDocument(&doc);
+        CWorkCommands commands(*list, doc);
+        frame.setDocumentCommands(&document);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        const auto click = [list](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
 
-        f.click(1);
-        QTest::keyClick(f.list, Qt::Key_Insert);
-        QCOMPARE(namesOf(f.doc), strings({"A", "新工作", "B"}));
-        QTest::keyClick(f.list, Qt::Key_Insert); // no current row after the refill: appended
-        QCOMPARE(namesOf(f.doc), strings({"A", "新工作", "B", "新工作"}));
-        f.click(0);
-        QTest::keyClick(f.list, Qt::Key_Delete);
-        QCOMPARE(namesOf(f.doc), strings({"新工作", "B", "新工作"}));
+        click(1);
+        QTest::keyClick(list, Qt::Key_Insert);
+        QCOMPARE(namesOf(doc), strings({"A", "新工作", "B"}));
+        // The new row is current and its name is being edited: Esc leaves it as it is.
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(list->isEditingCell());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(list, Qt::Key_Insert);
+        QCOMPARE(namesOf(doc), strings({"A", "新工作", "新工作", "B"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        click(0);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(namesOf(doc), strings({"新工作", "新工作", "B"}));
 
         QString edited;
         onModal<CWorkDlg>([&](CWorkDlg &dialog) {
             edited = nameBox(dialog);
             press(dialog, QStringLiteral("取消"));
         });
-        f.click(1);
-        QTest::keyClick(f.list, Qt::Key_Return);
+        click(2);
+        QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(edited, QStringLiteral("B"));
 
-        QApplication::setActiveWindow(&f.window); // back from the dialog
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        QTest::keyClick(f.list, Qt::Key_F5);
-        QCOMPARE(analysed, 1);
+        QApplication::setActiveWindow(&frame); // back from the dialog
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(list, Qt::Key_F5);
+        QCOMPARE(document.analysed, 1);
         QCOMPARE(messages.texts(), strings({"是否真的要删除此工作?"}));
     }
 

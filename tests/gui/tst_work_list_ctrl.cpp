@@ -49,11 +49,11 @@ private slots:
     void columnsHaveTitlesWidthsAndAlignment();
     void rowsShowEveryFieldInDocumentOrder();
     void newWorkRowShowsDefaults();
-    void rowsChangeOnlyOnRefill();
+    void rowCountChangesOnRefillCellsShowTheDocument();
     void gainingFocusMakesNoRowCurrent();
     void currentRowSurvivesControlClickDeselect();
     void controlClickSelectsRowsApart();
-    void rightButtonMenuKeepsCurrentRowAndSendsCommand();
+    void rightButtonMakesTheRowUnderThePointerCurrent();
     void clicksBesideRowsSayChooseAWork();
     void doubleClickOnRowModifiesIt();
     void onlyWorkCommandsReachTheOwner();
@@ -188,14 +188,16 @@ void TestWorkListCtrl::newWorkRowShowsDefaults()
         QCOMPARE(m_list->cellText(0, c), expected[c]);
 }
 
-void TestWorkListCtrl::rowsChangeOnlyOnRefill()
+void TestWorkListCtrl::rowCountChangesOnRefillCellsShowTheDocument()
 {
     showList(3);
     m_list->setCurrentRow(1);
     m_doc->m_works[0].m_strName = "renamed";
     m_doc->m_works.removeAt(2);
+    // Cells are made when shown; rows counted at the last refill beyond the works stay empty.
     QCOMPARE(m_list->rowCount(), 3);
-    QCOMPARE(m_list->cellText(0, 0), QStringLiteral("W0"));
+    QCOMPARE(m_list->cellText(0, 0), QStringLiteral("renamed"));
+    QCOMPARE(m_list->cellText(2, 0), QString());
 
     m_list->FillFromDocument();
     QCOMPARE(m_list->rowCount(), 2);
@@ -241,19 +243,21 @@ void TestWorkListCtrl::controlClickSelectsRowsApart()
     QCOMPARE(m_list->currentRow(), 4);
 }
 
-void TestWorkListCtrl::rightButtonMenuKeepsCurrentRowAndSendsCommand()
+void TestWorkListCtrl::rightButtonMakesTheRowUnderThePointerCurrent()
 {
     showList(5);
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(1));
     QStringList shownTexts;
-    // The menu runs its own loop: choose its last item, "修改工作(&P)", from the keyboard.
+    // The menu runs its own loop: choose "修改工作(&P)", four up from the bottom.
     QTimer::singleShot(50, this, [&shownTexts] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return;
         for (QAction *action : menu->actions())
-            shownTexts << action->text();
-        QTest::keyClick(menu, Qt::Key_Up);
+            if (!action->isSeparator())
+                shownTexts << action->text();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(menu, Qt::Key_Up);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::mousePress(m_list->viewport(), Qt::RightButton, {}, rowCentre(3));
@@ -262,10 +266,13 @@ void TestWorkListCtrl::rightButtonMenuKeepsCurrentRowAndSendsCommand()
     QApplication::sendEvent(m_list->viewport(), &event);
 
     QCOMPARE(shownTexts, (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
-                                      QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)")}));
+                                      QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)"),
+                                      QStringLiteral("复制"), QStringLiteral("剪切"),
+                                      QStringLiteral("粘贴")}));
     QCOMPARE(m_commands.ids, std::vector<int>{cmd::ID_WORK_MODIFY});
-    QCOMPARE(m_list->currentRow(), 1);
-    QCOMPARE(m_list->selectedRows(), std::vector<int>{1});
+    // The menu acted on the row clicked, not on the one current before.
+    QCOMPARE(m_list->currentRow(), 3);
+    QCOMPARE(m_list->selectedRows(), std::vector<int>{3});
 }
 
 void TestWorkListCtrl::clicksBesideRowsSayChooseAWork()

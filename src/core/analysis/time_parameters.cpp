@@ -84,9 +84,15 @@ void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
     // they follow: the smallest latest boundary and the smallest earliest start. Both
     // are only ever used capped at the total duration, so a boundary saturated to 32
     // bits, and the largest value standing for "no successor", change nothing.
+    // Kept side by side: a work reads both of its name and writes both of each name it
+    // follows.
+    struct Limits
+    {
+        std::int32_t boundary;
+        std::int32_t earlyStart;
+    };
     constexpr std::int32_t kNoSuccessor = std::numeric_limits<std::int32_t>::max();
-    std::vector<std::int32_t> boundaryOfName(names.size(), kNoSuccessor);
-    std::vector<std::int32_t> earlyStartOfName(names.size(), kNoSuccessor);
+    std::vector<Limits> limitsOfName(names.size(), Limits{kNoSuccessor, kNoSuccessor});
     const std::int64_t total = totalDuration;
     // Each work's delay is read once, below, before its free float overwrites it.
     std::vector<std::int32_t> &freeFloats = times.m_delay;
@@ -99,8 +105,9 @@ void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         const std::int64_t earlyStart = times.m_earlyStart[pos];
         // With a negative delay a successor's boundary can lie past the total
         // duration; the work itself must still finish by then.
-        const std::int64_t lateLimit = std::min<std::int64_t>(boundaryOfName[id], total);
-        const std::int64_t freeLimit = std::min<std::int64_t>(earlyStartOfName[id], total);
+        const Limits limits = limitsOfName[id];
+        const std::int64_t lateLimit = std::min<std::int64_t>(limits.boundary, total);
+        const std::int64_t freeLimit = std::min<std::int64_t>(limits.earlyStart, total);
 
         // The latest start that finishes, as the forward pass finishes the work, by
         // the limit: n working days counted back from limit - delay, that day first.
@@ -130,10 +137,11 @@ void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         }
 
         const std::int32_t pushedBoundary = SaturateDay(boundary);
+        const std::int32_t pushedStart = times.m_earlyStart[pos];
         for (std::uint32_t predName : graph.predecessorNames(pos)) {
-            boundaryOfName[predName] = std::min(boundaryOfName[predName], pushedBoundary);
-            earlyStartOfName[predName] =
-                std::min(earlyStartOfName[predName], times.m_earlyStart[pos]);
+            Limits &pred = limitsOfName[predName];
+            pred.boundary = std::min(pred.boundary, pushedBoundary);
+            pred.earlyStart = std::min(pred.earlyStart, pushedStart);
         }
     }
     times.m_freeFloat = std::move(times.m_delay);

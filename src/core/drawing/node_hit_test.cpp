@@ -54,20 +54,4 @@ std::int32_t dragRow(std::int64_t y)
         row, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row)
-{
-    bool changed = false;
-    for (CGongZuo &work : works) {
-        if (work.m_nEndNode == node && work.m_nRow != row) {
-            work.m_nRow = row;
-            changed = true;
-        }
-        if (work.m_nStartNode == node && work.m_nStartRow != row) {
-            work.m_nStartRow = row;
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 } // namespace korimo

@@ -45,8 +45,4 @@ std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t daySca
 // clamped to the 32-bit range a row is stored in.
 std::int32_t dragRow(std::int64_t y);
 
-// Puts node into row: the end row of every work ending there and the start row of
-// every work starting there. Returns whether any work changed.
-bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row);
-
 } // namespace korimo

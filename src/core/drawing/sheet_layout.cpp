@@ -14,9 +14,10 @@ namespace korimo {
 
 namespace {
 
-// A crafted file can put a row a billion rows down; beyond this many sheets the
-// rest is not laid out.
+// A crafted file can put a row a billion rows down; beyond this many sheets one
+// under the other, or this many in all, the rest is not laid out.
 constexpr std::int64_t kMaxSheetRows = 1000;
+constexpr std::int64_t kMaxSheets = 20000;
 
 constexpr int kNetworkCaption = kRulerCaptionWidth;
 constexpr int kGanttCaption = 4000;
@@ -87,12 +88,13 @@ bool curveShown(const CKorimoDoc &doc, const ViewSettings &settings)
     return peak > 0.0f;
 }
 
-// Row bands of rowsPerSheet rows from first to last; at most kMaxSheetRows.
-std::vector<RowRange> cutRows(RowRange rows, std::int64_t rowsPerSheet)
+// Row bands of rowsPerSheet rows from first to last; at most maxBands.
+std::vector<RowRange> cutRows(RowRange rows, std::int64_t rowsPerSheet,
+                              std::int64_t maxBands = kMaxSheetRows)
 {
     std::vector<RowRange> bands;
     for (std::int64_t first = rows.m_nFirst;
-         first <= rows.m_nLast && static_cast<std::int64_t>(bands.size()) < kMaxSheetRows;
+         first <= rows.m_nLast && static_cast<std::int64_t>(bands.size()) < maxBands;
          first += rowsPerSheet)
         bands.push_back({first, std::min(rows.m_nLast, first + rowsPerSheet - 1)});
     if (bands.empty())
@@ -100,13 +102,22 @@ std::vector<RowRange> cutRows(RowRange rows, std::int64_t rowsPerSheet)
     return bands;
 }
 
+// Frames of the grid of columns x bands, row by row; with keep, only the cells it
+// keeps (at least one sheet stays).
 void addSheets(SheetPlan &plan, const std::vector<RowRange> &bands, int columns,
-               const auto &frameOf)
+               const auto &frameOf, const std::vector<bool> *keep = nullptr)
 {
     plan.m_nColumns = columns;
     plan.m_nRows = static_cast<int>(bands.size());
+    const bool keepsAny = keep && std::find(keep->begin(), keep->end(), true) != keep->end();
     for (std::size_t row = 0; row < bands.size(); ++row) {
         for (int column = 0; column < columns; ++column) {
+            const std::size_t cell =
+                row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+            if (keepsAny && !(*keep)[cell])
+                continue;
+            if (keep && !keepsAny && !plan.m_sheets.empty())
+                continue;
             SheetFrame frame = frameOf(column, row);
             frame.m_nNumber = static_cast<int>(plan.m_sheets.size()) + 1;
             frame.m_nColumn = column;
@@ -192,27 +203,57 @@ void planSingleCode(SheetPlan &plan, const CKorimoDoc &doc, const PageGeometry &
         std::max<std::int64_t>(1, (wd - kChartLeft - kBoxWidth) / kColumnPitch + 1);
     std::int64_t lastColumn = 0;
     RowRange rows;
-    for (const SingleCodePlacement &placement : PlaceSingleCodeBoxes(doc.m_works)) {
+    const std::vector<SingleCodePlacement> placements = PlaceSingleCodeBoxes(doc.m_works);
+    for (const SingleCodePlacement &placement : placements) {
         lastColumn = std::max(lastColumn, placement.m_nColumn);
         const std::int32_t row = doc.m_works[placement.m_nWork].m_nRow;
         rows.m_nFirst = std::min<std::int64_t>(rows.m_nFirst, row);
         rows.m_nLast = std::max<std::int64_t>(rows.m_nLast, row);
     }
+    // The chart is as wide as its deepest chain: "宽 N 页" does not apply, and the
+    // columns are not capped at N's range, so every box has a sheet.
     const int columns =
-        static_cast<int>(std::min<std::int64_t>(ceilDiv(lastColumn + 1, perSheet), kMaxSheetsWide));
+        static_cast<int>(std::min<std::int64_t>(ceilDiv(lastColumn + 1, perSheet), kMaxSheetRows));
     plan.m_nScale = 1;
+    const std::int64_t rowsPerSheet = SheetRowCapacity(DisplayMode::SingleCode, page);
     const std::vector<RowRange> bands =
-        cutRows(rows, SheetRowCapacity(DisplayMode::SingleCode, page));
-    addSheets(plan, bands, columns, [&](int column, std::size_t) {
-        SheetFrame frame;
-        frame.m_nShiftX = column * perSheet * kColumnPitch;
-        // The body ends before the next sheet's first column, so no box is cut.
-        frame.m_body = {0, 0,
-                        std::min<int>(wd, static_cast<int>(kChartLeft + perSheet * kColumnPitch -
-                                                           kColumnGapShown)),
-                        hd - kKeyTop - 50};
-        return frame;
-    });
+        cutRows(rows, rowsPerSheet, std::max<std::int64_t>(1, kMaxSheets / columns));
+    // Only sheets that carry a box or a connector's run are printed: a deep chain
+    // stepping down leaves most of the grid empty.
+    const auto bandCount = static_cast<std::int64_t>(bands.size());
+    std::vector<bool> used(static_cast<std::size_t>(bandCount * columns), false);
+    const auto bandOf = [&](std::int64_t row) {
+        return std::clamp<std::int64_t>((row - rows.m_nFirst) / rowsPerSheet, 0, bandCount - 1);
+    };
+    const auto columnOf = [&](std::int64_t column) {
+        return std::clamp<std::int64_t>(column / perSheet, 0, columns - 1);
+    };
+    const auto mark = [&](std::int64_t column, std::int64_t fromRow, std::int64_t toRow) {
+        const std::int64_t first = bandOf(std::min(fromRow, toRow));
+        const std::int64_t last = bandOf(std::max(fromRow, toRow));
+        for (std::int64_t band = first; band <= last; ++band)
+            used[static_cast<std::size_t>(band * columns + columnOf(column))] = true;
+    };
+    for (const SingleCodePlacement &placement : placements) {
+        const std::int32_t row = doc.m_works[placement.m_nWork].m_nRow;
+        mark(placement.m_nColumn, row, row);
+        if (placement.m_nPredecessor != kNoPredecessor)
+            mark(placement.m_nColumn - 1, doc.m_works[placement.m_nPredecessor].m_nRow, row);
+    }
+    addSheets(
+        plan, bands, columns,
+        [&](int column, std::size_t) {
+            SheetFrame frame;
+            frame.m_nShiftX = column * perSheet * kColumnPitch;
+            // The body ends before the next sheet's first column, so no box is cut.
+            frame.m_body = {
+                0, 0,
+                std::min<int>(
+                    wd, static_cast<int>(kChartLeft + perSheet * kColumnPitch - kColumnGapShown)),
+                hd - kKeyTop - 50};
+            return frame;
+        },
+        &used);
 }
 
 } // namespace
@@ -309,8 +350,15 @@ int SheetTiling::SheetAt(const SheetPlan &plan, int x, int y) const
         y - row * (m_sheet.m_nHeight + m_nGap) >= m_sheet.m_nHeight || column >= plan.m_nColumns ||
         row >= plan.m_nRows)
         return -1;
-    const int index = row * plan.m_nColumns + column;
-    return index < plan.Count() ? index : -1;
+    // Sheets are kept row by row, column by column; a grid cell may have none.
+    const auto found =
+        std::lower_bound(plan.m_sheets.begin(), plan.m_sheets.end(), std::make_pair(row, column),
+                         [](const SheetFrame &frame, const std::pair<int, int> &at) {
+                             return std::make_pair(frame.m_nRow, frame.m_nColumn) < at;
+                         });
+    if (found == plan.m_sheets.end() || found->m_nRow != row || found->m_nColumn != column)
+        return -1;
+    return static_cast<int>(found - plan.m_sheets.begin());
 }
 
 int RulerBandHeight(DisplayMode mode)

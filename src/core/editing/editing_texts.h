@@ -13,6 +13,7 @@ inline constexpr const char *kSelectWorkFirst = "请先选择工作!";
 inline constexpr const char *kConfirmDelete = "是否真的要删除此工作?";
 inline constexpr const char *kDuplicateName = "有重名情况,不能修改!";
 inline constexpr const char *kNegativeDuration = "持续时间不能小于0,修改没有成功!";
+inline constexpr const char *kNameWithComma = "工作名称不能含有逗号!";
 inline constexpr const char *kNegativeDelay = "延迟时间不能小于0,修改没有成功!";
 inline constexpr const char *kSelectResourceFirst = resource_texts::kSelectResourceFirst;
 inline constexpr const char *kDuplicateResourceCode = resource_texts::kDuplicateCode;

@@ -86,7 +86,8 @@ std::optional<std::int64_t> dayOf(std::string_view text)
     text = trimmed(text);
     OleDate::Ymd ymd;
     std::size_t pos = 0;
-    if (!number(text, pos, 4, ymd.year) || pos != 4 || pos >= text.size() || (text[pos] != '-' && text[pos] != '/'))
+    if (!number(text, pos, 4, ymd.year) || pos != 4 || pos >= text.size() ||
+        (text[pos] != '-' && text[pos] != '/'))
         return std::nullopt;
     const char separator = text[pos++];
     if (!number(text, pos, 2, ymd.month) || pos >= text.size() || text[pos++] != separator ||
@@ -117,7 +118,8 @@ void appendRows(const CKorimoDoc &doc, std::vector<CsvTable::Row> &rows)
     rows.push_back({std::string(kWeekRest), week});
     std::vector<std::int64_t> days;
     for (const double date : doc.m_restDays)
-        if (const auto day = OleDate::wholeDay(date); day && *day >= OleDate::dayFromYmd({100, 1, 1}))
+        if (const auto day = OleDate::wholeDay(date);
+            day && *day >= OleDate::dayFromYmd({100, 1, 1}))
             days.push_back(*day);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
@@ -125,13 +127,14 @@ void appendRows(const CKorimoDoc &doc, std::vector<CsvTable::Row> &rows)
         rows.push_back({std::string(kRestDay), dateText(day)});
 }
 
-Outcome readRow(const CsvTable::Row &row, std::size_t line, Values &values, ImportWarnings &warnings)
+Outcome readRow(const CsvTable::Row &row, std::size_t line, Values &values,
+                ImportWarnings &warnings)
 {
     const std::string_view key = trimmed(row[0]);
     const std::string_view value = row.size() > 1 ? trimmed(row[1]) : std::string_view();
     const auto refused = [&](std::string_view what) {
-        return Problem("第 " + std::to_string(line) + " 行第 2 列（" + std::string(key) + "）" + std::string(what) +
-                       ": \"" + std::string(value) + "\"");
+        return Problem("第 " + std::to_string(line) + " 行第 2 列（" + std::string(key) + "）" +
+                       std::string(what) + ": \"" + std::string(value) + "\"");
     };
     if (key == kStart) {
         const auto day = dayOf(value);
@@ -150,7 +153,8 @@ Outcome readRow(const CsvTable::Row &row, std::size_t line, Values &values, Impo
         values.m_restDays.push_back(static_cast<double>(*day));
         values.m_bRestDaysGiven = true;
     } else {
-        warnings.push_back("第 " + std::to_string(line) + " 行的项目日历项 \"" + std::string(key) + "\" 无法识别，已忽略");
+        warnings.push_back("第 " + std::to_string(line) + " 行的项目日历项 \"" + std::string(key) +
+                           "\" 无法识别，已忽略");
     }
     return Outcome::done();
 }

@@ -32,7 +32,8 @@ struct Values
 void appendRows(const CKorimoDoc &doc, std::vector<CsvTable::Row> &rows);
 
 // One row of the section; line names it in a refusal. An unknown key is a warning.
-Outcome readRow(const CsvTable::Row &row, std::size_t line, Values &values, ImportWarnings &warnings);
+Outcome readRow(const CsvTable::Row &row, std::size_t line, Values &values,
+                ImportWarnings &warnings);
 
 // "2025-03-03" or "2025/3/3" (as spreadsheets rewrite dates) as a whole day number.
 std::optional<std::int64_t> dayOf(std::string_view text);

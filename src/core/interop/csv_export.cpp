@@ -66,9 +66,9 @@ Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encodi
     CsvTable::Row header{std::string(kName), std::string(kDuration), std::string(kPredecessors),
                          std::string(kDelay)};
     if (analysed) {
-        for (const std::string_view column : {kFinalPredecessor, kEarlyStart, kEarlyFinish, kLateStart,
-                                              kLateFinish, kTotalFloat, kFreeFloat, kCritical, kStartDate,
-                                              kFinishDate})
+        for (const std::string_view column :
+             {kFinalPredecessor, kEarlyStart, kEarlyFinish, kLateStart, kLateFinish, kTotalFloat,
+              kFreeFloat, kCritical, kStartDate, kFinishDate})
             header.emplace_back(column);
     }
     for (const std::string &code : codes)
@@ -82,11 +82,12 @@ Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encodi
                           std::to_string(work.m_nDelay)};
         if (analysed) {
             const WorkDates dates = workDates(work, calendar);
-            row.insert(row.end(), {work.m_strFinalPred, std::to_string(work.m_nEarlyStart),
-                                   std::to_string(work.m_nEarlyFinish), std::to_string(work.m_nLateStart),
-                                   std::to_string(work.m_nLateFinish), std::to_string(work.m_nTotalFloat),
-                                   std::to_string(work.m_nFreeFloat), work.m_bCritical != 0 ? "是" : "否",
-                                   dateText(dates.m_nStart), dateText(dates.m_nFinish)});
+            row.insert(row.end(),
+                       {work.m_strFinalPred, std::to_string(work.m_nEarlyStart),
+                        std::to_string(work.m_nEarlyFinish), std::to_string(work.m_nLateStart),
+                        std::to_string(work.m_nLateFinish), std::to_string(work.m_nTotalFloat),
+                        std::to_string(work.m_nFreeFloat), work.m_bCritical != 0 ? "是" : "否",
+                        dateText(dates.m_nStart), dateText(dates.m_nFinish)});
         }
         for (const std::string &code : codes) {
             std::string cell;

@@ -27,13 +27,14 @@ std::string_view trimmed(std::string_view text)
 {
     for (bool again = true; again;) {
         again = false;
-        for (const std::string_view space : {std::string_view(" "), std::string_view("\t"),
-                                             std::string_view("\xE3\x80\x80")}) {
+        for (const std::string_view space :
+             {std::string_view(" "), std::string_view("\t"), std::string_view("\xE3\x80\x80")}) {
             while (text.substr(0, space.size()) == space) {
                 text.remove_prefix(space.size());
                 again = true;
             }
-            while (text.size() >= space.size() && text.substr(text.size() - space.size()) == space) {
+            while (text.size() >= space.size() &&
+                   text.substr(text.size() - space.size()) == space) {
                 text.remove_suffix(space.size());
                 again = true;
             }
@@ -57,28 +58,48 @@ std::string normalisedHeader(std::string_view header)
 Column columnOf(const std::string &header)
 {
     static const std::pair<std::string_view, Column> kHeaders[] = {
-        {"工作名称", Column::Name},      {"名称", Column::Name},         {"任务名称", Column::Name},
-        {"工序名称", Column::Name},      {"工作", Column::Name},         {"持续时间", Column::Duration},
-        {"持续时间(天)", Column::Duration}, {"工期", Column::Duration},    {"工期(天)", Column::Duration},
-        {"紧前工作", Column::Predecessors}, {"紧前", Column::Predecessors}, {"前置任务", Column::Predecessors},
-        {"紧前任务", Column::Predecessors}, {"延迟时间", Column::Delay},     {"延迟", Column::Delay},
-        {"推迟时间", Column::Delay},      {"延迟时间(天)", Column::Delay},  {"延迟开工时间", Column::Delay},
-        {"最终紧前工作", Column::Known},  {"最早开始", Column::Known},      {"最早结束", Column::Known},
-        {"最迟开始", Column::Known},      {"最迟结束", Column::Known},      {"总时差", Column::Known},
-        {"自由时差", Column::Known},      {"关键工作", Column::Known},      {"开始日期", Column::Known},
+        {"工作名称", Column::Name},
+        {"名称", Column::Name},
+        {"任务名称", Column::Name},
+        {"工序名称", Column::Name},
+        {"工作", Column::Name},
+        {"持续时间", Column::Duration},
+        {"持续时间(天)", Column::Duration},
+        {"工期", Column::Duration},
+        {"工期(天)", Column::Duration},
+        {"紧前工作", Column::Predecessors},
+        {"紧前", Column::Predecessors},
+        {"前置任务", Column::Predecessors},
+        {"紧前任务", Column::Predecessors},
+        {"延迟时间", Column::Delay},
+        {"延迟", Column::Delay},
+        {"推迟时间", Column::Delay},
+        {"延迟时间(天)", Column::Delay},
+        {"延迟开工时间", Column::Delay},
+        {"最终紧前工作", Column::Known},
+        {"最早开始", Column::Known},
+        {"最早结束", Column::Known},
+        {"最迟开始", Column::Known},
+        {"最迟结束", Column::Known},
+        {"总时差", Column::Known},
+        {"自由时差", Column::Known},
+        {"关键工作", Column::Known},
+        {"开始日期", Column::Known},
         {"结束日期", Column::Known},
     };
     for (const auto &[text, column] : kHeaders)
         if (header == text)
             return column;
-    if (header.rfind(CsvColumns::kResourcePrefix, 0) == 0 && header.size() > CsvColumns::kResourcePrefix.size())
+    if (header.rfind(CsvColumns::kResourcePrefix, 0) == 0 &&
+        header.size() > CsvColumns::kResourcePrefix.size())
         return Column::Resource;
     return Column::Unknown;
 }
 
 bool blankRow(const CsvTable::Row &row)
 {
-    return std::all_of(row.begin(), row.end(), [](const std::string &cell) { return trimmed(cell).empty(); });
+    return std::all_of(row.begin(), row.end(),
+                       [](const std::string &cell) { return trimmed(cell).empty(); });
 }
 
 // A count of days: "3", "3天", "3.0", "2.5" (rounded up, rounded set). nullopt when the
@@ -104,14 +125,16 @@ std::optional<float> amount(std::string_view cell)
     const std::string_view text = trimmed(cell);
     float value = 0.0f;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
 // Cuts a predecessor cell at "," "，" ";" "；"; a part that names no work is cut again
 // at "、", so names that hold "、" themselves stay whole.
-std::vector<std::string> predecessorNames(std::string_view cell, const std::unordered_set<std::string> &names)
+std::vector<std::string> predecessorNames(std::string_view cell,
+                                          const std::unordered_set<std::string> &names)
 {
     std::vector<std::string> parts;
     const auto cut = [&](std::string_view text, std::initializer_list<std::string_view> separators,
@@ -149,15 +172,17 @@ std::vector<std::string> predecessorNames(std::string_view cell, const std::unor
     return parts;
 }
 
-std::string cellError(std::size_t line, std::size_t column, std::string_view header, std::string_view what)
+std::string cellError(std::size_t line, std::size_t column, std::string_view header,
+                      std::string_view what)
 {
-    return "第 " + std::to_string(line) + " 行第 " + std::to_string(column + 1) + " 列（" + std::string(header) +
-           "）" + std::string(what);
+    return "第 " + std::to_string(line) + " 行第 " + std::to_string(column + 1) + " 列（" +
+           std::string(header) + "）" + std::string(what);
 }
 
 } // namespace
 
-Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc)
+Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options,
+                              CKorimoDoc &doc)
 {
     const auto text = TextEncoding::decodeDetected(bytes);
     if (!text)
@@ -185,18 +210,20 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
                      : column == Column::Duration     ? durationColumn
                      : column == Column::Predecessors ? predecessorColumn
                                                       : delayColumn;
-        if (column == Column::Name || column == Column::Duration || column == Column::Predecessors ||
-            column == Column::Delay) {
+        if (column == Column::Name || column == Column::Duration ||
+            column == Column::Predecessors || column == Column::Delay) {
             if (slot) {
-                found.push_back("第 " + std::to_string(i + 1) + " 列 \"" + header[i] + "\" 与前面的列重复，已忽略");
+                found.push_back("第 " + std::to_string(i + 1) + " 列 \"" + header[i] +
+                                "\" 与前面的列重复，已忽略");
                 column = Column::Known;
             } else {
                 slot = i;
             }
         } else if (column == Column::Resource) {
             const std::string code = normalised.substr(CsvColumns::kResourcePrefix.size());
-            const auto entry = std::find_if(doc.m_resourceLib.begin(), doc.m_resourceLib.end(),
-                                            [&](const ResourceUse &use) { return use.m_strCode == code; });
+            const auto entry =
+                std::find_if(doc.m_resourceLib.begin(), doc.m_resourceLib.end(),
+                             [&](const ResourceUse &use) { return use.m_strCode == code; });
             if (entry == doc.m_resourceLib.end())
                 found.push_back("资源编码 \"" + code + "\" 不在资源库中，该列已忽略");
             else
@@ -211,7 +238,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         if (!durationColumn)
             missing += std::string(missing.empty() ? "" : "和") + "\"持续时间\"";
         return Problem("CSV 文件的表头行（第 " + std::to_string(table->m_lines[headerIndex]) +
-                                   " 行）缺少" + missing + "列");
+                       " 行）缺少" + missing + "列");
     }
 
     // The cells, read in full before anything changes.
@@ -225,7 +252,8 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
     };
     std::vector<Draft> drafts;
     std::unordered_set<std::string> names;
-    const auto cell = [](const CsvTable::Row &row, std::optional<std::size_t> column) -> std::string_view {
+    const auto cell = [](const CsvTable::Row &row,
+                         std::optional<std::size_t> column) -> std::string_view {
         return column && *column < row.size() ? std::string_view(row[*column]) : std::string_view();
     };
     CsvCalendar::Values calendar;
@@ -236,7 +264,8 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
             continue;
         const std::size_t line = table->m_lines[r];
         if (!inCalendar && trimmed(row[0]) == CsvCalendar::kTitle &&
-            std::all_of(row.begin() + 1, row.end(), [](const std::string &field) { return trimmed(field).empty(); })) {
+            std::all_of(row.begin() + 1, row.end(),
+                        [](const std::string &value) { return trimmed(value).empty(); })) {
             inCalendar = true;
             continue;
         }
@@ -253,17 +282,19 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         bool unstorable = false;
         draft.m_strName = storableText(withoutSeparators(rawName, separators), unstorable);
         if (separators)
-            found.push_back("第 " + std::to_string(line) + " 行的工作名称含逗号，已改为 \"、\": \"" +
-                            draft.m_strName + "\"");
+            found.push_back("第 " + std::to_string(line) +
+                            " 行的工作名称含逗号，已改为 \"、\": \"" + draft.m_strName + "\"");
         if (unstorable)
-            found.push_back("第 " + std::to_string(line) + " 行的工作名称含有无法保存的字符，已替换为 \"?\": \"" +
+            found.push_back("第 " + std::to_string(line) +
+                            " 行的工作名称含有无法保存的字符，已替换为 \"?\": \"" +
                             draft.m_strName + "\"");
 
         bool rounded = false;
         const auto duration = days(cell(row, durationColumn), rounded);
         if (!duration)
-            return Problem(cellError(line, *durationColumn, header[*durationColumn],
-                                                 "不是有效的天数: \"" + std::string(cell(row, durationColumn)) + "\""));
+            return Problem(
+                cellError(line, *durationColumn, header[*durationColumn],
+                          "不是有效的天数: \"" + std::string(cell(row, durationColumn)) + "\""));
         draft.m_nDuration = *duration;
         if (rounded)
             found.push_back("工作 \"" + draft.m_strName + "\" 的持续时间不是整天数，已向上取整为 " +
@@ -271,12 +302,14 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         if (delayColumn && !trimmed(cell(row, delayColumn)).empty()) {
             const auto delay = days(cell(row, delayColumn), rounded);
             if (!delay)
-                return Problem(cellError(line, *delayColumn, header[*delayColumn],
-                                                     "不是有效的天数: \"" + std::string(cell(row, delayColumn)) + "\""));
+                return Problem(
+                    cellError(line, *delayColumn, header[*delayColumn],
+                              "不是有效的天数: \"" + std::string(cell(row, delayColumn)) + "\""));
             draft.m_nDelay = *delay;
             if (rounded)
-                found.push_back("工作 \"" + draft.m_strName + "\" 的延迟时间不是整天数，已向上取整为 " +
-                                std::to_string(*delay) + " 天");
+                found.push_back("工作 \"" + draft.m_strName +
+                                "\" 的延迟时间不是整天数，已向上取整为 " + std::to_string(*delay) +
+                                " 天");
         }
         draft.m_strPredecessorCell = cell(row, predecessorColumn);
         for (const auto &[column, entry] : resourceColumns) {
@@ -286,7 +319,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
             const auto used = amount(value);
             if (!used)
                 return Problem(cellError(line, column, header[column],
-                                                     "不是有效的用量: \"" + std::string(value) + "\""));
+                                         "不是有效的用量: \"" + std::string(value) + "\""));
             ResourceUse use = *entry;
             use.m_fAmount = *used;
             draft.m_resources.push_back(std::move(use));
@@ -316,7 +349,8 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
             bool changed = false;
             name = storableText(name, changed);
             if (names.count(name) == 0)
-                found.push_back("工作 \"" + work->m_strName + "\" 的紧前工作 \"" + name + "\" 不存在");
+                found.push_back("工作 \"" + work->m_strName + "\" 的紧前工作 \"" + name +
+                                "\" 不存在");
             if (!work->m_strPredecessors.empty())
                 work->m_strPredecessors += ',';
             work->m_strPredecessors += name;

@@ -35,7 +35,8 @@ namespace CsvImport {
 // do not give them. A cell that
 // cannot be read fails the whole import with its row and column, leaving doc as it
 // was. The project is analysed, untitled and modified; gives the warnings.
-Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options, CKorimoDoc &doc);
+Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &options,
+                              CKorimoDoc &doc);
 
 } // namespace CsvImport
 

@@ -43,7 +43,8 @@ std::optional<Rows> parse(std::string_view text, std::size_t &badLine)
                     closed = true;
                     break;
                 }
-                if (text[pos] == '\n' || (text[pos] == '\r' && (pos + 1 >= text.size() || text[pos + 1] != '\n')))
+                if (text[pos] == '\n' ||
+                    (text[pos] == '\r' && (pos + 1 >= text.size() || text[pos + 1] != '\n')))
                     ++line;
                 field += text[pos++];
             }
@@ -61,7 +62,8 @@ std::optional<Rows> parse(std::string_view text, std::size_t &badLine)
             field.clear();
             ++pos;
         } else if (c == '\r' || c == '\n') {
-            pos += (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? std::size_t{2} : std::size_t{1};
+            pos += (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? std::size_t{2}
+                                                                                 : std::size_t{1};
             endRow();
             ++line;
         } else {

@@ -16,7 +16,8 @@ constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";   // "，"
 // single bytes; an imported text holding one came from no project file.
 bool hasEscapes(std::string_view text)
 {
-    for (std::size_t pos = text.find('\xED'); pos != std::string_view::npos; pos = text.find('\xED', pos + 1))
+    for (std::size_t pos = text.find('\xED'); pos != std::string_view::npos;
+         pos = text.find('\xED', pos + 1))
         if (pos + 1 < text.size() && (static_cast<unsigned char>(text[pos + 1]) & 0xE0) == 0xA0)
             return true;
     return false;
@@ -94,7 +95,8 @@ std::string CImportNames::assign(std::string_view name, std::string_view label,
         bool unstorable = false;
         result = storableText(result, unstorable);
         if (unstorable)
-            warnings.push_back(who + " 的名称含有无法保存的字符，已替换为 \"?\": \"" + result + "\"");
+            warnings.push_back(who + " 的名称含有无法保存的字符，已替换为 \"?\": \"" + result +
+                               "\"");
     }
     std::string given = unique(result);
     if (given != result)

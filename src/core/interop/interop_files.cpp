@@ -39,8 +39,8 @@ std::optional<Format> formatOfPath(const std::filesystem::path &path)
     return std::nullopt;
 }
 
-Expected<ImportWarnings> importFile(Format format, const std::filesystem::path &path, CKorimoDoc &doc,
-                                    const CsvImportOptions &csvOptions)
+Expected<ImportWarnings> importFile(Format format, const std::filesystem::path &path,
+                                    CKorimoDoc &doc, const CsvImportOptions &csvOptions)
 {
     const Expected<std::string> bytes = FileInput::readRegularFile(path);
     if (!bytes)
@@ -52,7 +52,8 @@ Expected<ImportWarnings> importFile(Format format, const std::filesystem::path &
         result = CsvImport::read(*bytes, csvOptions, doc);
     if (result)
         return result;
-    std::string sentence = "无法导入文件 " + FileMessages::displayName(path) + ": " + result.problem().message();
+    std::string sentence =
+        "无法导入文件 " + FileMessages::displayName(path) + ": " + result.problem().message();
     if (result.problem().offset())
         sentence += "（第 " + std::to_string(*result.problem().offset()) + " 字节）";
     return Problem(sentence);

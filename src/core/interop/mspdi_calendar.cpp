@@ -64,10 +64,14 @@ bool matchesMonthItem(std::int64_t day, std::int64_t item)
 {
     const int weekday = OleDate::weekdayMonday0(day); // 0 Monday .. 6 Sunday
     switch (item) {
-    case 0: return true;
-    case 1: return weekday < 5;
-    case 2: return weekday >= 5;
-    default: return item >= 3 && item <= 9 && (weekday + 1) % 7 == item - 3;
+    case 0:
+        return true;
+    case 1:
+        return weekday < 5;
+    case 2:
+        return weekday >= 5;
+    default:
+        return item >= 3 && item <= 9 && (weekday + 1) % 7 == item - 3;
     }
 }
 
@@ -149,10 +153,12 @@ public:
             for (std::int64_t day = range.m_nFirst; day <= last && take(day); day += every) {
             }
         } else if (type == kWeekly) {
-            const std::int64_t mask = integerOr(exception, "DaysOfWeek", weekdayBit(range.m_nFirst));
+            const std::int64_t mask =
+                integerOr(exception, "DaysOfWeek", weekdayBit(range.m_nFirst));
             const std::int64_t weekStart = range.m_nFirst - OleDate::weekdayMonday0(range.m_nFirst);
             for (std::int64_t week = weekStart; week <= last && step(); week += 7 * every)
-                for (std::int64_t day = std::max(week, range.m_nFirst); day < week + 7 && day <= last; ++day)
+                for (std::int64_t day = std::max(week, range.m_nFirst);
+                     day < week + 7 && day <= last; ++day)
                     if ((mask & weekdayBit(day)) != 0 && !take(day))
                         return;
         } else if (type >= kYearlyByMonthDay && type <= kMonthlyByPosition) {
@@ -160,11 +166,12 @@ public:
             const bool byPosition = type == kYearlyByPosition || type == kMonthlyByPosition;
             const OleDate::Ymd start = OleDate::ymdFromDay(range.m_nFirst);
             const std::int64_t month0 = yearly ? integerOr(exception, "Month", start.month - 1) : 0;
-            std::int64_t index = static_cast<std::int64_t>(start.year) * 12 +
-                                 (yearly ? month0 : start.month - 1);
+            std::int64_t index =
+                static_cast<std::int64_t>(start.year) * 12 + (yearly ? month0 : start.month - 1);
             const std::int64_t step = yearly ? 12 * every : every;
             if (!byOccurrences) {
-                const std::int64_t target = static_cast<std::int64_t>(OleDate::ymdFromDay(m_nSpanFirst).year) * 12;
+                const std::int64_t target =
+                    static_cast<std::int64_t>(OleDate::ymdFromDay(m_nSpanFirst).year) * 12;
                 if (index < target)
                     index += (target - index) / step * step;
             }
@@ -173,9 +180,11 @@ public:
                 const int month = static_cast<int>(index % 12) + 1;
                 if (OleDate::dayFromYmd({year, month, 1}) > last)
                     break;
-                const auto day = byPosition ? dayByPosition(year, month, integerOr(exception, "MonthPosition", 0),
-                                                            integerOr(exception, "MonthItem", 0))
-                                            : dayOfMonth(year, month, integerOr(exception, "MonthDay", start.day));
+                const auto day =
+                    byPosition
+                        ? dayByPosition(year, month, integerOr(exception, "MonthPosition", 0),
+                                        integerOr(exception, "MonthItem", 0))
+                        : dayOfMonth(year, month, integerOr(exception, "MonthDay", start.day));
                 if (day && *day >= range.m_nFirst && *day <= last && !take(*day))
                     return;
             }
@@ -204,7 +213,8 @@ private:
     {
         if (m_days.size() >= kMaxRestDays) {
             if (!m_bFull)
-                m_warnings.push_back("休息日超过 " + std::to_string(kMaxRestDays) + " 个，其余已忽略");
+                m_warnings.push_back("休息日超过 " + std::to_string(kMaxRestDays) +
+                                     " 个，其余已忽略");
             m_bFull = true;
             return false;
         }
@@ -253,21 +263,23 @@ ImportedCalendar readCalendar(const pugi::xml_node &calendar, std::int64_t spanF
         }
     });
 
-    MspdiXml::forEach(child(calendar, "Exceptions"), "Exception", [&](const pugi::xml_node &exception) {
-        const auto period = readPeriod(child(exception, "TimePeriod"));
-        if (!period) {
-            warnings.push_back("日历例外 \"" + CRestDayCollector::name(exception) + "\" 没有有效日期，已忽略");
-            return;
-        }
-        if (integerOr(exception, "DayWorking", 0) != 0) {
-            ++workingExceptions;
-            return;
-        }
-        if (isRecurring(exception))
-            collector.addRecurring(exception, *period);
-        else
-            collector.addPeriod(*period);
-    });
+    MspdiXml::forEach(
+        child(calendar, "Exceptions"), "Exception", [&](const pugi::xml_node &exception) {
+            const auto period = readPeriod(child(exception, "TimePeriod"));
+            if (!period) {
+                warnings.push_back("日历例外 \"" + CRestDayCollector::name(exception) +
+                                   "\" 没有有效日期，已忽略");
+                return;
+            }
+            if (integerOr(exception, "DayWorking", 0) != 0) {
+                ++workingExceptions;
+                return;
+            }
+            if (isRecurring(exception))
+                collector.addRecurring(exception, *period);
+            else
+                collector.addPeriod(*period);
+        });
 
     if (workingExceptions > 0)
         warnings.push_back("日历中有 " + std::to_string(workingExceptions) +

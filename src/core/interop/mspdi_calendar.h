@@ -13,7 +13,7 @@ namespace korimo {
 struct ImportedCalendar
 {
     std::array<std::int32_t, 7> m_bWeekRest{0, 0, 0, 0, 0, 1, 1}; // Monday .. Sunday
-    std::vector<std::int64_t> m_restDays;                          // whole day numbers
+    std::vector<std::int64_t> m_restDays;                         // whole day numbers
 };
 
 // Reads one Calendar element. Weekdays not listed keep MS Project's standard week

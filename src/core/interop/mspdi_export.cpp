@@ -27,6 +27,22 @@ constexpr std::int64_t kTenthsPerElapsedDay = 1440 * 10;
 constexpr int kElapsedDaysFormat = 8;
 constexpr int kStartNoEarlierThan = 4;
 constexpr std::string_view kWorkUnit = "工日";
+constexpr int kPriority = 500; // MS Project's "medium"
+
+double amountOf(const ResourceUse &use)
+{
+    return std::isfinite(use.m_fAmount) ? std::max(0.0, static_cast<double>(use.m_fAmount)) : 0.0;
+}
+
+// A task's work: its labour in 工日 of eight hours, as MS Project sums the assignments.
+double workHours(const CGongZuo &work)
+{
+    double hours = 0.0;
+    for (const ResourceUse &use : work.m_resources)
+        if (use.m_strUnit == kWorkUnit)
+            hours += amountOf(use) * 8.0;
+    return hours;
+}
 
 class CElement
 {
@@ -70,7 +86,10 @@ private:
 void writeCalendar(CElement calendars, const CKorimoDoc &doc)
 {
     CElement calendar = calendars.add("Calendar");
-    calendar.number("UID", 1).text("Name", "标准").number("IsBaseCalendar", 1).number("IsBaselineCalendar", 0)
+    calendar.number("UID", 1)
+        .text("Name", "标准")
+        .number("IsBaseCalendar", 1)
+        .number("IsBaselineCalendar", 0)
         .number("BaseCalendarUID", -1);
     CElement weekDays = calendar.add("WeekDays");
     for (int dayType = 1; dayType <= 7; ++dayType) {
@@ -88,7 +107,8 @@ void writeCalendar(CElement calendars, const CKorimoDoc &doc)
     std::vector<std::int64_t> days;
     days.reserve(doc.m_restDays.size());
     for (const double date : doc.m_restDays)
-        if (const auto day = OleDate::wholeDay(date); day && *day >= OleDate::dayFromYmd({100, 1, 1}))
+        if (const auto day = OleDate::wholeDay(date);
+            day && *day >= OleDate::dayFromYmd({100, 1, 1}))
             days.push_back(*day);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
@@ -101,12 +121,16 @@ void writeCalendar(CElement calendars, const CKorimoDoc &doc)
         exception.add("TimePeriod")
             .text("FromDate", MspdiValues::dateTime(day, 0, 0))
             .text("ToDate", MspdiValues::dateTime(day, 23, 59));
-        exception.number("Occurrences", 1).text("Name", "休息日").number("Type", 1).number("DayWorking", 0);
+        exception.number("Occurrences", 1)
+            .text("Name", "休息日")
+            .number("Type", 1)
+            .number("DayWorking", 0);
     }
 }
 
 // Work list positions of each name, built once so each predecessor is found directly.
-std::unordered_map<std::string_view, std::vector<std::size_t>> positionsByName(const WorkList &works)
+std::unordered_map<std::string_view, std::vector<std::size_t>>
+positionsByName(const WorkList &works)
 {
     std::unordered_map<std::string_view, std::vector<std::size_t>> positions;
     positions.reserve(works.size());
@@ -116,7 +140,8 @@ std::unordered_map<std::string_view, std::vector<std::size_t>> positionsByName(c
 }
 
 std::vector<std::size_t> resolvedPredecessors(
-    const CGongZuo &work, const std::unordered_map<std::string_view, std::vector<std::size_t>> &positions)
+    const CGongZuo &work,
+    const std::unordered_map<std::string_view, std::vector<std::size_t>> &positions)
 {
     std::vector<std::size_t> result;
     PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
@@ -138,8 +163,8 @@ struct ExportedResource
 
 // The library entries the works use, in library order, then uses whose code the
 // library does not hold; UIDs from 1.
-std::vector<ExportedResource> usedResources(const CKorimoDoc &doc,
-                                            std::unordered_map<std::string, std::int64_t> &uidOfCode)
+std::vector<ExportedResource>
+usedResources(const CKorimoDoc &doc, std::unordered_map<std::string, std::int64_t> &uidOfCode)
 {
     std::unordered_map<std::string, const ResourceUse *> used;
     std::vector<const ResourceUse *> unlisted;
@@ -149,7 +174,8 @@ std::vector<ExportedResource> usedResources(const CKorimoDoc &doc,
                 unlisted.push_back(&use);
     std::vector<ExportedResource> result;
     const auto add = [&](const ResourceUse &entry) {
-        if (!uidOfCode.emplace(entry.m_strCode, static_cast<std::int64_t>(result.size()) + 1).second)
+        if (!uidOfCode.emplace(entry.m_strCode, static_cast<std::int64_t>(result.size()) + 1)
+                 .second)
             return;
         result.push_back({entry, entry.m_strUnit == kWorkUnit});
     };
@@ -203,6 +229,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
         .number("IsNull", 0)
         .text("OutlineNumber", "0")
         .number("OutlineLevel", 0)
+        .number("Priority", kPriority)
         .text("Start", MspdiValues::dateTime(*startDay, 8, 0))
         .text("Finish", MspdiValues::dateTime(finishDay, 17, 0))
         .number("Summary", 1);
@@ -214,20 +241,32 @@ Expected<std::string> write(const CKorimoDoc &doc)
         const std::int64_t duration = std::max<std::int64_t>(work.m_nDuration, 0);
         const std::int64_t delay = std::max<std::int64_t>(work.m_nDelay, 0);
         CElement task = tasks.add("Task");
-        task.number("UID", uid).number("ID", uid).text("Name", work.m_strName).number("IsNull", 0)
-            .text("OutlineNumber", std::to_string(uid)).number("OutlineLevel", 1);
+        task.number("UID", uid)
+            .number("ID", uid)
+            .text("Name", work.m_strName)
+            .number("IsNull", 0)
+            .text("OutlineNumber", std::to_string(uid))
+            .number("OutlineLevel", 1)
+            .number("Priority", kPriority);
         if (analysed) {
             const WorkDates dates = workDates(work, calendar);
             task.text("Start", MspdiValues::dateTime(dates.m_nStart, 8, 0))
                 .text("Finish", MspdiValues::dateTime(dates.m_nFinish, 17, 0));
         }
-        task.text("Duration", MspdiValues::durationHours(duration * 8)).number("DurationFormat", 7)
-            .number("Milestone", duration == 0 ? 1 : 0).number("Summary", 0);
+        task.text("Duration", MspdiValues::durationHours(duration * 8))
+            .number("DurationFormat", 7)
+            .text("Work", MspdiValues::durationSeconds(
+                              std::llround(std::min(workHours(work), 1e12) * 3600.0)))
+            .number("Milestone", duration == 0 ? 1 : 0)
+            .number("Summary", 0);
         if (analysed) {
             task.number("Critical", work.m_bCritical != 0 ? 1 : 0)
-                .number("FreeSlack", static_cast<std::int64_t>(work.m_nFreeFloat) * kTenthsPerWorkingDay)
-                .number("TotalSlack", static_cast<std::int64_t>(work.m_nTotalFloat) * kTenthsPerWorkingDay);
+                .number("FreeSlack",
+                        static_cast<std::int64_t>(work.m_nFreeFloat) * kTenthsPerWorkingDay)
+                .number("TotalSlack",
+                        static_cast<std::int64_t>(work.m_nTotalFloat) * kTenthsPerWorkingDay);
         }
+        task.number("PercentComplete", 0);
         const std::vector<std::size_t> predecessors = resolvedPredecessors(work, positions);
         if (predecessors.empty() && delay > 0) {
             task.number("ConstraintType", kStartNoEarlierThan)
@@ -237,8 +276,10 @@ Expected<std::string> write(const CKorimoDoc &doc)
         }
         for (const std::size_t predecessor : predecessors) {
             CElement link = task.add("PredecessorLink");
-            link.number("PredecessorUID", static_cast<std::int64_t>(predecessor) + 1).number("Type", 1)
-                .number("LinkLag", delay * kTenthsPerElapsedDay).number("LagFormat", kElapsedDaysFormat);
+            link.number("PredecessorUID", static_cast<std::int64_t>(predecessor) + 1)
+                .number("Type", 1)
+                .number("LinkLag", delay * kTenthsPerElapsedDay)
+                .number("LagFormat", kElapsedDaysFormat);
         }
     }
 
@@ -249,10 +290,15 @@ Expected<std::string> write(const CKorimoDoc &doc)
         const ExportedResource &resource = resources[i];
         const std::int64_t uid = static_cast<std::int64_t>(i) + 1;
         CElement element = resourceList.add("Resource");
-        element.number("UID", uid).number("ID", uid).text("Name", resource.m_entry.m_strName)
-            .number("Type", resource.m_bWork ? 1 : 0).number("IsNull", 0)
+        element.number("UID", uid)
+            .number("ID", uid)
+            .text("Name", resource.m_entry.m_strName)
+            .number("Type", resource.m_bWork ? 1 : 0)
+            .number("IsNull", 0)
             .text("Initials", resource.m_entry.m_strCode);
-        if (!resource.m_bWork)
+        if (resource.m_bWork)
+            element.number("MaxUnits", 1);
+        else
             element.text("MaterialLabel", resource.m_entry.m_strUnit);
         const double price = resource.m_entry.m_fPrice;
         element.decimal("StandardRate", resource.m_bWork ? price / 8.0 : price);
@@ -265,14 +311,18 @@ Expected<std::string> write(const CKorimoDoc &doc)
         for (const ResourceUse &use : work.m_resources) {
             const std::int64_t resourceUid = uidOfCode.at(use.m_strCode);
             const bool isWork = resources[static_cast<std::size_t>(resourceUid - 1)].m_bWork;
-            const double amount = std::isfinite(use.m_fAmount) ? std::max(0.0, static_cast<double>(use.m_fAmount)) : 0.0;
+            const double amount = amountOf(use);
             // Work resources in 工日 of eight hours; materials carry their amount as hours.
             const double hours = isWork ? amount * 8.0 : amount;
-            const double units = isWork ? (work.m_nDuration > 0 ? amount / work.m_nDuration : 1.0) : amount;
+            const double units =
+                isWork ? (work.m_nDuration > 0 ? amount / work.m_nDuration : 1.0) : amount;
             CElement assignment = assignments.add("Assignment");
-            assignment.number("UID", ++assignmentUid).number("TaskUID", static_cast<std::int64_t>(i) + 1)
-                .number("ResourceUID", resourceUid).decimal("Units", units)
-                .text("Work", MspdiValues::durationSeconds(std::llround(std::min(hours, 1e12) * 3600.0)));
+            assignment.number("UID", ++assignmentUid)
+                .number("TaskUID", static_cast<std::int64_t>(i) + 1)
+                .number("ResourceUID", resourceUid)
+                .decimal("Units", units)
+                .text("Work",
+                      MspdiValues::durationSeconds(std::llround(std::min(hours, 1e12) * 3600.0)));
         }
     }
 

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace korimo {
 
@@ -69,10 +71,10 @@ struct TaskRow
     std::vector<Link> m_links;
 
     Kind m_kind = Kind::Skipped;
-    std::size_t m_nWork = 0;            // Work: its index among the works
-    std::size_t m_nRangeBegin = 0;      // Summary: its leaf works [begin, end)
+    std::size_t m_nWork = 0;       // Work: its index among the works
+    std::size_t m_nRangeBegin = 0; // Summary: its leaf works [begin, end)
     std::size_t m_nRangeEnd = 0;
-    std::size_t m_nParent = SIZE_MAX;   // the summary row holding this row, if any
+    std::size_t m_nParent = SIZE_MAX; // the summary row holding this row, if any
 };
 
 struct ResolvedLink
@@ -92,8 +94,18 @@ struct WorkDraft
 bool isElapsedFormat(std::int64_t format)
 {
     switch (format) {
-    case 4: case 6: case 8: case 10: case 12: case 20:
-    case 36: case 38: case 40: case 42: case 44: case 52:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 12:
+    case 20:
+    case 36:
+    case 38:
+    case 40:
+    case 42:
+    case 44:
+    case 52:
         return true;
     default:
         return false;
@@ -122,22 +134,28 @@ std::string display(std::string_view text)
     return TextCodec::displayText(text);
 }
 
-std::string cleanedText(std::string_view value, std::string_view what, std::vector<std::string> &warnings)
+std::string cleanedText(std::string_view value, std::string_view what,
+                        std::vector<std::string> &warnings)
 {
     bool changed = false;
     std::string result = storableText(value, changed);
     if (changed)
-        warnings.push_back(std::string(what) + "含有无法保存的字符，已替换为 \"?\": \"" + result + "\"");
+        warnings.push_back(std::string(what) + "含有无法保存的字符，已替换为 \"?\": \"" + result +
+                           "\"");
     return result;
 }
 
 std::string typeText(std::int64_t type)
 {
     switch (type) {
-    case kFinishFinish: return "完成-完成";
-    case kStartFinish: return "开始-完成";
-    case kStartStart: return "开始-开始";
-    default: return "类型 " + std::to_string(type);
+    case kFinishFinish:
+        return "完成-完成";
+    case kStartFinish:
+        return "开始-完成";
+    case kStartStart:
+        return "开始-开始";
+    default:
+        return "类型 " + std::to_string(type);
     }
 }
 
@@ -259,21 +277,36 @@ private:
                 continue;
             const std::string_view tag = localName(item);
             const std::string_view value = item.child_value();
-            if (tag == "UID") fields.m_uid = value;
-            else if (tag == "ID") fields.m_id = value;
-            else if (tag == "Name") fields.m_name = value;
-            else if (tag == "OutlineLevel") fields.m_level = value;
-            else if (tag == "Summary") fields.m_summary = value;
-            else if (tag == "IsNull") fields.m_null = value;
-            else if (tag == "Finish") fields.m_finish = value;
-            else if (tag == "Duration") fields.m_duration = value;
-            else if (tag == "DurationFormat") fields.m_durationFormat = value;
-            else if (tag == "Milestone") fields.m_milestone = value;
-            else if (tag == "ConstraintType") fields.m_constraintType = value;
-            else if (tag == "ConstraintDate") fields.m_constraintDate = value;
-            else if (tag == "PredecessorLink") links.push_back(readLink(item));
-            else if (tag == "Baseline" || ((tag == "ActualStart" || tag == "ActualFinish") && !value.empty()) ||
-                     ((tag == "PercentComplete" || tag == "Cost" || tag == "FixedCost" || tag == "ActualCost") &&
+            if (tag == "UID")
+                fields.m_uid = value;
+            else if (tag == "ID")
+                fields.m_id = value;
+            else if (tag == "Name")
+                fields.m_name = value;
+            else if (tag == "OutlineLevel")
+                fields.m_level = value;
+            else if (tag == "Summary")
+                fields.m_summary = value;
+            else if (tag == "IsNull")
+                fields.m_null = value;
+            else if (tag == "Finish")
+                fields.m_finish = value;
+            else if (tag == "Duration")
+                fields.m_duration = value;
+            else if (tag == "DurationFormat")
+                fields.m_durationFormat = value;
+            else if (tag == "Milestone")
+                fields.m_milestone = value;
+            else if (tag == "ConstraintType")
+                fields.m_constraintType = value;
+            else if (tag == "ConstraintDate")
+                fields.m_constraintDate = value;
+            else if (tag == "PredecessorLink")
+                links.push_back(readLink(item));
+            else if (tag == "Baseline" ||
+                     ((tag == "ActualStart" || tag == "ActualFinish") && !value.empty()) ||
+                     ((tag == "PercentComplete" || tag == "Cost" || tag == "FixedCost" ||
+                       tag == "ActualCost") &&
                       nonZero(value)) ||
                      (tag == "ActualDuration" && nonZeroMinutes(value)))
                 fields.m_bProgressOrCost = true;
@@ -324,10 +357,12 @@ private:
             }
             row.m_nUid = *uid;
             if (!seen.emplace(row.m_nUid, m_rows.size()).second) {
-                m_warnings.push_back("任务 UID " + std::to_string(row.m_nUid) + " 重复，后一个已忽略");
+                m_warnings.push_back("任务 UID " + std::to_string(row.m_nUid) +
+                                     " 重复，后一个已忽略");
                 return;
             }
-            row.m_nId = MspdiValues::integer(fields.m_id).value_or(static_cast<std::int64_t>(m_rows.size()));
+            row.m_nId = MspdiValues::integer(fields.m_id)
+                            .value_or(static_cast<std::int64_t>(m_rows.size()));
             row.m_nLevel = MspdiValues::integer(fields.m_level).value_or(row.m_nUid == 0 ? 0 : 1);
             row.m_bSummary = isSet(fields.m_summary);
             row.m_bNull = isSet(fields.m_null);
@@ -401,10 +436,12 @@ private:
             return draft;
         const auto minutes = MspdiValues::durationMinutes(durationText, m_fMinutesPerDay);
         if (!minutes) {
-            m_warnings.push_back(label + " 的工期 \"" + display(durationText) + "\" 无法识别，按 0 天计");
+            m_warnings.push_back(label + " 的工期 \"" + display(durationText) +
+                                 "\" 无法识别，按 0 天计");
             return draft;
         }
-        const bool elapsed = isElapsedFormat(MspdiValues::integer(row.m_fields.m_durationFormat).value_or(7));
+        const bool elapsed =
+            isElapsedFormat(MspdiValues::integer(row.m_fields.m_durationFormat).value_or(7));
         const double days = *minutes / (elapsed ? kElapsedMinutesPerDay : m_fMinutesPerDay);
         if (days < 0.0) {
             m_warnings.push_back(label + " 的工期为负，按 0 天计");
@@ -414,13 +451,14 @@ private:
         bool clamped = false;
         draft.m_nDuration = wholeDays(days, rounded, clamped);
         if (elapsed)
-            m_warnings.push_back(label + " 的工期是日历天，按 " + std::to_string(draft.m_nDuration) +
-                                 " 个工作日导入");
+            m_warnings.push_back(label + " 的工期是日历天，按 " +
+                                 std::to_string(draft.m_nDuration) + " 个工作日导入");
         if (rounded)
             m_warnings.push_back(label + " 的工期不是整天数，已向上取整为 " +
                                  std::to_string(draft.m_nDuration) + " 天");
         if (clamped)
-            m_warnings.push_back(label + " 的工期过长，已截为 " + std::to_string(kMaxImportedDays) + " 天");
+            m_warnings.push_back(label + " 的工期过长，已截为 " + std::to_string(kMaxImportedDays) +
+                                 " 天");
         return draft;
     }
 
@@ -446,7 +484,8 @@ private:
                 const auto found = m_rowOfUid.find(link.m_nPredecessorUid);
                 if (found == m_rowOfUid.end()) {
                     m_warnings.push_back("任务 " + rowName(i) + " 的紧前任务 UID " +
-                                         std::to_string(link.m_nPredecessorUid) + " 不存在，已忽略");
+                                         std::to_string(link.m_nPredecessorUid) +
+                                         " 不存在，已忽略");
                     continue;
                 }
                 const std::size_t predecessor = found->second;
@@ -474,7 +513,8 @@ private:
             m_warnings.push_back(between + " 之间的百分比间隔无法导入，按 0 天计");
             return 0;
         }
-        const double perDay = isElapsedFormat(link.m_nLagFormat) ? kElapsedMinutesPerDay : m_fMinutesPerDay;
+        const double perDay =
+            isElapsedFormat(link.m_nLagFormat) ? kElapsedMinutesPerDay : m_fMinutesPerDay;
         const double days = static_cast<double>(link.m_nLag) / 10.0 / perDay;
         if (days < 0.0) {
             m_warnings.push_back(between + " 之间的间隔为负，按 0 天计");
@@ -487,7 +527,8 @@ private:
             m_warnings.push_back(between + " 之间的间隔不是整天数，已向上取整为 " +
                                  std::to_string(whole) + " 天");
         if (clamped)
-            m_warnings.push_back(between + " 之间的间隔过长，已截为 " + std::to_string(whole) + " 天");
+            m_warnings.push_back(between + " 之间的间隔过长，已截为 " + std::to_string(whole) +
+                                 " 天");
         return whole;
     }
 
@@ -501,13 +542,15 @@ private:
         for (WorkDraft &draft : m_drafts) {
             const TaskRow &row = m_rows[draft.m_nRow];
             incoming.clear();
-            for (std::size_t owner = draft.m_nRow; owner != SIZE_MAX; owner = m_rows[owner].m_nParent) {
+            for (std::size_t owner = draft.m_nRow; owner != SIZE_MAX;
+                 owner = m_rows[owner].m_nParent) {
                 for (const ResolvedLink &link : resolved[owner]) {
                     const TaskRow &predecessor = m_rows[link.m_nRow];
                     if (predecessor.m_kind == Kind::Work) {
                         addIncoming(incoming, predecessor.m_nWork, link.m_nLagDays);
                     } else {
-                        for (std::size_t w = predecessor.m_nRangeBegin; w < predecessor.m_nRangeEnd; ++w)
+                        for (std::size_t w = predecessor.m_nRangeBegin; w < predecessor.m_nRangeEnd;
+                             ++w)
                             addIncoming(incoming, w, link.m_nLagDays);
                     }
                 }
@@ -542,8 +585,8 @@ private:
                     std::string name = predecessorName;
                     if (lag > delay) {
                         auto gap = std::make_unique<CGongZuo>();
-                        gap->m_strName =
-                            m_names.assignGenerated(predecessorName + "→" + draft.m_strName + "间隔");
+                        gap->m_strName = m_names.assignGenerated(predecessorName + "→" +
+                                                                 draft.m_strName + "间隔");
                         gap->m_nDuration = static_cast<std::int32_t>(lag - delay);
                         gap->m_strPredecessors = predecessorName;
                         name = gap->m_strName;
@@ -585,7 +628,8 @@ private:
         const auto day = MspdiValues::dateDay(task.m_constraintDate);
         if (!day)
             return false;
-        const std::int64_t delay = std::clamp<std::int64_t>(*day - *m_startDay, 0, kMaxImportedDays);
+        const std::int64_t delay =
+            std::clamp<std::int64_t>(*day - *m_startDay, 0, kMaxImportedDays);
         work.m_nDelay = static_cast<std::int32_t>(delay);
         return true;
     }
@@ -605,6 +649,12 @@ private:
     void readResources(const ResourceList &library)
     {
         m_project.m_resourceLib = library;
+        // Looked up once per resource, so a long library or resource list stays linear.
+        std::map<std::pair<std::string, std::string>, std::size_t> entryOf;
+        for (std::size_t i = 0; i < library.size(); ++i) {
+            entryOf.try_emplace({library[i].m_strName, library[i].m_strUnit}, i);
+            m_codes.insert(library[i].m_strCode);
+        }
         std::unordered_map<std::int64_t, ResourceRow> resources;
         std::size_t added = 0;
         std::size_t costResources = 0;
@@ -612,6 +662,10 @@ private:
             const auto uid = MspdiValues::integer(text(node, "UID"));
             if (!uid || *uid == 0 || flag(node, "IsNull"))
                 return;
+            if (resources.count(*uid) != 0) {
+                m_warnings.push_back("资源 UID " + std::to_string(*uid) + " 重复，后一个已忽略");
+                return;
+            }
             const std::string_view rawName = text(node, "Name");
             if (rawName.empty()) {
                 m_warnings.push_back("资源 UID " + std::to_string(*uid) + " 没有名称，已忽略");
@@ -626,23 +680,22 @@ private:
             row.m_bMaterial = type == 0;
             const std::string label = "资源 UID " + std::to_string(*uid) + " ";
             row.m_entry.m_strName = cleanedText(rawName, label + "的名称", m_warnings);
-            row.m_entry.m_strUnit = row.m_bMaterial
-                                        ? cleanedText(text(node, "MaterialLabel"), label + "的单位", m_warnings)
-                                        : std::string("工日");
+            row.m_entry.m_strUnit = row.m_bMaterial ? cleanedText(text(node, "MaterialLabel"),
+                                                                  label + "的单位", m_warnings)
+                                                    : std::string("工日");
             const double rate = MspdiValues::decimal(text(node, "StandardRate")).value_or(0.0);
             row.m_entry.m_fPrice = static_cast<float>(row.m_bMaterial ? rate : rate * 8.0);
             row.m_entry.m_strCategory = row.m_bMaterial ? "材料" : "人工";
 
-            const auto existing = std::find_if(
-                m_project.m_resourceLib.begin(), m_project.m_resourceLib.end(), [&](const ResourceUse &entry) {
-                    return entry.m_strName == row.m_entry.m_strName && entry.m_strUnit == row.m_entry.m_strUnit;
-                });
-            if (existing != m_project.m_resourceLib.end()) {
-                row.m_entry = *existing;
+            const auto existing = entryOf.find({row.m_entry.m_strName, row.m_entry.m_strUnit});
+            if (existing != entryOf.end()) {
+                row.m_entry = m_project.m_resourceLib[existing->second];
             } else {
-                row.m_entry.m_strCode = newCode(cleanedText(text(node, "Initials"), label + "的缩写", m_warnings),
-                                                *uid);
+                row.m_entry.m_strCode = newCode(
+                    cleanedText(text(node, "Initials"), label + "的缩写", m_warnings), *uid);
                 row.m_entry.m_fAmount = 0.0f;
+                entryOf.try_emplace({row.m_entry.m_strName, row.m_entry.m_strUnit},
+                                    m_project.m_resourceLib.size());
                 m_project.m_resourceLib.push_back(row.m_entry);
                 ++added;
             }
@@ -655,17 +708,15 @@ private:
         readAssignments(resources);
     }
 
-    std::string newCode(const std::string &initials, std::int64_t uid) const
+    // Initials when no entry has that code yet, else "R" + UID (with "-2", "-3"... if
+    // even that is taken).
+    std::string newCode(const std::string &initials, std::int64_t uid)
     {
-        const auto taken = [&](const std::string &code) {
-            return std::any_of(m_project.m_resourceLib.begin(), m_project.m_resourceLib.end(),
-                               [&](const ResourceUse &entry) { return entry.m_strCode == code; });
-        };
-        if (!initials.empty() && !taken(initials))
+        if (!initials.empty() && m_codes.insert(initials).second)
             return initials;
         const std::string base = "R" + std::to_string(uid);
         std::string code = base;
-        for (int n = 2; taken(code); ++n)
+        for (int n = 2; !m_codes.insert(code).second; ++n)
             code = base + "-" + std::to_string(n);
         return code;
     }
@@ -673,6 +724,7 @@ private:
     void readAssignments(const std::unordered_map<std::int64_t, ResourceRow> &resources)
     {
         std::size_t notOnWorks = 0;
+        std::map<std::pair<std::size_t, std::string>, std::size_t> useOf; // (work, code) → position
         MspdiXml::forEach(m_assignments, "Assignment", [&](const pugi::xml_node &node) {
             const auto taskUid = MspdiValues::integer(text(node, "TaskUID"));
             const auto resourceUid = MspdiValues::integer(text(node, "ResourceUID"));
@@ -693,17 +745,18 @@ private:
             double amount = 0.0;
             const auto work = MspdiValues::durationMinutes(text(node, "Work"), m_fMinutesPerDay);
             if (resource->second.m_bMaterial)
-                amount = work ? *work / 60.0 : MspdiValues::decimal(text(node, "Units")).value_or(0.0);
+                amount =
+                    work ? *work / 60.0 : MspdiValues::decimal(text(node, "Units")).value_or(0.0);
             else
                 amount = work ? *work / 60.0 / 8.0 : 0.0;
             if (!(std::fabs(amount) < 1e30))
                 amount = 0.0;
             ResourceList &uses = m_workOfDraft[task.m_nWork]->m_resources;
             const ResourceUse &entry = resource->second.m_entry;
-            const auto same = std::find_if(uses.begin(), uses.end(),
-                                           [&](const ResourceUse &use) { return use.m_strCode == entry.m_strCode; });
-            if (same != uses.end()) {
-                same->m_fAmount += static_cast<float>(amount);
+            const auto [same, added] =
+                useOf.try_emplace({task.m_nWork, entry.m_strCode}, uses.size());
+            if (!added) {
+                uses[same->second].m_fAmount += static_cast<float>(amount);
             } else {
                 ResourceUse use = entry;
                 use.m_fAmount = static_cast<float>(amount);
@@ -711,7 +764,8 @@ private:
             }
         });
         if (notOnWorks > 0)
-            m_warnings.push_back(std::to_string(notOnWorks) + " 个分配在汇总任务或空任务上的资源已忽略");
+            m_warnings.push_back(std::to_string(notOnWorks) +
+                                 " 个分配在汇总任务或空任务上的资源已忽略");
     }
 
     void readCalendar()
@@ -763,6 +817,7 @@ private:
     std::unordered_map<std::int64_t, std::size_t> m_rowOfUid;
     std::vector<WorkDraft> m_drafts;
     std::vector<CGongZuo *> m_workOfDraft;
+    std::unordered_set<std::string> m_codes; // of the library with what was added
     std::size_t m_nExpandedLinks = 0;
     bool m_bLinksCut = false;
 };
@@ -771,8 +826,9 @@ std::string_view namespaceOf(const pugi::xml_node &root)
 {
     const std::string_view name = root.name();
     const std::size_t colon = name.find(':');
-    const std::string attribute =
-        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
+    const std::string attribute = colon == std::string_view::npos
+                                      ? std::string("xmlns")
+                                      : "xmlns:" + std::string(name.substr(0, colon));
     return root.attribute(attribute.c_str()).value();
 }
 
@@ -788,11 +844,13 @@ Expected<ImportWarnings> read(std::string_view bytes, CKorimoDoc &doc)
                            std::string("不是有效的 XML 文件: ") + parsed.description());
     const pugi::xml_node root = xml.document_element();
     if (localName(root) != "Project")
-        return Problem("不是 MS Project XML 文件: 根元素是 <" + display(root.name()) + ">，应为 <Project>");
+        return Problem("不是 MS Project XML 文件: 根元素是 <" + display(root.name()) +
+                       ">，应为 <Project>");
     ImportWarnings warnings;
     const std::string_view space = namespaceOf(root);
     if (!space.empty() && space != kNamespace && space != kNamespace2007)
-        warnings.push_back("命名空间 \"" + display(space) + "\" 不是 MS Project 的命名空间，仍按 MS Project XML 读取");
+        warnings.push_back("命名空间 \"" + display(space) +
+                           "\" 不是 MS Project 的命名空间，仍按 MS Project XML 读取");
 
     CMspdiReader reader(warnings);
     reader.read(root, doc);

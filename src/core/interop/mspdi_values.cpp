@@ -28,7 +28,8 @@ bool readNumber(std::string_view text, std::size_t &pos, double &value)
 {
     const std::size_t begin = pos;
     bool point = false;
-    while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || (text[pos] == '.' && !point))) {
+    while (pos < text.size() &&
+           ((text[pos] >= '0' && text[pos] <= '9') || (text[pos] == '.' && !point))) {
         point = point || text[pos] == '.';
         ++pos;
     }
@@ -154,8 +155,8 @@ std::string dateTime(std::int64_t day, int hour, int minute)
 {
     const OleDate::Ymd ymd = OleDate::ymdFromDay(day);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00", ymd.year, ymd.month, ymd.day, hour,
-                  minute);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00", ymd.year, ymd.month, ymd.day,
+                  hour, minute);
     return text;
 }
 

@@ -31,7 +31,8 @@ inline std::string_view text(const pugi::xml_node &node, std::string_view name)
 }
 
 // Calls visit(element) for each child element named name, in document order.
-template <typename Visit> void forEach(const pugi::xml_node &node, std::string_view name, Visit &&visit)
+template <typename Visit>
+void forEach(const pugi::xml_node &node, std::string_view name, Visit &&visit)
 {
     for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling())
         if (item.type() == pugi::node_element && localName(item) == name)

@@ -26,7 +26,8 @@ WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar)
     }
     std::int64_t start =
         calendar.wholeDateOfDay(static_cast<std::int64_t>(work.m_nEarlyStart) + work.m_nDelay + 1);
-    for (int step = 0; step < kMaxRestRun && calendar.isRestWholeDate(start) && start < dates.m_nFinish; ++step)
+    for (int step = 0;
+         step < kMaxRestRun && calendar.isRestWholeDate(start) && start < dates.m_nFinish; ++step)
         ++start;
     dates.m_nStart = std::min(start, dates.m_nFinish);
     return dates;
@@ -34,8 +35,9 @@ WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar)
 
 bool hasAnalysis(const CKorimoDoc &doc)
 {
-    return !doc.m_works.empty() && std::all_of(doc.m_works.begin(), doc.m_works.end(),
-                                               [](const CGongZuo &work) { return work.m_nEndNode >= 2; });
+    return !doc.m_works.empty() &&
+           std::all_of(doc.m_works.begin(), doc.m_works.end(),
+                       [](const CGongZuo &work) { return work.m_nEndNode >= 2; });
 }
 
 } // namespace korimo

@@ -90,7 +90,8 @@ std::optional<std::string> decodeDetected(std::string_view bytes)
             return std::nullopt;
         return std::string(bytes);
     }
-    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+    if (bytes.size() >= 2 &&
+        ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
         return std::nullopt;
     if (isStrictUtf8(bytes))
         return std::string(bytes);

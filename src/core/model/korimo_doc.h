@@ -11,9 +11,31 @@
 
 namespace korimo {
 
+// Counts changes. A document moved into another counts on past both, so a watcher
+// of the receiving document never sees its count repeat.
+class CChangeCounter
+{
+public:
+    CChangeCounter() = default;
+    CChangeCounter(const CChangeCounter &) = delete;
+    CChangeCounter &operator=(const CChangeCounter &) = delete;
+    CChangeCounter(CChangeCounter &&other) noexcept : m_n(other.m_n) {}
+    CChangeCounter &operator=(CChangeCounter &&other) noexcept
+    {
+        m_n = (m_n > other.m_n ? m_n : other.m_n) + 1;
+        return *this;
+    }
+
+    void count() { ++m_n; }
+    std::uint64_t value() const { return m_n; }
+
+private:
+    std::uint64_t m_n = 0;
+};
+
 // The project: works, particulars, calendar, date interval, last total duration and
 // the resource library, with the modified flag. One instance lives for the whole
-// session; New and Open empty it with DeleteContents.
+// session; New empties it with DeleteContents, Open moves a read project into it.
 class CKorimoDoc
 {
 public:
@@ -24,6 +46,9 @@ public:
     CKorimoDoc() = default;
     CKorimoDoc(const CKorimoDoc &) = delete;
     CKorimoDoc &operator=(const CKorimoDoc &) = delete;
+    // A project read into a fresh document moves in only once it was read whole.
+    CKorimoDoc(CKorimoDoc &&) noexcept = default;
+    CKorimoDoc &operator=(CKorimoDoc &&) noexcept = default;
 
     // Resets everything but the six title texts; the start date becomes now.
     void DeleteContents();
@@ -34,11 +59,11 @@ public:
     {
         m_bModified = modified;
         if (modified)
-            ++m_nChangeCount;
+            m_changes.count();
     }
     // Counts the times the document was marked modified, so that a watcher (the
     // recovery copy) sees every change, not only the first one that sets the flag.
-    std::uint64_t ChangeCount() const { return m_nChangeCount; }
+    std::uint64_t ChangeCount() const { return m_changes.value(); }
 
     std::string m_strProducer;
     std::string m_strProject;
@@ -66,7 +91,7 @@ public:
 
 private:
     bool m_bModified = false;
-    std::uint64_t m_nChangeCount = 0;
+    CChangeCounter m_changes;
 };
 
 } // namespace korimo

@@ -333,6 +333,14 @@ std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
     return dropped;
 }
 
+std::string droppedNotice(const std::vector<std::string> &dropped)
+{
+    std::string text = "以下进度记录与工作不再对应(工作已改名、删除或移动),已舍去:";
+    for (const std::string &line : dropped)
+        text += "\n" + line;
+    return text;
+}
+
 Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
              CFileOutput &output)
 {

@@ -38,6 +38,8 @@ Outcome read(std::string_view bytes, std::vector<CProgressCheck> &checks);
 // the check date and the work as entered.
 std::vector<std::string> dropStaleEntries(std::vector<CProgressCheck> &checks,
                                           const WorkList &works);
+// "以下进度记录与工作不再对应(工作已改名、删除或移动),已舍去:" and the lines dropped.
+std::string droppedNotice(const std::vector<std::string> &dropped);
 
 // Writes the sidecar alone, atomically (temporary file, sync, rename).
 Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,

@@ -22,11 +22,8 @@ std::string withoutProgress(const std::string &reason)
 std::string staleNotice(const std::filesystem::path &sidecar,
                         const std::vector<std::string> &dropped)
 {
-    std::string text = "进度文件 " + FileMessages::displayName(sidecar) +
-                       " 中以下记录与工作不再对应(工作已改名、删除或移动),已舍去:";
-    for (const std::string &line : dropped)
-        text += "\n" + line;
-    return text;
+    return "进度文件 " + FileMessages::displayName(sidecar) + " 中" +
+           ProgressFile::droppedNotice(dropped);
 }
 
 // Reads bytes into doc's checks and drops stale entries; the notice or empty.

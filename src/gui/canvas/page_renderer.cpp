@@ -76,7 +76,7 @@ QImage RenderPageImage(const PageSource &source, int resolutionX, int resolution
     if (sheet.m_nWidth <= 0 || sheet.m_nHeight <= 0)
         return {};
     const PixelSize size = tiling.Total(plan);
-    QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB888);
+    QImage image(size.m_nWidth, size.m_nHeight, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.fill(QColor::fromRgb(kSheetGapColor));

@@ -196,10 +196,12 @@ void CQtCanvas::ApplyClip()
 {
     const QTransform transform = m_painter.transform();
     m_painter.resetTransform();
+    // No clip at all, not one switched off: a clip merely disabled comes back for the
+    // next intersecting clip (a text's cell), and recorded pictures replay it so.
     if (m_bBaseClip)
         m_painter.setClipRegion(m_baseClip, Qt::ReplaceClip);
     else
-        m_painter.setClipping(false);
+        m_painter.setClipRegion(QRegion(), Qt::NoClip);
     if (m_state.clip)
         m_painter.setClipRect(*m_state.clip, m_bBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
     m_painter.setTransform(transform);

@@ -282,6 +282,25 @@ void doorWithArrow(QPainter &p)
     p.drawPolygon(QPolygonF({{12, 4.5}, {16, 8}, {12, 11.5}}));
 }
 
+// A curved arrow turning back to the left (undo) or, mirrored, to the right (redo).
+void turningArrow(QPainter &p, bool forward)
+{
+    if (forward) {
+        p.translate(kGrid, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath curve;
+    curve.moveTo(5, 6.5);
+    curve.cubicTo(10, 6.5, 13.5, 7.5, 13.5, 10.5);
+    curve.cubicTo(13.5, 13, 11, 14, 8.5, 14);
+    p.setPen(pen(kNavy, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNavy);
+    p.drawPolygon(QPolygonF({{1, 6.5}, {6, 2}, {6, 11}}));
+}
+
 using Painter = void (*)(QPainter &);
 
 const std::map<int, Painter> &painters()
@@ -290,6 +309,8 @@ const std::map<int, Painter> &painters()
         {ID_FILE_NEW, &blankPage},
         {ID_FILE_OPEN, &openFolder},
         {ID_FILE_SAVE, &floppy},
+        {ID_EDIT_UNDO, [](QPainter &p) { turningArrow(p, false); }},
+        {ID_EDIT_REDO, [](QPainter &p) { turningArrow(p, true); }},
         {ID_VIEW_ZOOM_IN, [](QPainter &p) { magnifier(p, true); }},
         {ID_VIEW_ZOOM_OUT, [](QPainter &p) { magnifier(p, false); }},
         {ID_WORK_NEW, &figureAtBoard},

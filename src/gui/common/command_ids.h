@@ -21,6 +21,8 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_PROJECT_PROPERTIES = 32800;
 inline constexpr int ID_SAVE_PICTURE = 32796;
+inline constexpr int ID_FILE_IMPORT = 32801;
+inline constexpr int ID_FILE_EXPORT = 32802;
 
 // Works ("工作(&E)")
 inline constexpr int ID_WORK_ANALYSE = 32773;
@@ -32,6 +34,21 @@ inline constexpr int ID_WORK_DELETE = 32781;
 inline constexpr int ID_WORK_MODIFY = 32782;
 inline constexpr int ID_WORK_FLOW = 32788;
 inline constexpr int ID_WORK_PROGRESS = 32810; // "进度检查..."
+// The standard edit commands, in the work menu.
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
+
+// The commands the work list's own owner carries out (the command table's owner
+// "Works"); the list passes these, and only these, on.
+inline constexpr bool isWorkListCommand(int id)
+{
+    return id == ID_WORK_NEW || id == ID_WORK_INSERT || id == ID_WORK_DELETE ||
+           id == ID_WORK_MODIFY || id == ID_WORK_FLOW || id == ID_EDIT_COPY || id == ID_EDIT_CUT ||
+           id == ID_EDIT_PASTE;
+}
 
 // Display ("显示(&V)")
 inline constexpr int ID_VIEW_DOUBLE_CODE = 32784;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+
 namespace korimo {
 
 // What a command's menu item and toolbar button show.
 struct CCommandState {
     bool enabled = true;
     bool checked = false;
+    QString text; // replaces the menu text before its key when not empty ("撤销 修改工作")
 };
 
 // A command owner. Commands are offered to the view, then the document, then the

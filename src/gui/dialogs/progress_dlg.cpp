@@ -46,7 +46,13 @@ QString swatchStyle(std::uint32_t colour)
 } // namespace
 
 CProgressDlg::CProgressDlg(const CKorimoDoc &doc, QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_checks(doc.m_progressChecks)
+    : CProgressDlg(doc, doc.m_progressChecks, parent)
+{
+}
+
+CProgressDlg::CProgressDlg(const CKorimoDoc &doc, std::vector<CProgressCheck> checks,
+                           QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_checks(std::move(checks))
 {
     setWindowTitle(QStringLiteral("进度检查"));
 
@@ -106,7 +112,14 @@ CProgressDlg::CProgressDlg(const CKorimoDoc &doc, QWidget *parent)
 
 bool CProgressDlg::editChecks(CKorimoDoc &doc, QWidget *parent)
 {
-    CProgressDlg dialog(doc, parent);
+    std::vector<CProgressCheck> checks = doc.m_progressChecks;
+    if (const std::vector<std::string> dropped =
+            ProgressFile::dropStaleEntries(checks, doc.m_works);
+        !dropped.empty())
+        showMessage(parent,
+                    {noticeCaption(), QString::fromStdString(ProgressFile::droppedNotice(dropped)),
+                     QMessageBox::Information, QMessageBox::Ok});
+    CProgressDlg dialog(doc, std::move(checks), parent);
     if (execDialog(dialog) != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
         return false;
     doc.m_progressChecks = dialog.checks();

@@ -26,9 +26,11 @@ class CProgressDlg : public QDialog
 
 public:
     CProgressDlg(const CKorimoDoc &doc, QWidget *parent = nullptr);
+    CProgressDlg(const CKorimoDoc &doc, std::vector<CProgressCheck> checks, QWidget *parent);
 
-    // The command: on "确定" with changes, the checks go back into the document and it
-    // is marked modified. True when the checks changed.
+    // The command: entries whose work was renamed, deleted or moved since they were
+    // made are told and left out; on "确定" with changes, the checks go back into the
+    // document and it is marked modified. True when the checks changed.
     static bool editChecks(CKorimoDoc &doc, QWidget *parent = nullptr);
 
     const std::vector<CProgressCheck> &checks() const { return m_checks; }

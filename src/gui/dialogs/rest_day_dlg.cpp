@@ -7,10 +7,12 @@
 #include "gui/common/qt_text.h"
 #include "gui/dialogs/dialog_buttons.h"
 
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -35,6 +37,16 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_calendar->setMinimumDate(QDate(100, 1, 1));
     m_calendar->setMaximumDate(QDate(9999, 12, 31));
     m_calendar->setMinimumWidth(300);
+    for (QAbstractSpinBox *field : m_calendar->findChildren<QAbstractSpinBox *>())
+        field->installEventFilter(this);
+    // The calendar opens at the project's start, where its rest days are picked.
+    if (const std::optional<std::int64_t> start = OleDate::wholeDay(doc.m_dtStart)) {
+        const OleDate::Ymd ymd = OleDate::ymdFromDay(*start);
+        const QDate startDate(ymd.year, ymd.month, ymd.day);
+        if (startDate.isValid() && startDate >= m_calendar->minimumDate() &&
+            startDate <= m_calendar->maximumDate())
+            m_calendar->setSelectedDate(startDate);
+    }
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("dates"));
@@ -86,6 +98,25 @@ bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
     CRestDayDlg dialog(doc, parent);
     return execDialog(dialog) == QDialog::Accepted;
+}
+
+bool CRestDayDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the calendar's year field finishes the year; it must not reach the
+    // dialog, which would take it for "确定".
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *field = qobject_cast<QAbstractSpinBox *>(watched);
+        if (field && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            // Leaving the field finishes its entry, as the calendar expects.
+            field->interpretText();
+            m_calendar->setFocus();
+            if (field->hasFocus())
+                field->clearFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CRestDayDlg::accept()

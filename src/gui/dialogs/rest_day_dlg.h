@@ -31,6 +31,9 @@ public:
     // Writes the flags and dates to the document, marks it modified, closes.
     void accept() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void OnAdd();
     void OnInsert();

@@ -15,7 +15,7 @@ CUsageDlg::CUsageDlg(QWidget *parent)
     : QDialog(parent), m_pPrompt(new QLabel(QStringLiteral("名称"), this)),
       m_pAmountEdit(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("设定用量"));
     m_pPrompt->setObjectName(QStringLiteral("prompt"));
     m_pAmountEdit->setObjectName(QStringLiteral("amount"));
     auto *amountLabel = new QLabel(QStringLiteral("用量"), this);

@@ -2,27 +2,32 @@
 
 #include "gui/common/command_target.h"
 
-#include <QPointer>
+#include <cstddef>
+#include <memory>
+#include <optional>
 
-#include <functional>
-#include <vector>
-
-class QShortcut;
+class QString;
 class QWidget;
 
 namespace korimo {
+class CDocumentHistory;
 class CKorimoDoc;
 
 class CWorkListCtrl;
 
-// The work commands of the list: 32775 new, 32776 insert, 32781 delete, 32782 modify and
-// 32788 flow works. Each acts on the list's current or selected rows, changes the
-// document through the core rules, marks it modified and refills the list; the
-// analysis is never run. Registers itself as the list's work-command owner, so the
-// list's right-button menu and double-click arrive here. Must not outlive the list.
+// The work commands of the list: 32775 new, 32776 insert, 32781 delete, 32782 modify,
+// 32788 flow works, and copy, cut and paste of works. Each acts on the list's current
+// or selected rows and changes the document as one step of the history; the analysis
+// is never run. New and insert (at the end without a current row) make the new row
+// current and start editing its name. Their keys come from the command table.
+// Also takes the list's in-place cell edits. Registers itself as the list's
+// work-command owner, so the list's right-button menu and double-click arrive here.
+// Must not outlive the list.
 class CWorkCommands : public CCommandTarget
 {
 public:
+    CWorkCommands(CWorkListCtrl &list, CDocumentHistory &history);
+    // With a history of its own (tests, a list on its own).
     CWorkCommands(CWorkListCtrl &list, CKorimoDoc &doc);
     ~CWorkCommands() override;
     CWorkCommands(const CWorkCommands &) = delete;
@@ -36,27 +41,26 @@ public:
     void OnDeleteWork();
     void OnModifyWork();
     void OnFlowWorks();
-    // The Insert key: a new work before the current row, or at the end without one.
-    void OnInsertKey();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
 
-    // Insert, Delete and Enter anywhere in window act on the works; F5 calls analyse.
-    void installShortcuts(QWidget &window, std::function<void()> analyse);
+    CDocumentHistory &history() const { return m_history; }
 
-    // Called after every command that changed the document.
-    void setDocumentChangedHandler(std::function<void()> handler)
-    {
-        m_onDocumentChanged = std::move(handler);
-    }
+    // The private clipboard format: whole work records.
+    static QString worksMimeType();
 
 private:
     QWidget *dialogParent() const;
-    void refill();
     void showNoWorkChosen();
+    bool editCell(int row, int column, const QString &text);
+    void startEditingNewRow(bool applied, const std::optional<std::size_t> &row);
+    bool copySelection();
 
+    std::unique_ptr<CDocumentHistory> m_pOwnHistory;
     CWorkListCtrl &m_list;
+    CDocumentHistory &m_history;
     CKorimoDoc &m_doc;
-    std::function<void()> m_onDocumentChanged;
-    std::vector<QPointer<QShortcut>> m_shortcuts;
 };
 
 } // namespace korimo

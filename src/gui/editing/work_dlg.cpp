@@ -156,6 +156,18 @@ void CWorkDlg::accept()
         refuseText(m_pPredecessorsEdit, edit.m_strPredecessors, "紧前工作") ||
         refuseNumber(m_pDelayEdit, edit.m_nDelay))
         return;
+    if (m_fnRuleCheck) {
+        const WorkEditCheck check = m_fnRuleCheck(edit);
+        if (!check.m_outcome.ok()) {
+            showNotice(this, QString::fromStdString(check.m_outcome.problem().message()));
+            QLineEdit *const boxes[] = {m_pNameEdit, m_pDurationEdit, m_pPredecessorsEdit,
+                                        m_pDelayEdit};
+            QLineEdit *box = boxes[static_cast<int>(check.m_field)];
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
     m_edit = std::move(edit);
     QDialog::accept();
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace korimo {
@@ -11,8 +13,8 @@ class CKorimoDoc;
 
 // "修改工作": edits a copy of a work's name, duration, predecessor text, start delay
 // and resources. "确定" closes only when the whole-number boxes hold whole numbers and
-// the texts can be stored in a project file; the rules of the edit itself are
-// ApplyWorkEdit's, run by the caller on the edit this dialog returns.
+// the texts can be stored in a project file and, when a rule check is set, the edit
+// passes it; the caller then applies the edit this dialog returns.
 class CWorkDlg : public QDialog
 {
     Q_OBJECT
@@ -22,6 +24,11 @@ public:
 
     // What the user confirmed; the initial values until "确定" succeeded.
     const WorkEdit &edit() const { return m_edit; }
+
+    // The edit's own rules, asked on "确定": a refusal shows its message and keeps the
+    // dialog open with what was typed, the focus in the field it is about.
+    using RuleCheck = std::function<WorkEditCheck(const WorkEdit &)>;
+    void setRuleCheck(RuleCheck check) { m_fnRuleCheck = std::move(check); }
 
     // "选择紧前工作": the picker starts from the predecessor text as last loaded or
     // picked, not from what was typed since, and its result replaces the box.
@@ -36,6 +43,7 @@ private:
     bool refuseNumber(QLineEdit *box, std::int32_t &number);
 
     WorkEdit m_edit;
+    RuleCheck m_fnRuleCheck;
     const CKorimoDoc &m_doc;             // works for the predecessor picker, the resource library
     std::string m_strPickedPredecessors; // the predecessor text as last loaded or picked
     QString m_strShownName;

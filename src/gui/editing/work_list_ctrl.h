@@ -2,23 +2,31 @@
 
 #include "gui/common/command_target.h"
 
-#include <QTreeView>
+#include <QTableView>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QContextMenuEvent;
 class QMouseEvent;
 
 namespace korimo {
+class CDocumentHistory;
 class CKorimoDoc;
+struct CDocumentChange;
 
 class CWorkListModel;
 
-// The table of all works of the project ("工作管理"). Row i shows the work at
-// position i of the document's work list as of the last refill; the list computes
-// nothing. The work commands themselves belong to a separate owner (set with
-// setWorkCommands); the list routes its right-button menu and double-click there.
-class CWorkListCtrl : public QTreeView, public CCommandTarget
+// The table of all works of the project ("工作管理"). Row i shows the work at position
+// i of the document's work list; cells are made when they are shown, so a project of
+// any size costs nothing until scrolled to. The row count follows the document's
+// change notices (or a refill). The name, duration and predecessor cells edit in place
+// (F2 or typing): Enter commits and moves down, Esc cancels, Tab moves right, and Tab
+// past the last row's predecessors adds a work. The work commands themselves belong
+// to a separate owner (set with setWorkCommands); the list routes its right-button
+// menu and double-click there.
+class CWorkListCtrl : public QTableView, public CCommandTarget
 {
     Q_OBJECT
 
@@ -39,6 +47,12 @@ public:
         ColFreeFloat,
         ColumnCount
     };
+    // The cells that edit in place are the first ones, up to this column; the list
+    // shows no delay, which the work dialog edits.
+    static constexpr int kLastEditableColumn = ColPredecessors;
+
+    // Takes a cell's typed text; false when the edit was refused (its message shown).
+    using CellEditor = std::function<bool(int row, int column, const QString &text)>;
 
     explicit CWorkListCtrl(QWidget *parent = nullptr);
     ~CWorkListCtrl() override;
@@ -46,9 +60,11 @@ public:
     // Attaches the document (not owned) and refills.
     void SetDocument(CKorimoDoc *doc);
     CKorimoDoc *document() const { return m_pDoc; }
+    // Follows history's change notices from now on.
+    void listenTo(CDocumentHistory &history);
 
-    // Rebuilds every row from the document; afterwards nothing is selected and
-    // there is no current row.
+    // Recounts the rows from the document; afterwards nothing is selected and there is
+    // no current row.
     void FillFromDocument();
 
     // The row that last took a click or keyboard move, or -1 when there is none.
@@ -63,7 +79,15 @@ public:
     QString cellText(int row, int column) const;
     int rowCount() const;
 
-    // The owner of the work commands 32775, 32776, 32781, 32782 and 32788.
+    // Starts editing the name of row (made current and selected).
+    void editName(int row);
+    // A cell editor is open.
+    bool isEditingCell() const { return state() == EditingState; }
+    void setCellEditor(CellEditor editor) { m_fnCellEditor = std::move(editor); }
+    // Called when Tab leaves the last row's last editable cell.
+    void setAppendRow(std::function<void()> append) { m_fnAppendRow = std::move(append); }
+
+    // The owner of the work commands.
     void setWorkCommands(CCommandTarget *commands) { m_pWorkCommands = commands; }
     CCommandTarget *workCommands() const { return m_pWorkCommands; }
 
@@ -79,14 +103,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class CWorkListModel;
     static bool isWorkCommand(int id);
     void showNoWorkChosen();
+    void documentChanged(const CDocumentChange &change);
+    bool takeCellEdit(int row, int column, const QString &text);
+    void editCell(int row, int column);
 
     CKorimoDoc *m_pDoc = nullptr;
     CWorkListModel *m_pModel = nullptr;
     CCommandTarget *m_pWorkCommands = nullptr;
+    CellEditor m_fnCellEditor;
+    std::function<void()> m_fnAppendRow;
+    bool m_bCommitting = false;
+    // A refused cell edit: the editor opens again on it with what was typed.
+    std::optional<QString> m_refusedText;
 };
 
 } // namespace korimo

@@ -11,6 +11,7 @@ namespace korimo {
 namespace {
 
 constexpr int kIconSide = 16;
+constexpr int kSeparatorHeight = 7;
 
 // Draws the items of a CWorkPopupMenu and gives them their fixed size; everything else
 // is the application style's.
@@ -20,8 +21,12 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget) const override
     {
-        if (type == CT_MenuItem)
+        if (type == CT_MenuItem) {
+            const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            if (item && item->menuItemType == QStyleOptionMenuItem::Separator)
+                return {CWorkPopupMenu::kItemSize.width(), kSeparatorHeight};
             return CWorkPopupMenu::kItemSize;
+        }
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
@@ -39,6 +44,14 @@ public:
         const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
         if (element != CE_MenuItem || !item) {
             QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            const QRect rect = item->rect;
+            painter->fillRect(rect, QColor(CWorkPopupMenu::kBackground));
+            painter->setPen(QColor(CWorkPopupMenu::kStrip));
+            const int y = rect.center().y();
+            painter->drawLine(rect.left() + CWorkPopupMenu::kTextIndent, y, rect.right(), y);
             return;
         }
         if (item->menuItemType != QStyleOptionMenuItem::Normal)
@@ -90,8 +103,16 @@ CWorkPopupMenu::CWorkPopupMenu(const std::function<QIcon(int command)> &iconOf, 
         {cmd::ID_WORK_INSERT, u"插入工作(&T)"},
         {cmd::ID_WORK_DELETE, u"删除工作(&C)"},
         {cmd::ID_WORK_MODIFY, u"修改工作(&P)"},
+        {0, nullptr},
+        {cmd::ID_EDIT_COPY, u"复制"},
+        {cmd::ID_EDIT_CUT, u"剪切"},
+        {cmd::ID_EDIT_PASTE, u"粘贴"},
     };
     for (const auto &item : items) {
+        if (item.command == 0) {
+            addSeparator();
+            continue;
+        }
         const QIcon icon = iconOf ? iconOf(item.command) : QIcon();
         addItem(item.command, QString::fromUtf16(item.text), icon, icon);
     }

@@ -7,9 +7,10 @@
 
 namespace korimo {
 
-// The work list's right-button menu: "新建工作(&U)", "插入工作(&T)", "删除工作(&C)" and
-// "修改工作(&P)", flat items of 130 x 22 pixels with an icon strip at the left and the
-// toolbar images of those commands. It only draws; the caller acts on the chosen command.
+// The work list's right-button menu: "新建工作(&U)", "插入工作(&T)", "删除工作(&C)",
+// "修改工作(&P)" and, after a separator, "复制", "剪切", "粘贴": flat items of 130 x 22 pixels with
+// an icon strip at the left and the toolbar images of those commands. It only draws; the caller
+// acts on the chosen command.
 class CWorkPopupMenu : public QMenu
 {
     Q_OBJECT

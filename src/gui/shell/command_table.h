@@ -8,13 +8,14 @@
 namespace korimo {
 
 // Who handles a command, in the order commands are offered to their owners.
-enum class CCommandOwner { View, Document, Frame, Application, Nobody };
+// Works: the work commands, owned by the work list's command owner.
+enum class CCommandOwner { View, Document, Frame, Application, Nobody, Works };
 
 // Everything the menus, the toolbar and the status bar show of one command.
 struct CCommandSpec {
     int id = 0;
     QString menuText;  // with its tab and accelerator text; empty: toolbar only
-    QString shortcut;  // portable key text, e.g. "Ctrl+N"; empty: none
+    QString shortcut;  // portable key text, e.g. "Ctrl+N"; "; " between several; empty: none
     QString statusTip; // shown in the status bar while highlighted
     QString toolTip;   // toolbar tooltip; empty: the plain menu text
     bool hasIcon = false;

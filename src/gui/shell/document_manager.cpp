@@ -3,6 +3,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
@@ -14,6 +15,7 @@
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
+#include "gui/common/document_history.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -42,14 +44,30 @@ QString reasonText(const Outcome &result)
 
 } // namespace
 
-CDocumentManager::CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
-                                   std::filesystem::path libraryPath, QObject *parent)
-    : QObject(parent), m_doc(doc), m_frame(frame), m_recent(recent),
-      m_libraryPath(std::move(libraryPath))
+CDocumentManager::CDocumentManager(CDocumentHistory &history, CMainFrame &frame,
+                                   CRecentFileList &recent, std::filesystem::path libraryPath,
+                                   QObject *parent)
+    : QObject(parent), m_history(history), m_doc(history.document()), m_frame(frame),
+      m_recent(recent), m_libraryPath(std::move(libraryPath))
 {
     m_frame.setRecentFiles(m_recent.paths());
+    m_frame.GetWorkList().listenTo(m_history);
+    connect(&m_history, &CDocumentHistory::modifiedChanged, this, &CDocumentManager::updateTitle);
+    connect(&m_history.stack(), &QUndoStack::indexChanged, &m_frame,
+            &CMainFrame::updateCommandStates);
+    connect(&m_history.stack(), &QUndoStack::cleanChanged, &m_frame,
+            &CMainFrame::updateCommandStates);
     updateTitle();
 }
+
+CDocumentManager::CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
+                                   std::filesystem::path libraryPath, QObject *parent)
+    : CDocumentManager(*new CDocumentHistory(doc), frame, recent, std::move(libraryPath), parent)
+{
+    m_pOwnHistory.reset(&m_history);
+}
+
+CDocumentManager::~CDocumentManager() = default;
 
 QString CDocumentManager::fileFilter()
 {
@@ -81,9 +99,37 @@ bool CDocumentManager::OnCommand(int id)
     case ID_WORK_PROGRESS:
         OnProgressCheck();
         return true;
-    case ID_RESOURCE_TYPES:
-        // The library dialog edits the library only; the drawings do not change.
+    case ID_RESOURCE_TYPES: {
+        // The library dialog edits the library only; the drawings do not change. The
+        // library is shared by every project, so its changes are no steps of this one.
+        const std::uint64_t before = m_doc.ChangeCount();
         CResourceDlg::editLibrary(m_doc, dialogParent());
+        if (m_doc.ChangeCount() != before)
+            m_history.changedOffTheStack();
+        return true;
+    }
+    case ID_EDIT_UNDO:
+        m_history.stack().undo();
+        return true;
+    case ID_EDIT_REDO:
+        m_history.stack().redo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocumentManager::commandState(int id, CCommandState &state) const
+{
+    QUndoStack &stack = m_history.stack();
+    switch (id) {
+    case ID_EDIT_UNDO:
+        state = {stack.canUndo(), false,
+                 stack.canUndo() ? QStringLiteral("撤销 ") + stack.undoText() : QString()};
+        return true;
+    case ID_EDIT_REDO:
+        state = {stack.canRedo(), false,
+                 stack.canRedo() ? QStringLiteral("重做 ") + stack.redoText() : QString()};
         return true;
     default:
         return false;
@@ -98,8 +144,12 @@ void CDocumentManager::OnProgressCheck()
         if (!m_doc.m_bFloatsKnown)
             return;
     }
-    if (CProgressDlg::editChecks(m_doc, dialogParent()))
-        attachWorkList();
+    // The checks are kept beside the project, not in its history: the saved state
+    // cannot be reached by undo after them.
+    if (CProgressDlg::editChecks(m_doc, dialogParent())) {
+        m_history.changedOffTheStack();
+        m_history.editor().analysed();
+    }
 }
 
 void CDocumentManager::OnAnalyse()
@@ -121,8 +171,9 @@ void CDocumentManager::OnAnalyse()
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     }
-    // Also after a refused run: the list and the drawing show the stored results.
-    attachWorkList();
+    // Also after a refused run: the list and the drawing show the stored results. Not a
+    // step: undoing an edit gives back the works as they were before it.
+    m_history.editor().analysed();
 }
 
 bool CDocumentManager::OnFileNew()
@@ -158,10 +209,15 @@ bool CDocumentManager::OnNewDocument()
         showMessage(dialogParent(), {applicationTitle(), reasonText(result),
                                      QMessageBox::Warning, QMessageBox::Ok});
     }
-    // The view owns "工程属性"; it marks the project modified when confirmed.
+    projectReplaced();
+    // The view owns "工程属性"; confirmed, it is the new project's first step.
     if (!m_frame.routeCommand(ID_PROJECT_PROPERTIES))
-        CProjectDlg::editDocument(m_doc, dialogParent());
-    attachWorkList();
+        m_history.perform(m_history.editor().editProjectValues(
+                              "工程属性",
+                              [this](CKorimoDoc &doc) {
+                                  return CProjectDlg::editDocument(doc, dialogParent());
+                              }),
+                          dialogParent());
     return true;
 }
 
@@ -178,35 +234,47 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
     if (!bytes) {
         reportOpenFailure(QString::fromStdString(bytes.problem().message()));
+        m_history.restart();
         return false;
     }
-    const Outcome result = ProjectIo::openBytes(m_doc, *bytes, toPath(path), m_libraryPath);
+    // The file is read into a fresh document, which moves in only when it was read
+    // whole: a failure leaves the current project, its name and its file as they are.
+    CKorimoDoc opened;
+    // The title texts carry over to the next project, as emptying keeps them.
+    opened.m_strDesignUnit = m_doc.m_strDesignUnit;
+    opened.m_strSupervisor = m_doc.m_strSupervisor;
+    opened.m_strManager = m_doc.m_strManager;
+    opened.m_strSpare = m_doc.m_strSpare;
+    opened.m_strChecker = m_doc.m_strChecker;
+    opened.m_strReviewer = m_doc.m_strReviewer;
+    const Outcome result = ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath);
     if (!result) {
         reportOpenFailure(reasonText(result));
-        // The project was emptied: it must not keep the old name, or a save would
-        // overwrite that file with a project it never held.
-        becomeUntitled();
-        attachWorkList();
+        m_history.restart();
         return false;
     }
-    if (ProjectIo::needsPassword(m_doc)) {
+    if (ProjectIo::needsPassword(opened)) {
         const QString entered = m_fnAskPassword ? m_fnAskPassword()
                                                 : CPasswordDlg::ask(dialogParent());
-        if (!ProjectIo::passwordMatches(m_doc, entered.toStdString())) {
+        if (!ProjectIo::passwordMatches(opened, entered.toStdString())) {
             showMessage(m_frame.view() ? m_frame.view() : dialogParent(),
                         {noticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
                          QMessageBox::Warning, QMessageBox::Ok});
+            // As the file was refused, the project is an empty, untitled one.
+            m_doc = std::move(opened);
             ProjectIo::discardRefusedProject(m_doc);
             becomeUntitled();
-            attachWorkList();
+            projectReplaced();
             return false;
         }
     }
+    m_doc = std::move(opened);
     // The progress sidecar: a damaged one is told, and the project opens without it.
     if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
         showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
                                      QMessageBox::Warning, QMessageBox::Ok});
-    attachWorkList();
+    m_doc.SetModifiedFlag(false);
+    projectReplaced();
     setPathName(path);
     m_recent.add(m_strPathName);
     m_frame.setRecentFiles(m_recent.paths());
@@ -222,8 +290,13 @@ bool CDocumentManager::OnFileSave()
 
 bool CDocumentManager::OnFileSaveAs()
 {
-    const QString suggested = m_strPathName.isEmpty() ? kDefaultTitle + QStringLiteral(".dat")
-                                                      : m_strPathName;
+    // An untitled project is proposed under its own name (工程名称).
+    // A name is a file name here, not a path.
+    QString projectName = QString::fromStdString(m_doc.m_strProject).trimmed();
+    projectName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString suggested = !m_strPathName.isEmpty() ? m_strPathName
+        : projectName.isEmpty()                        ? kDefaultTitle + QStringLiteral(".dat")
+                                                       : projectName + QStringLiteral(".dat");
     QString path = askFileName(true, suggested);
     if (path.isEmpty())
         return false;
@@ -244,17 +317,25 @@ bool CDocumentManager::doSave(const QString &path)
         return false;
     }
     setPathName(path);
+    m_history.markSaved();
     m_recent.add(m_strPathName);
     m_frame.setRecentFiles(m_recent.paths());
     emit documentSaved();
     return true;
 }
 
+void CDocumentManager::adoptImportedDocument()
+{
+    // Like an open, an import starts the history again and is never undone.
+    m_strPathName.clear();
+    projectReplaced();
+}
+
 void CDocumentManager::adoptRecoveredDocument(const QString &path)
 {
     m_strPathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    projectReplaced();
     updateTitle();
-    attachWorkList();
 }
 
 bool CDocumentManager::SaveModified()
@@ -286,14 +367,26 @@ void CDocumentManager::becomeUntitled()
 
 void CDocumentManager::attachWorkList()
 {
-    m_frame.GetWorkList().SetDocument(&m_doc);
+    if (m_frame.GetWorkList().document() != &m_doc)
+        m_frame.GetWorkList().SetDocument(&m_doc);
+}
+
+void CDocumentManager::projectReplaced()
+{
+    // Another project: its history starts here, and opening it is never undone.
+    attachWorkList();
+    m_history.restart();
+    m_history.editor().replaced();
     if (auto *area = qobject_cast<QAbstractScrollArea *>(m_frame.view()))
         area->viewport()->update();
+    updateTitle();
 }
 
 void CDocumentManager::updateTitle()
 {
-    m_frame.setWindowTitle(title() + QStringLiteral(" - ") + kWindowTitle);
+    // "[*]" shows the modified mark.
+    m_frame.setWindowTitle(title() + QStringLiteral("[*] - ") + kWindowTitle);
+    m_frame.setWindowModified(m_doc.IsModified());
 }
 
 QString CDocumentManager::askFileName(bool save, const QString &suggested) const

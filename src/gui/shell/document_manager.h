@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 
 namespace korimo {
+class CDocumentHistory;
 class CKorimoDoc;
 
 class CMainFrame;
@@ -29,8 +31,14 @@ public:
     // Asks for the password of a project file; empty when cancelled.
     using PasswordAsker = std::function<QString()>;
 
+    CDocumentManager(CDocumentHistory &history, CMainFrame &frame, CRecentFileList &recent,
+                     std::filesystem::path libraryPath, QObject *parent = nullptr);
+    // With a history of its own.
     CDocumentManager(CKorimoDoc &doc, CMainFrame &frame, CRecentFileList &recent,
                      std::filesystem::path libraryPath, QObject *parent = nullptr);
+    ~CDocumentManager() override;
+
+    CDocumentHistory &history() const { return m_history; }
 
     void setFileChooser(FileChooser chooser) { m_fnChooseFile = std::move(chooser); }
     void setPasswordAsker(PasswordAsker asker) { m_fnAskPassword = std::move(asker); }
@@ -56,12 +64,17 @@ public:
     bool SaveModified();
 
     QString pathName() const { return m_strPathName; }
+    // The document now holds a project imported from another format: untitled and
+    // modified, so saving asks for a ".dat" name; the list and the view show it.
+    void adoptImportedDocument();
     // A project put back from a recovery copy: still modified, under its own name.
     void adoptRecoveredDocument(const QString &path);
     // The document's title: its file name, or "新网络图".
     QString title() const;
 
     bool OnCommand(int id) override;
+    // Undo and redo carry the name of their step.
+    bool commandState(int id, CCommandState &state) const override;
 
     static QString fileFilter();
 
@@ -74,10 +87,13 @@ private:
     void setPathName(const QString &path);
     void becomeUntitled();
     void attachWorkList();
+    void projectReplaced();
     void updateTitle();
     QString askFileName(bool save, const QString &suggested) const;
     QWidget *dialogParent() const;
 
+    std::unique_ptr<CDocumentHistory> m_pOwnHistory;
+    CDocumentHistory &m_history;
     CKorimoDoc &m_doc;
     CMainFrame &m_frame;
     CRecentFileList &m_recent;

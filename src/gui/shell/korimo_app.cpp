@@ -6,9 +6,11 @@
 #include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
+#include "gui/common/document_history.h"
 #include "gui/shell/display_options_store.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
+#include "gui/shell/project_interchange.h"
 #include "gui/shell/recent_file_list.h"
 #include "gui/shell/recovery_keeper.h"
 #include "gui/view/korimo_view.h"
@@ -45,6 +47,7 @@ CKorimoApp::~CKorimoApp()
     m_pWorkCommands.reset();
     m_pDocManager.reset();
     m_pFrame.reset();
+    m_pHistory.reset();
 }
 
 bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
@@ -52,8 +55,9 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pSettings = std::make_unique<QSettings>(organisationName(), applicationName());
     m_pRecent = std::make_unique<CRecentFileList>(*m_pSettings);
     m_pDoc = std::make_unique<CKorimoDoc>();
+    m_pHistory = std::make_unique<CDocumentHistory>(*m_pDoc);
     m_pFrame = std::make_unique<CMainFrame>();
-    m_pView = new CKorimoView(*m_pDoc);
+    m_pView = new CKorimoView(*m_pHistory);
     m_pView->setUserSettings(m_pSettings.get());
     ViewSettings viewSettings = m_pView->settings();
     LoadDisplayOptions(*m_pSettings, viewSettings);
@@ -61,17 +65,19 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     connect(m_pView, &CKorimoView::displaySettingsConfirmed, this,
             [this] { SaveDisplayOptions(*m_pSettings, m_pView->settings()); });
     m_pFrame->setView(m_pView, m_pView);
-    m_pDocManager = std::make_unique<CDocumentManager>(*m_pDoc, *m_pFrame, *m_pRecent,
+    m_pDocManager = std::make_unique<CDocumentManager>(*m_pHistory, *m_pFrame, *m_pRecent,
                                                         LibraryLocation::libraryPath());
     m_pFrame->setDocumentCommands(m_pDocManager.get());
-    m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pDoc);
-    m_pWorkCommands->installShortcuts(*m_pFrame,
-                                      [this] { m_pFrame->routeCommand(ID_WORK_ANALYSE); });
+    m_pInterchange = std::make_unique<CProjectInterchange>(*m_pDoc, *m_pFrame, *m_pDocManager);
+    m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pHistory);
     m_pFrame->setApplicationCommands(this);
     m_pRecovery = std::make_unique<CRecoveryKeeper>(*m_pDoc,
                                                     [this] { return m_pDocManager->pathName(); });
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
+    // Every edit, undo and redo is a change the recovery copy must catch up with.
+    connect(m_pHistory.get(), &CDocumentHistory::documentChanged, m_pRecovery.get(),
+            [this] { m_pRecovery->documentChanged(); });
     m_pFrame->setCloseGuard([this] {
         if (!m_pDocManager->SaveModified())
             return false;
@@ -141,6 +147,12 @@ bool CKorimoApp::OnCommand(int id)
         return true;
     case ID_FILE_OPEN:
         m_pDocManager->OnFileOpen();
+        return true;
+    case ID_FILE_IMPORT:
+        m_pInterchange->OnFileImport();
+        return true;
+    case ID_FILE_EXPORT:
+        m_pInterchange->OnFileExport();
         return true;
     case ID_HELP_CONTENTS:
         OnHelpContents();

@@ -14,8 +14,10 @@ namespace korimo {
 class CKorimoDoc;
 class CKorimoView;
 
+class CDocumentHistory;
 class CDocumentManager;
 class CMainFrame;
+class CProjectInterchange;
 class CRecentFileList;
 class CRecoveryKeeper;
 class CWorkCommands;
@@ -42,6 +44,8 @@ public:
     CMainFrame &mainFrame() const { return *m_pFrame; }
     CKorimoView &view() const { return *m_pView; }
     CDocumentManager &documentManager() const { return *m_pDocManager; }
+    CDocumentHistory &history() const { return *m_pHistory; }
+    CProjectInterchange &interchange() const { return *m_pInterchange; }
 
     bool OnCommand(int id) override;
 
@@ -54,9 +58,11 @@ private:
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CRecentFileList> m_pRecent;
     std::unique_ptr<CKorimoDoc> m_pDoc;
+    std::unique_ptr<CDocumentHistory> m_pHistory;
     std::unique_ptr<CMainFrame> m_pFrame;
     CKorimoView *m_pView = nullptr; // owned by the frame
     std::unique_ptr<CDocumentManager> m_pDocManager;
+    std::unique_ptr<CProjectInterchange> m_pInterchange;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };

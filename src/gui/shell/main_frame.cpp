@@ -24,12 +24,6 @@ using namespace cmd;
 
 namespace {
 
-bool isWorkCommand(int id)
-{
-    return id == ID_WORK_NEW || id == ID_WORK_INSERT || id == ID_WORK_DELETE
-        || id == ID_WORK_MODIFY || id == ID_WORK_FLOW;
-}
-
 QString recentEntryText(int index, const QString &path)
 {
     return QStringLiteral("&%1 %2").arg(index + 1).arg(QDir::toNativeSeparators(path));
@@ -69,7 +63,7 @@ void CMainFrame::createActions()
         if (entry.hasIcon)
             act->setIcon(commandIcon(entry.id));
         if (!entry.shortcut.isEmpty()) {
-            act->setShortcut(QKeySequence(entry.shortcut));
+            act->setShortcuts(QKeySequence::listFromString(entry.shortcut));
             act->setShortcutContext(Qt::WindowShortcut);
         }
         act->setStatusTip(entry.statusTip);
@@ -176,13 +170,39 @@ std::array<CCommandTarget *, 4> CMainFrame::route() const
             m_pApplicationCommands};
 }
 
+CCommandTarget *CMainFrame::ownerOf(CCommandOwner owner) const
+{
+    switch (owner) {
+    case CCommandOwner::View:
+        return m_pViewCommands;
+    case CCommandOwner::Document:
+        return m_pDocumentCommands;
+    case CCommandOwner::Frame:
+        return const_cast<CMainFrame *>(this);
+    case CCommandOwner::Application:
+        return m_pApplicationCommands;
+    case CCommandOwner::Works:
+        return m_pWorkList;
+    case CCommandOwner::Nobody:
+        break;
+    }
+    return nullptr;
+}
+
 bool CMainFrame::routeCommand(int id)
 {
     bool handled = false;
-    for (CCommandTarget *target : route()) {
-        if (target && target->OnCommand(id)) {
-            handled = true;
-            break;
+    // A command of the table goes to the owner the table names; the rest (recent
+    // files past the first, direct print) is offered along the route.
+    if (const CCommandSpec *entry = findCommand(id)) {
+        CCommandTarget *target = ownerOf(entry->owner);
+        handled = target && target->OnCommand(id);
+    } else {
+        for (CCommandTarget *target : route()) {
+            if (target && target->OnCommand(id)) {
+                handled = true;
+                break;
+            }
         }
     }
     // The window may be gone after exit; only touch it while it lives.
@@ -192,30 +212,29 @@ bool CMainFrame::routeCommand(int id)
 
 void CMainFrame::updateCommandStates()
 {
-    const auto targets = route();
     for (const auto &[id, act] : m_actions) {
+        const CCommandSpec *entry = findCommand(id);
+        const CCommandTarget *owner = entry ? ownerOf(entry->owner) : nullptr;
         CCommandState state;
-        bool claimed = false;
-        for (const CCommandTarget *target : targets) {
-            if (target && target->commandState(id, state)) {
-                claimed = true;
-                break;
-            }
-        }
-        if (!claimed) {
-            // Like a framework without an update handler: a command is enabled
-            // exactly when someone is there to handle it.
-            const CCommandSpec *entry = findCommand(id);
-            const CCommandOwner owner = entry ? entry->owner : CCommandOwner::Nobody;
-            const CCommandTarget *ownerTarget = owner == CCommandOwner::View ? m_pViewCommands
-                : owner == CCommandOwner::Document ? m_pDocumentCommands
-                : owner == CCommandOwner::Frame ? this
-                : owner == CCommandOwner::Application ? m_pApplicationCommands
-                : nullptr;
-            state = {ownerTarget != nullptr, false};
-        }
+        // Like a framework without an update handler: a command the owner says nothing
+        // about is enabled exactly when the owner is there to handle it.
+        if (!owner || !owner->commandState(id, state))
+            state = {owner != nullptr, false, {}};
         if (id == ID_FILE_MRU_FILE1)
             state.enabled = false;
+        if (entry) {
+            const QString keys = entry->menuText.section(QLatin1Char('\t'), 1);
+            const QString text = state.text.isEmpty() ? entry->menuText
+                : keys.isEmpty()                     ? state.text
+                                                     : state.text + QLatin1Char('\t') + keys;
+            if (act->text() != text) {
+                act->setText(text);
+                act->setToolTip(state.text.isEmpty() ? (entry->toolTip.isEmpty()
+                                                            ? plainMenuText(entry->menuText)
+                                                            : entry->toolTip)
+                                                     : state.text);
+            }
+        }
         act->setEnabled(state.enabled);
         if (act->isCheckable())
             act->setChecked(state.checked);
@@ -224,8 +243,6 @@ void CMainFrame::updateCommandStates()
 
 bool CMainFrame::OnCommand(int id)
 {
-    if (isWorkCommand(id))
-        return m_pWorkList->OnCommand(id);
     switch (id) {
     case ID_VIEW_WORKLIST:
         m_pWorkBar->setVisible(!m_pWorkBar->isVisible());
@@ -243,23 +260,18 @@ bool CMainFrame::OnCommand(int id)
 
 bool CMainFrame::commandState(int id, CCommandState &state) const
 {
-    if (isWorkCommand(id)) {
-        if (!m_pWorkList->commandState(id, state))
-            state = {false, false};
-        return true;
-    }
     switch (id) {
     case ID_VIEW_WORKLIST:
-        state = {true, m_pWorkBar->isVisible()};
+        state = {true, m_pWorkBar->isVisible(), {}};
         return true;
     case ID_VIEW_TOOLBAR:
-        state = {true, m_pToolBar->isVisible()};
+        state = {true, m_pToolBar->isVisible(), {}};
         return true;
     case ID_VIEW_STATUS_BAR:
-        state = {true, statusBar()->isVisible()};
+        state = {true, statusBar()->isVisible(), {}};
         return true;
     case ID_WORK_MOVE:
-        state = {false, false};
+        state = {false, false, {}};
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/common/command_target.h"
+#include "gui/shell/command_table.h"
 
 #include <QMainWindow>
 
@@ -20,7 +21,7 @@ class CWorkListCtrl;
 
 // The main window: menu bar, toolbar, status bar, the "工作管理" bar with the work
 // list, and the view in the middle. Every command, from a menu, the toolbar or a
-// key, goes through routeCommand: view, document, this frame, application.
+// key, goes through routeCommand to the owner the command table names.
 class CMainFrame : public QMainWindow, public CCommandTarget
 {
     Q_OBJECT
@@ -73,6 +74,7 @@ private:
     void createStatusBar();
     void createWorkBar();
     std::array<CCommandTarget *, 4> route() const;
+    CCommandTarget *ownerOf(CCommandOwner owner) const;
 
     CIconMenuStyle *m_pMenuStyle = nullptr;
     std::map<int, QAction *> m_actions;

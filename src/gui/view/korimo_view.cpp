@@ -6,6 +6,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/page_mode_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
@@ -34,8 +35,18 @@ constexpr QRgb kOutsidePageColor = 0xffc0c0c0;
 
 } // namespace
 
-CKorimoView::CKorimoView(CKorimoDoc &doc, QWidget *parent) : QAbstractScrollArea(parent), m_doc(doc)
+CKorimoView::CKorimoView(CKorimoDoc &doc, QWidget *parent)
+    : CKorimoView(*new CDocumentHistory(doc), parent)
 {
+    m_pOwnHistory.reset(&m_history);
+}
+
+CKorimoView::~CKorimoView() = default;
+
+CKorimoView::CKorimoView(CDocumentHistory &history, QWidget *parent)
+    : QAbstractScrollArea(parent), m_history(history), m_doc(history.document())
+{
+    connect(&m_history, &CDocumentHistory::documentChanged, this, &CKorimoView::documentChanged);
     // The screen's pixels per logical inch, read once for the whole session.
     m_nResolutionX = std::max(logicalDpiX(), 1);
     m_nResolutionY = std::max(logicalDpiY(), 1);
@@ -242,7 +253,11 @@ void CKorimoView::storeUserSettings() const
 
 void CKorimoView::OnDisplaySettings()
 {
-    if (CDisplayDlg::editSettings(m_doc, m_settings, this)) {
+    const CEditResult edit =
+        m_history.editor().editProjectValues("显示设置", [this](CKorimoDoc &doc) {
+            return CDisplayDlg::editSettings(doc, m_settings, this);
+        });
+    if (m_history.perform(edit, this) && edit.m_record) {
         emit documentModified();
         emit displaySettingsConfirmed();
     }
@@ -260,7 +275,9 @@ void CKorimoView::setSettings(const ViewSettings &settings)
 
 void CKorimoView::OnRestDays()
 {
-    if (!CRestDayDlg::editDocument(m_doc, this))
+    const CEditResult edit = m_history.editor().editProjectValues(
+        "休息日设定", [this](CKorimoDoc &doc) { return CRestDayDlg::editDocument(doc, this); });
+    if (!edit.m_record || !m_history.perform(edit, this))
         return;
     emit documentModified();
     repaintAll(); // the ruler's dates follow the calendar
@@ -268,7 +285,9 @@ void CKorimoView::OnRestDays()
 
 void CKorimoView::OnProjectProperties()
 {
-    if (!CProjectDlg::editDocument(m_doc, this))
+    const CEditResult edit = m_history.editor().editProjectValues(
+        "工程属性", [this](CKorimoDoc &doc) { return CProjectDlg::editDocument(doc, this); });
+    if (!edit.m_record || !m_history.perform(edit, this))
         return;
     emit documentModified();
     repaintAll(); // the title block and the ruler show the new particulars at once
@@ -583,10 +602,13 @@ void CKorimoView::hoverTest(QPoint pos)
 void CKorimoView::dragTo(QPoint pos)
 {
     const std::optional<NetworkPoint> point = networkPointAt(pos);
-    if (!point || !moveNodeToRow(m_doc.m_works, m_nHoverNode, dragRow(point->y)))
+    if (!point)
         return;
+    CEditResult move = m_history.editor().moveNode(m_nHoverNode, dragRow(point->y));
+    if (!move.m_record)
+        return;
+    m_history.perform(std::move(move), this, m_nDragKey);
     markModified();
-    OnUpdate();
 }
 
 void CKorimoView::mousePressEvent(QMouseEvent *event)
@@ -596,6 +618,7 @@ void CKorimoView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_bHovering)
         return;
     m_bDragging = true;
+    m_nDragKey = m_history.nextMergeKey();
     viewport()->setCursor(Qt::SizeAllCursor);
 }
 
@@ -624,8 +647,15 @@ void CKorimoView::wheelEvent(QWheelEvent *event)
 
 void CKorimoView::markModified()
 {
-    m_doc.SetModifiedFlag(true);
     emit documentModified();
+}
+
+void CKorimoView::documentChanged(const CDocumentChange &change)
+{
+    if (change.m_bReplaced || change.m_bRows)
+        OnUpdate(); // the node under the pointer may be gone
+    else if (change.m_bLayout)
+        repaintAll();
 }
 
 } // namespace korimo

@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -19,7 +20,9 @@ class QSettings;
 
 namespace korimo {
 
+class CDocumentHistory;
 class CKorimoDoc;
+struct CDocumentChange;
 
 // The scrolling page of the main window. Shows one of the three drawings of the
 // document on a page the size of the printer's paper, at a zoom, and lets the user
@@ -30,7 +33,12 @@ class CKorimoView : public QAbstractScrollArea, public korimo::CCommandTarget
     Q_OBJECT
 
 public:
+    // Every change the view makes (node drags, its dialogs) is a step of history,
+    // and the view repaints when history says the drawings changed.
+    explicit CKorimoView(CDocumentHistory &history, QWidget *parent = nullptr);
+    // A view with a history of its own.
     explicit CKorimoView(CKorimoDoc &doc, QWidget *parent = nullptr);
+    ~CKorimoView() override;
 
     // Display modes, zoom, display settings, rest days, project properties,
     // picture export, print, print preview and print setup.
@@ -102,6 +110,7 @@ private:
     void drawAroundWindow(QPoint scroll);
     void repaintAll();
     void markModified();
+    void documentChanged(const CDocumentChange &change);
     QPoint scrollPosition() const;
     std::optional<NetworkPoint> networkPointAt(QPoint pos) const;
     int displayResolutionX() const;
@@ -114,6 +123,8 @@ private:
     void hoverTest(QPoint pos);
     void dragTo(QPoint pos);
 
+    std::unique_ptr<CDocumentHistory> m_pOwnHistory;
+    CDocumentHistory &m_history;
     CKorimoDoc &m_doc;
     ViewSettings m_settings;
     CPrintSetup m_printSetup;
@@ -131,6 +142,7 @@ private:
     std::int32_t m_nHoverNode = 0;
     bool m_bHovering = false;
     bool m_bDragging = false;
+    int m_nDragKey = 0; // the moves of one drag make one undo step
     // The page drawn around the window, in page pixels, for scrolling without drawing.
     QImage m_overscan;
     QRect m_overscanRect;

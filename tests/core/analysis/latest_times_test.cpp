@@ -7,6 +7,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "core/model/working_calendar.h"
+#include "core/storage/project_file.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,18 @@ TEST(LatestTimesTest, TheDocumentKnowsWhetherItsFloatsComeFromAnAnalysis)
     ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
     EXPECT_TRUE(doc.m_bFloatsKnown);
     EXPECT_EQ(work(doc, "B").m_nTotalFloat, 1);
+
+    // The file keeps the latest times and the flag, not the floats.
+    const auto bytes = ProjectFile::write(doc);
+    ASSERT_TRUE(bytes.ok());
+    CKorimoDoc opened;
+    opened.DeleteContents(38000.0);
+    ASSERT_TRUE(ProjectFile::read(*bytes, opened).ok());
+    EXPECT_FALSE(opened.m_bFloatsKnown);
+    EXPECT_EQ(work(opened, "B").m_nLateStart, work(doc, "B").m_nLateStart);
+    EXPECT_EQ(work(opened, "B").m_bCritical, 0);
+    EXPECT_EQ(work(opened, "B").m_nTotalFloat, 0);
+
     doc.DeleteContents(38000.0);
     EXPECT_FALSE(doc.m_bFloatsKnown);
 }

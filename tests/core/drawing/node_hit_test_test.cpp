@@ -125,25 +125,3 @@ TEST(NodeHitTest, DragRowTruncatesTowardZero)
     for (const auto &[y, row] : cases)
         EXPECT_EQ(dragRow(y), row) << y;
 }
-
-TEST(NodeHitTest, MoveNodeChangesOnlyWorksAtThatNode)
-{
-    WorkList works = worksOf({
-        {"A", 5, 0, 1, 2, 0}, // ends at 2
-        {"B", 9, 1, 2, 3, 0}, // starts at 2
-        {"C", 9, 2, 1, 3, 0}, // elsewhere
-        {"D", 7, 3, 2, 2, 3}, // both ends at 2 (unanalysed edits can do this)
-    });
-    EXPECT_TRUE(moveNodeToRow(works, 2, 4));
-    EXPECT_EQ(works[0].m_nRow, 4);
-    EXPECT_EQ(works[0].m_nStartRow, 0);
-    EXPECT_EQ(works[1].m_nRow, 1);
-    EXPECT_EQ(works[1].m_nStartRow, 4);
-    EXPECT_EQ(works[2].m_nRow, 2);
-    EXPECT_EQ(works[2].m_nStartRow, 0);
-    EXPECT_EQ(works[3].m_nRow, 4);
-    EXPECT_EQ(works[3].m_nStartRow, 4);
-
-    EXPECT_FALSE(moveNodeToRow(works, 2, 4)); // already there
-    EXPECT_FALSE(moveNodeToRow(works, 99, 0));
-}

@@ -381,7 +381,22 @@ TEST(SheetLayoutTest, SingleCodeSheetsCutBetweenColumns)
     // (22388 - 100 - 1200) / 1800 + 1 = 12 columns and 9 rows a sheet.
     EXPECT_EQ(plan.m_nColumns, 3);
     EXPECT_EQ(plan.m_nRows, 4);
-    EXPECT_EQ(plan.m_sheets[1].m_nShiftX, 12 * 1800);
+    // The chain steps down and right: of the 3 x 4 grid only the sheets it passes
+    // through are kept, numbered on, each shifted by its column.
+    std::vector<std::pair<int, int>> cells;
+    for (const SheetFrame &sheet : plan.m_sheets) {
+        cells.emplace_back(sheet.m_nColumn, sheet.m_nRow);
+        EXPECT_EQ(sheet.m_nShiftX, sheet.m_nColumn * 12 * 1800);
+        EXPECT_EQ(sheet.m_nNumber, static_cast<int>(cells.size()));
+    }
+    EXPECT_EQ(cells,
+              (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}}));
+    const SheetTiling tiling{{1000, 700}, 10};
+    EXPECT_EQ(tiling.Total(plan), (PixelSize{3 * 1000 + 20, 4 * 700 + 30}));
+    EXPECT_EQ(tiling.SheetAt(plan, 1010 + 5, 710 + 5), 2); // column 1, row 1
+    EXPECT_EQ(tiling.SheetAt(plan, 2020 + 5, 5), -1);      // column 2, row 0: no sheet
+    EXPECT_EQ(tiling.SheetAt(plan, 1005, 5), -1);          // in a gap
+    EXPECT_EQ(tiling.Origin(plan, 2), (PixelSize{1010, 710}));
     const std::vector<CRecordingCanvas> sheets = drawSheets(doc, settings, plan);
     std::map<std::string, int> whole;
     for (const CRecordingCanvas &canvas : sheets) {

@@ -17,38 +17,113 @@ using testing::ElementsAre;
 namespace {
 
 // The schema's sequences, as far as the export uses them (mspdi_pj12.xsd).
-const std::vector<std::string> kProjectOrder = {
-    "SaveVersion", "UID", "Name", "Title", "Subject", "Category", "Company", "Manager", "Author",
-    "CreationDate", "Revision", "LastSaved", "ScheduleFromStart", "StartDate", "FinishDate", "FYStartDate",
-    "CriticalSlackLimit", "CurrencyDigits", "CurrencySymbol", "CurrencyCode", "CurrencySymbolPosition",
-    "CalendarUID", "DefaultStartTime", "DefaultFinishTime", "MinutesPerDay", "MinutesPerWeek",
-    "DaysPerMonth", "OutlineCodes", "WBSMasks", "ExtendedAttributes", "Calendars", "Tasks", "Resources",
-    "Assignments"};
-const std::vector<std::string> kCalendarOrder = {"UID", "Name", "IsBaseCalendar", "IsBaselineCalendar",
-                                                 "BaseCalendarUID", "WeekDays", "Exceptions", "WorkWeeks"};
-const std::vector<std::string> kWeekDayOrder = {"DayType", "DayWorking", "TimePeriod", "WorkingTimes"};
+const std::vector<std::string> kProjectOrder = {"SaveVersion",
+                                                "UID",
+                                                "Name",
+                                                "Title",
+                                                "Subject",
+                                                "Category",
+                                                "Company",
+                                                "Manager",
+                                                "Author",
+                                                "CreationDate",
+                                                "Revision",
+                                                "LastSaved",
+                                                "ScheduleFromStart",
+                                                "StartDate",
+                                                "FinishDate",
+                                                "FYStartDate",
+                                                "CriticalSlackLimit",
+                                                "CurrencyDigits",
+                                                "CurrencySymbol",
+                                                "CurrencyCode",
+                                                "CurrencySymbolPosition",
+                                                "CalendarUID",
+                                                "DefaultStartTime",
+                                                "DefaultFinishTime",
+                                                "MinutesPerDay",
+                                                "MinutesPerWeek",
+                                                "DaysPerMonth",
+                                                "OutlineCodes",
+                                                "WBSMasks",
+                                                "ExtendedAttributes",
+                                                "Calendars",
+                                                "Tasks",
+                                                "Resources",
+                                                "Assignments"};
+const std::vector<std::string> kCalendarOrder = {
+    "UID",      "Name",       "IsBaseCalendar", "IsBaselineCalendar", "BaseCalendarUID",
+    "WeekDays", "Exceptions", "WorkWeeks"};
+const std::vector<std::string> kWeekDayOrder = {"DayType", "DayWorking", "TimePeriod",
+                                                "WorkingTimes"};
 const std::vector<std::string> kExceptionOrder = {
-    "EnteredByOccurrences", "TimePeriod", "Occurrences", "Name", "Type", "Period", "DaysOfWeek",
-    "MonthItem", "MonthPosition", "Month", "MonthDay", "DayWorking", "WorkingTimes"};
-const std::vector<std::string> kTaskOrder = {
-    "UID", "ID", "Name", "Type", "IsNull", "CreateDate", "Contact", "WBS", "WBSLevel", "OutlineNumber",
-    "OutlineLevel", "Priority", "Start", "Finish", "Duration", "DurationFormat", "Work", "Stop", "Resume",
-    "ResumeValid", "EffortDriven", "Recurring", "OverAllocated", "Estimated", "Milestone", "Summary",
-    "Critical", "IsSubproject", "IsSubprojectReadOnly", "SubprojectName", "ExternalTask",
-    "ExternalTaskProject", "EarlyStart", "EarlyFinish", "LateStart", "LateFinish", "StartVariance",
-    "FinishVariance", "WorkVariance", "FreeSlack", "TotalSlack", "FixedCost", "FixedCostAccrual",
-    "PercentComplete", "PercentWorkComplete", "Cost", "ConstraintType", "CalendarUID", "ConstraintDate",
-    "Deadline", "PredecessorLink"};
-const std::vector<std::string> kLinkOrder = {"PredecessorUID", "Type", "CrossProject", "CrossProjectName",
-                                             "LinkLag", "LagFormat"};
-const std::vector<std::string> kResourceOrder = {"UID", "ID", "Name", "Type", "IsNull", "Initials",
-                                                 "Phonetics", "NTAccount", "MaterialLabel", "Code",
-                                                 "StandardRate"};
-const std::vector<std::string> kAssignmentOrder = {"UID", "TaskUID", "ResourceUID", "Units", "Work"};
+    "EnteredByOccurrences", "TimePeriod", "Occurrences",   "Name",  "Type",     "Period",
+    "DaysOfWeek",           "MonthItem",  "MonthPosition", "Month", "MonthDay", "DayWorking",
+    "WorkingTimes"};
+const std::vector<std::string> kTaskOrder = {"UID",
+                                             "ID",
+                                             "Name",
+                                             "Type",
+                                             "IsNull",
+                                             "CreateDate",
+                                             "Contact",
+                                             "WBS",
+                                             "WBSLevel",
+                                             "OutlineNumber",
+                                             "OutlineLevel",
+                                             "Priority",
+                                             "Start",
+                                             "Finish",
+                                             "Duration",
+                                             "DurationFormat",
+                                             "Work",
+                                             "Stop",
+                                             "Resume",
+                                             "ResumeValid",
+                                             "EffortDriven",
+                                             "Recurring",
+                                             "OverAllocated",
+                                             "Estimated",
+                                             "Milestone",
+                                             "Summary",
+                                             "Critical",
+                                             "IsSubproject",
+                                             "IsSubprojectReadOnly",
+                                             "SubprojectName",
+                                             "ExternalTask",
+                                             "ExternalTaskProject",
+                                             "EarlyStart",
+                                             "EarlyFinish",
+                                             "LateStart",
+                                             "LateFinish",
+                                             "StartVariance",
+                                             "FinishVariance",
+                                             "WorkVariance",
+                                             "FreeSlack",
+                                             "TotalSlack",
+                                             "FixedCost",
+                                             "FixedCostAccrual",
+                                             "PercentComplete",
+                                             "PercentWorkComplete",
+                                             "Cost",
+                                             "ConstraintType",
+                                             "CalendarUID",
+                                             "ConstraintDate",
+                                             "Deadline",
+                                             "PredecessorLink"};
+const std::vector<std::string> kLinkOrder = {"PredecessorUID",   "Type",    "CrossProject",
+                                             "CrossProjectName", "LinkLag", "LagFormat"};
+const std::vector<std::string> kResourceOrder = {
+    "UID",          "ID",        "Name",          "Type",        "IsNull", "Initials",
+    "Phonetics",    "NTAccount", "MaterialLabel", "Code",        "Group",  "WorkGroup",
+    "EmailAddress", "MaxUnits",  "PeakUnits",     "StandardRate"};
+const std::vector<std::string> kAssignmentOrder = {"UID", "TaskUID", "ResourceUID", "Units",
+                                                   "Work"};
 
 // Every child element is known and appears in the sequence's order; repeats only for
 // the repeating element of a list.
-void expectOrder(const pugi::xml_node &node, const std::vector<std::string> &order, const char *repeating = "")
+void expectOrder(const pugi::xml_node &node, const std::vector<std::string> &order,
+                 const char *repeating = "")
 {
     std::size_t last = 0;
     bool first = true;
@@ -99,7 +174,8 @@ void smallProject(CKorimoDoc &doc)
     doc.m_dtStart = date(2024, 3, 4);
     doc.m_bWeekRest = {0, 0, 0, 0, 0, 1, 1};
     doc.m_restDays = {date(2024, 3, 12), date(2024, 3, 6), date(2024, 3, 12)};
-    doc.m_resourceLib = {{"RG", "瓦工", "工日", 240.0f, "人工", 1.0f}, {"SN", "水泥", "吨", 450.0f, "材料", 0.0f}};
+    doc.m_resourceLib = {{"RG", "瓦工", "工日", 240.0f, "人工", 1.0f},
+                         {"SN", "水泥", "吨", 450.0f, "材料", 0.0f}};
     CGongZuo &a = doc.m_works.append();
     a.m_strName = "挖\"土\"&<A>";
     a.m_nDuration = 3;
@@ -148,12 +224,13 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     const pugi::xml_node calendar = project.child("Calendars").child("Calendar");
     std::vector<std::string> week;
     for (const pugi::xml_node &day : calendar.child("WeekDays").children("WeekDay"))
-        week.push_back(std::string(day.child_value("DayType")) + ":" + day.child_value("DayWorking"));
+        week.push_back(std::string(day.child_value("DayType")) + ":" +
+                       day.child_value("DayWorking"));
     EXPECT_THAT(week, ElementsAre("1:0", "2:1", "3:1", "4:1", "5:1", "6:1", "7:0"));
     std::vector<std::string> exceptions;
     for (const pugi::xml_node &exception : calendar.child("Exceptions").children("Exception"))
-        exceptions.push_back(std::string(exception.child("TimePeriod").child_value("FromDate")) + "/" +
-                             exception.child("TimePeriod").child_value("ToDate"));
+        exceptions.push_back(std::string(exception.child("TimePeriod").child_value("FromDate")) +
+                             "/" + exception.child("TimePeriod").child_value("ToDate"));
     EXPECT_THAT(exceptions, ElementsAre("2024-03-06T00:00:00/2024-03-06T23:59:00",
                                         "2024-03-12T00:00:00/2024-03-12T23:59:00"));
 
@@ -167,13 +244,17 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
     EXPECT_STREQ(tasks[1].child_value("Name"), "挖\"土\"&<A>");
     EXPECT_STREQ(tasks[1].child_value("Duration"), "PT24H0M0S");
     EXPECT_STREQ(tasks[1].child_value("DurationFormat"), "7");
+    EXPECT_STREQ(tasks[1].child_value("Work"), "PT48H0M0S"); // six 工日 of 瓦工
+    EXPECT_STREQ(tasks[2].child_value("Work"), "PT0H0M0S");  // materials are no work
     EXPECT_STREQ(tasks[1].child_value("Start"), "2024-03-04T08:00:00");
     EXPECT_STREQ(tasks[1].child_value("Finish"), "2024-03-07T17:00:00"); // 6 March rests
     // Floats in working days as tenths of minutes of eight-hour days.
     ASSERT_GT(doc.m_works[2].m_nTotalFloat, 0);
     for (std::size_t i = 0; i < doc.m_works.size(); ++i) {
-        EXPECT_EQ(tasks[i + 1].child_value("TotalSlack"), std::to_string(doc.m_works[i].m_nTotalFloat * 4800));
-        EXPECT_EQ(tasks[i + 1].child_value("FreeSlack"), std::to_string(doc.m_works[i].m_nFreeFloat * 4800));
+        EXPECT_EQ(tasks[i + 1].child_value("TotalSlack"),
+                  std::to_string(doc.m_works[i].m_nTotalFloat * 4800));
+        EXPECT_EQ(tasks[i + 1].child_value("FreeSlack"),
+                  std::to_string(doc.m_works[i].m_nFreeFloat * 4800));
     }
     // B's delay is an elapsed-day lag on its link; C has no link and gets a constraint.
     const pugi::xml_node link = tasks[2].child("PredecessorLink");
@@ -187,13 +268,16 @@ TEST(MspdiExport, WellFormedInSchemaOrderWithTheProjectsValues)
 
     std::vector<std::string> resources;
     for (const pugi::xml_node &resource : project.child("Resources").children("Resource"))
-        resources.push_back(std::string(resource.child_value("Initials")) + " " + resource.child_value("Type") + " " +
-                            resource.child_value("MaterialLabel") + " " + resource.child_value("StandardRate"));
+        resources.push_back(std::string(resource.child_value("Initials")) + " " +
+                            resource.child_value("Type") + " " +
+                            resource.child_value("MaterialLabel") + " " +
+                            resource.child_value("StandardRate"));
     EXPECT_THAT(resources, ElementsAre("RG 1  30", "SN 0 吨 450"));
     std::vector<std::string> assignments;
     for (const pugi::xml_node &assignment : project.child("Assignments").children("Assignment"))
         assignments.push_back(std::string(assignment.child_value("TaskUID")) + " " +
-                              assignment.child_value("ResourceUID") + " " + assignment.child_value("Units") + " " +
+                              assignment.child_value("ResourceUID") + " " +
+                              assignment.child_value("Units") + " " +
                               assignment.child_value("Work"));
     EXPECT_THAT(assignments, ElementsAre("1 1 2 PT48H0M0S", "2 2 1.25 PT1H15M0S"));
 }
@@ -238,13 +322,15 @@ TEST(MspdiExport, TextsThatXmlCannotHoldAreReplaced)
     CKorimoDoc doc;
     doc.DeleteContents(0);
     CGongZuo &work = doc.m_works.append();
-    work.m_strName = std::string("A\x01") + "\xED\xB2\x80" + "B"; // a control character and an escaped byte
+    work.m_strName =
+        std::string("A\x01") + "\xED\xB2\x80" + "B"; // a control character and an escaped byte
     const Expected<std::string> written = MspdiExport::write(doc);
     ASSERT_TRUE(written.ok());
     const std::string &bytes = *written;
     const pugi::xml_document xml = parsed(bytes);
     pugi::xml_node task = xml.child("Project").child("Tasks").first_child().next_sibling();
-    EXPECT_STREQ(task.child_value("Name"), "A?\xEF\xBF\xBD" "B");
+    EXPECT_STREQ(task.child_value("Name"), "A?\xEF\xBF\xBD"
+                                           "B");
 }
 
 } // namespace

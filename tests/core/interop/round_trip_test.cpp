@@ -48,11 +48,12 @@ Kept kept(const CKorimoDoc &doc)
         std::string predecessors;
         for (const std::string &name : PredecessorText::split(work.m_strPredecessors))
             predecessors += name + ";";
-        result.m_works.push_back(work.m_strName + "|" + std::to_string(work.m_nDuration) + "|" + predecessors +
-                                 "|" + std::to_string(work.m_nDelay) + "|" + std::to_string(work.m_nEarlyStart) +
-                                 "|" + std::to_string(work.m_nEarlyFinish) + "|" +
-                                 std::to_string(work.m_nLateStart) + "|" + std::to_string(work.m_nLateFinish) +
-                                 "|" + std::to_string(work.m_bCritical) + "|" + work.m_strFinalPred);
+        result.m_works.push_back(
+            work.m_strName + "|" + std::to_string(work.m_nDuration) + "|" + predecessors + "|" +
+            std::to_string(work.m_nDelay) + "|" + std::to_string(work.m_nEarlyStart) + "|" +
+            std::to_string(work.m_nEarlyFinish) + "|" + std::to_string(work.m_nLateStart) + "|" +
+            std::to_string(work.m_nLateFinish) + "|" + std::to_string(work.m_bCritical) + "|" +
+            work.m_strFinalPred);
         for (const ResourceUse &use : work.m_resources) {
             char amount[32];
             std::snprintf(amount, sizeof amount, "%.4f", static_cast<double>(use.m_fAmount));
@@ -81,7 +82,8 @@ void expectSame(const Kept &before, const Kept &after)
 
 void openSample(CKorimoDoc &doc)
 {
-    const Outcome opened = ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
+    const Outcome opened =
+        ProjectIo::open(doc, examplesPath("office_building.dat"), examplesPath("ziyuan.dat"));
     ASSERT_TRUE(opened.ok()) << opened.problem().message();
     ASSERT_FALSE(doc.m_works.empty());
     ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
@@ -153,7 +155,8 @@ protected:
         CKorimoDoc doc;
         openSample(doc);
         const Kept before = kept(doc);
-        ASSERT_TRUE(InteropFiles::exportFile(format, doc, m_dir / name, TextEncoding::Encoding::Utf8).ok());
+        ASSERT_TRUE(
+            InteropFiles::exportFile(format, doc, m_dir / name, TextEncoding::Encoding::Utf8).ok());
 
         CKorimoDoc imported;
         ASSERT_TRUE(ProjectIo::newProject(imported, m_dir / "ziyuan.dat").ok());

@@ -205,12 +205,11 @@ TEST_F(ProgressFileTest, AStaleSidecarAfterARenameAndADeleteIsReportedAndDropped
     CKorimoDoc opened;
     std::string notice;
     ASSERT_TRUE(ProjectBundle::open(opened, project(), library(), notice).ok());
-    EXPECT_EQ(
-        notice,
-        "进度文件 office.progress.json 中以下记录与工作不再对应(工作已改名、删除或移动),已舍去:\n"
-        "2025-03-07 第 3 项工作\"C\"\n"
-        "2025-03-07 第 4 项工作\"D\"\n"
-        "2025-03-09 第 5 项工作\"E\"");
+    EXPECT_EQ(notice, "进度文件 office.progress.json "
+                      "中以下进度记录与工作不再对应(工作已改名、删除或移动),已舍去:\n"
+                      "2025-03-07 第 3 项工作\"C\"\n"
+                      "2025-03-07 第 4 项工作\"D\"\n"
+                      "2025-03-09 第 5 项工作\"E\"");
     ASSERT_EQ(opened.m_progressChecks.size(), 2u);
     EXPECT_TRUE(opened.m_progressChecks[0].m_entries.empty());
     EXPECT_TRUE(opened.m_progressChecks[1].m_entries.empty());
@@ -239,6 +238,9 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
     ASSERT_TRUE(
         ProjectBundle::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
     const std::string newProject = slurp(m_dir / "probe.dat");
+    // The writes come in this order: library, project, sidecar.
+    const std::size_t written[] = {slurp(m_dir / "probe-lib.dat").size(), newProject.size(),
+                                   slurp(m_dir / "probe.progress.json").size()};
     for (const char *name : {"probe.dat", "probe-lib.dat", "probe.progress.json"})
         fs::remove(m_dir / name);
 
@@ -246,14 +248,15 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
     for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Replace}) {
         ASSERT_EQ(counting.calls(step), 3) << static_cast<int>(step);
         for (int call = 0; call < counting.calls(step); ++call) {
-            for (const std::size_t after : {std::size_t{0}, std::size_t{7}}) {
-                if (after != 0 && step != Step::Write)
-                    continue;
+            const std::size_t lastOffset =
+                step == Step::Write ? written[static_cast<std::size_t>(call)] : 0;
+            // A write failing after every byte offset of its file.
+            for (std::size_t after = 0; after <= lastOffset; ++after) {
                 CFaultyFileOutput faulty({step, call, after});
                 m_doc.SetModifiedFlag(true);
                 const Outcome saved = ProjectBundle::save(m_doc, project(), library(), faulty);
-                const std::string where =
-                    std::to_string(static_cast<int>(step)) + "/" + std::to_string(call);
+                const std::string where = std::to_string(static_cast<int>(step)) + "/" +
+                                          std::to_string(call) + "@" + std::to_string(after);
                 ASSERT_TRUE(faulty.triggered()) << where;
                 EXPECT_FALSE(saved.ok()) << where;
                 EXPECT_TRUE(m_doc.IsModified()) << where;
@@ -269,8 +272,14 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
             }
         }
     }
-    EXPECT_EQ(faults, 18);
-    (void)newSidecar;
+    EXPECT_GT(faults, static_cast<int>(written[0] + written[1] + written[2]));
+
+    // And without a fault both are new.
+    m_doc.SetModifiedFlag(true);
+    ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
+    EXPECT_EQ(slurp(project()), newProject);
+    EXPECT_EQ(slurp(sidecar()), newSidecar);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(ProgressFileTest, TheSidecarAloneIsSavedAtomically)

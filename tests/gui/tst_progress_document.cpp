@@ -1,0 +1,123 @@
+// The progress sidecar as the editor's document commands handle it.
+#include "core/progress/progress_file.h"
+#include "core/progress/progress_fixture.h"
+#include "gui/common/command_ids.h"
+#include "gui/dialogs/progress_dlg.h"
+#include "gui/shell/document_manager.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/recent_file_list.h"
+#include "scripted_messages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+
+using namespace korimo;
+
+class TestProgressDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_settings = std::make_unique<QSettings>(pathOf("settings.ini"), QSettings::IniFormat);
+        m_recent = std::make_unique<CRecentFileList>(*m_settings);
+        m_doc = std::make_unique<CKorimoDoc>();
+        m_frame = std::make_unique<CMainFrame>();
+        m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent,
+                                                       pathOf("ziyuan.dat").toStdString());
+        m_frame->setDocumentCommands(m_manager.get());
+        m_manager->setFileChooser([this](bool, const QString &) { return m_chosenFile; });
+        m_messages.clear();
+        setMessageHook(scriptedMessages(m_messages, m_answers));
+        makeWorkedExample(*m_doc);
+        CProgressCheck check = checkAtDay(*m_doc, 5);
+        check.m_entries = {percentOf(*m_doc, 2, 50)};
+        m_doc->m_progressChecks = {check};
+        m_doc->SetModifiedFlag(true);
+    }
+    void cleanup()
+    {
+        setMessageHook({});
+        m_manager.reset();
+        m_frame.reset();
+        m_doc.reset();
+        m_recent.reset();
+        m_settings.reset();
+        m_dir.reset();
+    }
+
+    void saveSaveAsAndOpenCarryTheChecks()
+    {
+        m_chosenFile = pathOf("plan.dat");
+        QVERIFY(m_manager->OnFileSave());
+        QVERIFY(QFile::exists(pathOf("plan.progress.json")));
+        m_chosenFile = pathOf("copy.dat");
+        QVERIFY(m_manager->OnFileSaveAs());
+        QVERIFY(QFile::exists(pathOf("copy.progress.json")));
+
+        const std::vector<CProgressCheck> saved = m_doc->m_progressChecks;
+        QVERIFY(m_manager->OnOpenDocument(pathOf("plan.dat")));
+        QVERIFY(m_messages.empty());
+        QVERIFY(m_doc->m_progressChecks == saved);
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    void aDamagedSidecarIsToldAndTheProjectOpens()
+    {
+        m_chosenFile = pathOf("plan.dat");
+        QVERIFY(m_manager->OnFileSave());
+        std::ofstream(pathOf("plan.progress.json").toStdString(), std::ios::trunc) << "{\"format\"";
+        QVERIFY(m_manager->OnOpenDocument(pathOf("plan.dat")));
+        QCOMPARE(m_messages.size(), std::size_t{1});
+        QCOMPARE(m_messages[0].caption, QStringLiteral("提示"));
+        QVERIFY(m_messages[0].text.startsWith(
+            QStringLiteral("文件 plan.progress.json 在第 9 字节处损坏: 不是正确的 JSON")));
+        QCOMPARE(m_doc->m_works.size(), std::size_t{6});
+        QVERIFY(m_doc->m_progressChecks.empty());
+    }
+
+    // Floats are not stored: the command analyses first when the session has none.
+    void theCommandAnalysesFirstWhenFloatsAreUnknown()
+    {
+        m_doc->m_bFloatsKnown = false;
+        m_doc->m_works[1].m_nTotalFloat = 0;
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            auto *dialog = qobject_cast<CProgressDlg *>(QApplication::activeModalWidget());
+            shown = dialog != nullptr;
+            if (dialog)
+                dialog->reject();
+        });
+        QVERIFY(m_manager->OnCommand(cmd::ID_WORK_PROGRESS));
+        QVERIFY(shown);
+        QVERIFY(m_doc->m_bFloatsKnown);
+        QCOMPARE(m_doc->m_works[1].m_nTotalFloat, 1); // B
+    }
+
+private:
+    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<CRecentFileList> m_recent;
+    std::unique_ptr<CKorimoDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CDocumentManager> m_manager;
+    std::vector<CShownMessage> m_messages;
+    std::deque<QMessageBox::StandardButton> m_answers;
+    QString m_chosenFile;
+};
+
+QTEST_MAIN(TestProgressDocument)
+#include "tst_progress_document.moc"
