@@ -1,6 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/json_writer.h"
+#include "cli/project_password.h"
+#include "cli/text_table.h"
 #include "cli/work_table.h"
 
 #include "core/analysis/network_analysis.h"
@@ -97,7 +99,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 }
 
 constexpr const char *kUsage =
-    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat]\n";
+    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat] [--password PW]\n";
 
 } // namespace
 
@@ -106,7 +108,7 @@ constexpr const char *kUsage =
 // refused analysis prints its message and exits with 2.
 int runAnalyse(CliArgs args)
 {
-    const CommandLine line(args, {{"format"}, {"o"}}, 1);
+    const CommandLine line(args, {{"format"}, {"o"}, {"password"}}, 1);
     if (!line.accepted()) {
         std::cerr << "korimo-cli analyse: " << line.refusal() << '\n';
         return 2;
@@ -129,15 +131,24 @@ int runAnalyse(CliArgs args)
         std::cerr << "korimo-cli analyse: " << read.problem().message() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, line.value("password"), file, "analyse"))
+        return 1;
 
     const AnalysisOutcome outcome = AnalyseNetwork(doc);
     if (outcome.m_status == AnalysisOutcome::Status::Loop) {
-        std::cerr << TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork))
+        std::cerr << TextTable::escapeControls(
+                         TextCodec::displayText(AnalysisText::loopMessage(outcome.m_strLoopWork)))
                   << '\n';
         return 2;
     }
     if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {
         std::cerr << AnalysisText::kNoWorkingDayMessage << '\n';
+        return 2;
+    }
+    if (outcome.m_status == AnalysisOutcome::Status::OutOfDates) {
+        std::cerr << TextTable::escapeControls(TextCodec::displayText(
+                         AnalysisText::dateRangeMessage(outcome.m_strLoopWork)))
+                  << '\n';
         return 2;
     }
 

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/project_password.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/interop/interop_files.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char *kUsage =
     "Usage: korimo-cli convert IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
-    "[--encoding utf-8|gbk] [--start YYYY-MM-DD]\n";
+    "[--encoding utf-8|gbk] [--start YYYY-MM-DD] [--password PW]\n";
 
 int usage(const std::string &why)
 {
@@ -73,7 +74,8 @@ void analyse(CKorimoDoc &doc)
 // adds are kept.
 int runConvert(CliArgs args)
 {
-    const CommandLine line(args, {{"from"}, {"to"}, {"library"}, {"encoding"}, {"start"}});
+    const CommandLine line(args,
+                           {{"from"}, {"to"}, {"library"}, {"encoding"}, {"start"}, {"password"}});
     if (!line.accepted())
         return usage(line.refusal());
     const std::vector<std::string> files = line.positional();
@@ -109,6 +111,8 @@ int runConvert(CliArgs args)
     if (*from == InteropFiles::Format::Dat) {
         if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened)
             return failed(opened.problem());
+        if (!passwordAccepted(doc, line.value("password"), files[0], "convert"))
+            return 1;
         if (ProjectIo::needsPassword(doc) && *to != InteropFiles::Format::Dat)
             warn("网络图设有密码，导出的文件不带密码");
         if (start)

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/project_password.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
@@ -15,19 +16,23 @@ namespace korimo {
 // the project under the new name: what Open followed by Save As does.
 int runCopy(CliArgs args)
 {
-    const CommandLine line(args, {});
+    const CommandLine line(args, {{"password"}});
     const std::vector<std::string> files = line.positional();
     if (!line.accepted() || files.size() != 2) {
-        std::cerr << "Usage: korimo-cli copy IN OUT\n";
+        std::cerr << "Usage: korimo-cli copy IN OUT [--password PW]\n";
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
     CKorimoDoc doc;
-    if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened) {
+    // Another editor may save the library meanwhile: the copy merges, as the editor does.
+    ProjectIo::KnownFiles known;
+    if (const Outcome opened = ProjectIo::open(doc, files[0], library, &known); !opened) {
         std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
-    if (const Outcome saved = ProjectIo::save(doc, files[1], library); !saved) {
+    if (!passwordAccepted(doc, line.value("password"), files[0], "copy"))
+        return 1;
+    if (const Outcome saved = ProjectIo::save(doc, files[1], library, &known); !saved) {
         std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';
         return 1;
     }

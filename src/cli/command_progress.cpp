@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/json_writer.h"
+#include "cli/project_password.h"
 #include "cli/text_table.h"
 
 #include "core/analysis/network_analysis.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char *kUsage =
     "Usage: korimo-cli progress FILE --check YYYY-MM-DD [--set NAME=P%]... [--set NAME=Rd]...\n"
-    "       [--save] [--format table|csv|json]\n";
+    "       [--save] [--format table|csv|json] [--password PW]\n";
 
 struct Setting
 {
@@ -180,7 +181,7 @@ void printTable(const Report &report, std::ostream &out)
 // (the project file is left alone: the analysis made here is not saved).
 int runProgress(CliArgs args)
 {
-    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}}, 1);
+    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}}, 1);
     if (!line.accepted()) {
         std::cerr << "korimo-cli progress: " << line.refusal() << '\n' << kUsage;
         return 2;
@@ -215,6 +216,8 @@ int runProgress(CliArgs args)
         std::cerr << "korimo-cli progress: " << read.problem().message() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, line.value("password"), file, "progress"))
+        return 1;
     if (!notice.empty())
         std::cerr << notice << '\n';
     const AnalysisOutcome outcome = AnalyseNetwork(doc);

@@ -1,14 +1,18 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/project_password.h"
+#include "cli/render_output.h"
 
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/bmp_writer.h"
 #include "core/drawing/page_geometry.h"
+#include "core/drawing/picture_limit.h"
 #include "core/drawing/zoom_step.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "core/progress/project_bundle.h"
+#include "core/storage/file_messages.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 #include "gui/canvas/page_renderer.h"
@@ -17,7 +21,10 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +37,8 @@ constexpr std::string_view kUsage =
     "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
     "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
     "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
-    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n";
+    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n"
+    "       [--password PW]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -38,6 +46,7 @@ struct RenderRequest
     std::string file;
     std::string output;
     std::string library;
+    std::optional<std::string> password;
     DisplayMode chart = DisplayMode::DoubleCode;
     std::string format;
     int zoom = 1;
@@ -105,7 +114,8 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"curve-earliest", false},
                                   {"pages"},
                                   {"pages-wide"},
-                                  {"each-sheet", false}},
+                                  {"each-sheet", false},
+                                  {"password"}},
                            1);
     if (!line.accepted())
         return line.refusal();
@@ -120,6 +130,7 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     request.file = files.empty() ? std::string() : files.front();
     request.output = line.value("o").value_or("");
     request.library = line.value("library").value_or("");
+    request.password = line.value("password");
     if (const auto format = line.value("format")) {
         if (*format != "bmp" && *format != "png" && *format != "pdf" && *format != "svg")
             return "unknown format '" + *format + "'";
@@ -166,17 +177,58 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
     return std::nullopt;
 }
 
-Outcome writeRaster(const QImage &rendered, const RenderRequest &request, const std::string &output)
+// The picture's bytes in the raster format asked for, onto device.
+bool writeRaster(const QImage &rendered, const RenderRequest &request, QIODevice &device)
 {
-    if (rendered.isNull())
-        return Problem("empty picture");
     const QImage image = rendered.convertToFormat(QImage::Format_RGB888);
-    const QString path = QString::fromStdString(output);
     if (request.format == "png")
-        return image.save(path, "PNG") ? Outcome::done() : Problem("PNG not written");
+        return image.save(&device, "PNG");
     const RgbRaster raster{image.width(), image.height(),
                            static_cast<std::size_t>(image.bytesPerLine()), image.constBits()};
-    return WriteBmpFile(output, raster, request.dpi, request.dpi);
+    const std::vector<std::uint8_t> bytes = EncodeBmp(raster, request.dpi, request.dpi);
+    return !bytes.empty() &&
+           device.write(reinterpret_cast<const char *>(bytes.data()),
+                        static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// Draws into a new file at path, which appears only when the drawing is complete;
+// the reason when it cannot be made.
+std::optional<std::string>
+drawInto(const std::string &path,
+         const std::function<std::optional<std::string>(QIODevice &)> &draw)
+{
+    Expected<std::unique_ptr<CRenderOutput>> output = CRenderOutput::create(path);
+    if (!output)
+        return output.problem().message();
+    std::optional<std::string> failed;
+    try {
+        failed = draw((*output)->device());
+    } catch (const std::bad_alloc &) {
+        failed = "内存不足, 无法完成绘图";
+    }
+    if (!failed) {
+        if (Outcome committed = (*output)->commit(); !committed)
+            failed = committed.problem().message();
+    }
+    return failed;
+}
+
+// A picture of size made by render, refused before anything is allocated when it
+// is too large, written whole to path or not at all.
+std::optional<std::string> writePicture(const std::string &path, PixelSize size,
+                                        const RenderRequest &request,
+                                        const std::function<QImage()> &render)
+{
+    if (const std::optional<std::string> tooLarge = PictureSizeProblem(size))
+        return tooLarge;
+    return drawInto(path, [&](QIODevice &device) -> std::optional<std::string> {
+        const QImage image = render();
+        if (image.isNull())
+            return PictureMemoryProblem(size);
+        if (!writeRaster(image, request, device))
+            return FileMessages::cannotWrite(path, device.errorString().toStdString());
+        return std::nullopt;
+    });
 }
 
 // OUT.png -> OUT-3.png for the third sheet.
@@ -190,16 +242,39 @@ std::string sheetFileName(const std::string &output, int number)
     return stem + "-" + std::to_string(number) + suffix;
 }
 
-Outcome writeEachSheet(const PageSource &source, const RenderRequest &request)
+std::optional<std::string> writeEachSheet(const PageSource &source, const RenderRequest &request)
 {
     const SheetPlan plan = PlanFor(source, PageOutput::Screen);
+    const PixelSize size =
+        ScrollSize(source.paper, std::max(1, request.zoom), request.dpi, request.dpi);
     for (int index = 0; index < plan.Count(); ++index) {
-        const QImage image = RenderSheetImage(source, plan, index, request.dpi, request.dpi);
-        if (Outcome written = writeRaster(image, request, sheetFileName(request.output, index + 1));
-            !written)
-            return written;
+        if (std::optional<std::string> failed =
+                writePicture(sheetFileName(request.output, index + 1), size, request, [&] {
+                    return RenderSheetImage(source, plan, index, request.dpi, request.dpi);
+                }))
+            return failed;
     }
-    return Outcome::done();
+    return std::nullopt;
+}
+
+// Draws the page (or each sheet) as asked; the reason when it cannot be written.
+std::optional<std::string> render(const PageSource &source, const RenderRequest &request)
+{
+    if (request.format == "pdf" || request.format == "svg") {
+        return drawInto(request.output, [&](QIODevice &device) -> std::optional<std::string> {
+            const Outcome drawn = request.format == "pdf" ? RenderPagePdf(source, device)
+                                                          : RenderPageSvg(source, device);
+            if (!drawn)
+                return drawn.problem().message();
+            return std::nullopt;
+        });
+    }
+    if (request.eachSheet)
+        return writeEachSheet(source, request);
+    const PixelSize size =
+        TilingFor(source, request.dpi, request.dpi).Total(PlanFor(source, PageOutput::Screen));
+    return writePicture(request.output, size, request,
+                        [&] { return RenderPageImage(source, request.dpi, request.dpi); });
 }
 
 } // namespace
@@ -219,6 +294,8 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, request.password, request.file, "render"))
+        return 1;
     // The front lines of the sidecar's visible checks are drawn with the network.
     if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())
         std::cerr << notice << '\n';
@@ -232,6 +309,11 @@ int runRender(CliArgs args)
         }
         if (outcome.m_status == AnalysisOutcome::Status::NoWorkingDay) {
             std::cerr << "korimo-cli render: " << AnalysisText::kNoWorkingDayMessage << '\n';
+            return 1;
+        }
+        if (outcome.m_status == AnalysisOutcome::Status::OutOfDates) {
+            std::cerr << "korimo-cli render: "
+                      << AnalysisText::dateRangeMessage(outcome.m_strLoopWork) << '\n';
             return 1;
         }
     }
@@ -257,15 +339,9 @@ int runRender(CliArgs args)
     char *argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
 
-    const QString output = QString::fromStdString(request.output);
-    const Outcome written = request.format == "pdf"   ? RenderPagePdf(source, output)
-                            : request.format == "svg" ? RenderPageSvg(source, output)
-                            : request.eachSheet
-                                ? writeEachSheet(source, request)
-                                : writeRaster(RenderPageImage(source, request.dpi, request.dpi),
-                                              request, request.output);
-    if (!written) {
-        std::cerr << "korimo-cli render: could not write '" << request.output << "'\n";
+    if (const std::optional<std::string> failed = render(source, request)) {
+        std::cerr << "korimo-cli render: could not write '" << request.output << "': " << *failed
+                  << '\n';
         return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/json_writer.h"
+#include "cli/project_password.h"
+#include "cli/text_table.h"
 #include "cli/work_table.h"
 
 #include "core/model/korimo_doc.h"
@@ -111,7 +113,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 {
     static constexpr std::array kWeekdays{"一", "二", "三", "四", "五", "六", "日"};
     const auto line = [&out](std::string_view label, const std::string &value) {
-        out << label << ": " << TextCodec::displayText(value) << '\n';
+        out << label << ": " << TextTable::escapeControls(TextCodec::displayText(value)) << '\n';
     };
     line("工程名称", doc.m_strProject);
     line("开始时间", isoDate(doc.m_dtStart).value_or("?"));
@@ -143,7 +145,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 
 int runShow(CliArgs args)
 {
-    const CommandLine line(args, {{"format"}}, 1);
+    const CommandLine line(args, {{"format"}, {"password"}}, 1);
     if (!line.accepted()) {
         std::cerr << "korimo-cli show: " << line.refusal() << '\n';
         return 2;
@@ -151,7 +153,7 @@ int runShow(CliArgs args)
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "json")) {
-        std::cerr << "Usage: korimo-cli show FILE [--format table|json]\n";
+        std::cerr << "Usage: korimo-cli show FILE [--format table|json] [--password PW]\n";
         return 2;
     }
     const std::string &file = files.front();
@@ -160,6 +162,8 @@ int runShow(CliArgs args)
         std::cerr << "korimo-cli show: " << read.problem().message() << '\n';
         return 1;
     }
+    if (!passwordAccepted(doc, line.value("password"), file, "show"))
+        return 1;
     if (format == "json")
         printJson(doc, std::cout);
     else

@@ -9,25 +9,26 @@ namespace korimo {
 namespace {
 
 constexpr std::array kCommands{
-    CliCommand{"show", "FILE [--format table|json]",
+    CliCommand{"show", "FILE [--format table|json] [--password PW]",
                "print the particulars and the works of a project", runShow},
-    CliCommand{"copy", "IN OUT", "read a project and write it again (with the resource library)",
-               runCopy},
-    CliCommand{"render",
-               "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
-               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]",
-               "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
-    CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat]",
+    CliCommand{"copy", "IN OUT [--password PW]",
+               "read a project and write it again (with the resource library)", runCopy},
+    CliCommand{
+        "render",
+        "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
+        "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse] [--password PW]",
+        "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
+    CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat] [--password PW]",
                "analyse a project and print its schedule; a loop exits with 2", runAnalyse},
     CliCommand{"generate", "--works N [--seed S] -o FILE",
                "write a random realistic project (for benchmarks and tests)", runGenerate},
     CliCommand{"convert",
                "IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
-               "[--encoding utf-8|gbk] [--start YYYY-MM-DD]",
+               "[--encoding utf-8|gbk] [--start YYYY-MM-DD] [--password PW]",
                "convert a project between .dat, MS Project XML (.xml) and CSV (.csv)", runConvert},
     CliCommand{"progress",
                "FILE --check YYYY-MM-DD [--set NAME=P%]... [--set NAME=Rd]... [--save] "
-               "[--format table|csv|json]",
+               "[--format table|csv|json] [--password PW]",
                "enter progress at a check date; print points, delays, effects and the forecast",
                runProgress},
 };
@@ -36,7 +37,8 @@ void printHelp(std::ostream &out)
 {
     out << "Usage: korimo-cli COMMAND [ARGS...]\n\nCommands:\n";
     for (const CliCommand &command : kCommands)
-        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
+        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
+            << '\n';
     out << "\nkorimo-cli --help prints this text.\n";
 }
 

@@ -106,7 +106,13 @@ TEST_F(CliConvertTest, ExportOfAProtectedProjectSaysThePasswordIsNotCarried)
     ASSERT_TRUE(ProjectIo::open(doc, KORIMO_EXAMPLES "/office_building.dat", library()).ok());
     doc.m_strPassword = "secret";
     ASSERT_TRUE(ProjectIo::save(doc, m_dir / "locked.dat", library()).ok());
-    const CliRun run = convert({(m_dir / "locked.dat").string(), (m_dir / "locked.xml").string()});
+    // Without the password nothing is exported; with it, the export warns.
+    const CliRun refused =
+        convert({(m_dir / "locked.dat").string(), (m_dir / "locked.xml").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "locked.xml"));
+    const CliRun run = convert(
+        {(m_dir / "locked.dat").string(), (m_dir / "locked.xml").string(), "--password", "secret"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "警告: 网络图设有密码，导出的文件不带密码\n");
 }

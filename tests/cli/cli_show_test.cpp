@@ -16,7 +16,8 @@ protected:
     std::filesystem::path writeBytes(std::string_view bytes, std::string_view name)
     {
         const std::filesystem::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 };
@@ -61,21 +62,23 @@ TEST_F(CliShowTest, JsonHasExactlyTheAgreedKeysAndValues)
     std::string bytes = bytesWritten.value_or("");
     // A byte that is not CP936 in the drafter's name: U+FFFD in JSON.
     bytes.replace(bytes.find("vek"), 3, "v\xFFk");
-    const CliRun run = runCli({"show", writeBytes(bytes, "p.dat").string(), "--format", "json"});
+    const CliRun run = runCli(
+        {"show", writeBytes(bytes, "p.dat").string(), "--format", "json", "--password", "secret"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              R"({"producer":"Velmora软件","project":"办公楼 \"A\"","start":"2025-03-03",)"
-              R"("start_raw":45719.5,"has_password":true,"drafter":"v�k","reserved":9,)"
-              R"("total_duration":12,"date_interval":2,"week_rest":[0,0,0,0,0,0,1],)"
-              R"("rest_dates":["2025-05-01"],"design_unit":"设计","supervisor":"监理",)"
-              R"("manager":"负责","spare":"备用","checker":"校核","reviewer":"审核","works":[)"
-              R"({"name":"基础","duration":4,"predecessors":"垫层，A","delay":1,"final_pred":"垫层",)"
-              R"("early_start":2,"early_finish":6,"late_start":3,"late_finish":7,"start_node":2,)"
-              R"("end_node":3,"start_row":1,"row":4,"row_span":2,"critical":1,"reserved":[10,11,-12],)"
-              R"("resources":[{"code":"R01","name":"人工","unit":"工日","price":120.5,)"
-              R"("category":"人工","amount":0.1}]}]})"
-              "\n");
+    EXPECT_EQ(
+        run.out,
+        R"({"producer":"Velmora软件","project":"办公楼 \"A\"","start":"2025-03-03",)"
+        R"("start_raw":45719.5,"has_password":true,"drafter":"v�k","reserved":9,)"
+        R"("total_duration":12,"date_interval":2,"week_rest":[0,0,0,0,0,0,1],)"
+        R"("rest_dates":["2025-05-01"],"design_unit":"设计","supervisor":"监理",)"
+        R"("manager":"负责","spare":"备用","checker":"校核","reviewer":"审核","works":[)"
+        R"({"name":"基础","duration":4,"predecessors":"垫层，A","delay":1,"final_pred":"垫层",)"
+        R"("early_start":2,"early_finish":6,"late_start":3,"late_finish":7,"start_node":2,)"
+        R"("end_node":3,"start_row":1,"row":4,"row_span":2,"critical":1,"reserved":[10,11,-12],)"
+        R"("resources":[{"code":"R01","name":"人工","unit":"工日","price":120.5,)"
+        R"("category":"人工","amount":0.1}]}]})"
+        "\n");
     EXPECT_EQ(run.out.find("secret"), std::string::npos);
 }
 
@@ -88,8 +91,9 @@ TEST_F(CliShowTest, TableShowsParticularsAndTheElevenWorkListColumns)
     const std::size_t header = run.out.find("工作名称    ");
     const std::string headerLine = run.out.substr(header, run.out.find('\n', header) - header);
     std::size_t column = 0;
-    for (const char *title : {"工作名称", "持续时间", "紧前工作", "最终紧前工作", "开始时间", "结束时间",
-                              "最迟开始时间", "最迟结束时间", "关键工作", "节点编号", "显示位置"}) {
+    for (const char *title :
+         {"工作名称", "持续时间", "紧前工作", "最终紧前工作", "开始时间", "结束时间",
+          "最迟开始时间", "最迟结束时间", "关键工作", "节点编号", "显示位置"}) {
         const std::size_t at = headerLine.find(title, column);
         ASSERT_NE(at, std::string::npos) << title;
         column = at + 1;
@@ -144,9 +148,11 @@ TEST_F(CliShowTest, ZeroLengthFileIsAnEmptyProject)
 TEST_F(CliShowTest, UsageMistakesExitWithTwo)
 {
     const std::string file = writeBytes("", "empty.dat").string();
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"show"}, {"show", file, "--format", "xml"}, {"show", file, "extra"},
-          {"frobnicate"}, {}}) {
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"show"},
+                                                 {"show", file, "--format", "xml"},
+                                                 {"show", file, "extra"},
+                                                 {"frobnicate"},
+                                                 {}}) {
         EXPECT_EQ(runCli(args).exitCode, 2) << (args.empty() ? "" : args.back());
     }
     const CliRun help = runCli({"--help"});

@@ -179,7 +179,8 @@ void TestKorimoApp::exitAsksToSaveAndCancelKeepsTheWindow()
     QVERIFY(app.mainFrame().routeCommand(korimo::cmd::ID_APP_EXIT));
     QVERIFY(!app.mainFrame().isVisible());
     CKorimoDoc saved;
-    QVERIFY(ProjectIo::open(saved, pathOf("a.dat").toStdString(), pathOf("ziyuan.dat").toStdString()));
+    QVERIFY(
+        ProjectIo::open(saved, pathOf("a.dat").toStdString(), pathOf("ziyuan.dat").toStdString()));
     QCOMPARE(saved.m_works.size(), std::size_t{2});
 }
 
@@ -189,7 +190,6 @@ void TestKorimoApp::findsTheUserGuide()
     QVERIFY(guide.endsWith(QStringLiteral("user-guide.html")));
     QVERIFY(QFile::exists(guide));
 }
-
 
 void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
 {
@@ -214,7 +214,8 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     CKorimoApp app;
     QVERIFY(app.InitInstance({}, false));
     QCOMPARE(m_messages.size(), std::size_t{1});
-    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    QVERIFY(m_messages.front().text.startsWith(
+        QStringLiteral("恢复未保存的网络图?\n\n文件: work.dat\n")));
     QCOMPARE(app.document().m_works.size(), std::size_t{2});
     QVERIFY(app.document().IsModified());
     QCOMPARE(app.documentManager().pathName(), pathOf("work.dat"));
@@ -228,7 +229,6 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
     QVERIFY(next.ok());
     QVERIFY(!(*next)->exists());
 }
-
 
 void TestKorimoApp::displayOptionsAreKeptForTheNextSession()
 {

@@ -1,8 +1,9 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
-#include "scripted_messages.h"
 #include "gui/shell/recovery_keeper.h"
+#include "scripted_messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -263,7 +264,16 @@ void TestRecoveryKeeper::offerRecovery()
         return;
     }
     QCOMPARE(m_messages.front().caption, QStringLiteral("Korimo"));
-    QCOMPARE(m_messages.front().text, QStringLiteral("恢复未保存的网络图?"));
+    // The question names the file, its folder and when the copy was made.
+    const QString question = m_messages.front().text;
+    QVERIFY2(question.startsWith(QStringLiteral(
+                 "恢复未保存的网络图?\n\n文件: 旧.dat\n文件夹: /home/u/工程\n副本时间: ")),
+             qPrintable(question));
+    const QDateTime stated = QDateTime::fromString(
+        question.section(QStringLiteral("副本时间: "), 1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(stated.isValid());
+    if (outcome.kind == CRecoveryOutcome::Kind::Restored)
+        QCOMPARE(outcome.copyTime.toSecsSinceEpoch(), stated.toSecsSinceEpoch());
     QCOMPARE(m_messages.front().buttons, QMessageBox::Yes | QMessageBox::No);
 
     const bool restored = kind == CRecoveryOutcome::Kind::Restored;

@@ -49,6 +49,11 @@ public:
 
     void remove(const std::filesystem::path &path) override { m_real.remove(path); }
 
+    bool keepPrevious(const std::filesystem::path &target, std::filesystem::path &kept) override
+    {
+        return m_real.keepPrevious(target, kept);
+    }
+
 private:
     class FaultyFile final : public COutputFile
     {

@@ -7,14 +7,38 @@
 #include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace korimo {
+
+namespace {
+
+// The first work in list order whose earliest or latest start or finish, counted
+// from the day before the start date, lies outside the days the date type holds.
+std::optional<std::uint32_t> firstWorkOutsideDates(const WorkTimes &times, double startDate)
+{
+    // A start date that is no date at all is counted from the type's day 0.
+    const std::int64_t dayZero = OleDate::wholeDay(startDate).value_or(1) - 1;
+    const auto outside = [dayZero](std::int32_t day) {
+        const std::int64_t date = dayZero + day;
+        return date < OleDate::kMinDay || date > OleDate::kMaxDay;
+    };
+    for (std::uint32_t pos = 0; pos < times.m_earlyStart.size(); ++pos) {
+        if (outside(times.m_earlyStart[pos]) || outside(times.m_earlyFinish[pos]) ||
+            outside(times.m_lateStart[pos]) || outside(times.m_lateFinish[pos]))
+            return pos;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
 {
@@ -54,9 +78,19 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
 
         CSpanTable spans(calendar);
         ComputeEarliestTimes(times, names, graph, order, spans);
-        doc.m_nTotalDuration =
+        const std::int32_t total =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        ComputeLatestTimes(times, names, graph, order, spans, doc.m_nTotalDuration);
+        ComputeLatestTimes(times, names, graph, order, spans, total);
+        // Huge durations or delays saturate the day sums; such times name no date,
+        // and a finish before its start must not reach the list or the drawing.
+        if (const std::optional<std::uint32_t> outside =
+                firstWorkOutsideDates(times, doc.m_dtStart)) {
+            outcome.m_status = AnalysisOutcome::Status::OutOfDates;
+            outcome.m_nLoopWork = *outside;
+            outcome.m_strLoopWork = works[*outside].m_strName;
+            return outcome;
+        }
+        doc.m_nTotalDuration = total;
     }
     CNodeLayout layout(names, times, order);
     layout.numberEndNodes();
@@ -83,6 +117,15 @@ std::string loopMessage(std::string_view workName)
     std::string text = "工作名称";
     text += workName;
     text += "的紧前工作出现死循环！！！";
+    return text;
+}
+
+std::string dateRangeMessage(std::string_view workName)
+{
+    std::string text = "工作“";
+    text += workName;
+    text += "”的开始或完成时间超出了日期所能表示的范围(公元100年至9999年),不能分析工作!"
+            "请检查它和它的紧前工作的工期与开始延时。";
     return text;
 }
 

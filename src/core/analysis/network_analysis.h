@@ -15,10 +15,11 @@ struct AnalysisOutcome
         Analysed,     // every computed field and the total duration are new
         Loop,         // refused: m_strLoopWork leads into a predecessor loop
         NoWorkingDay, // refused: every weekday rests, no span of a working day ends
+        OutOfDates,   // refused: m_strLoopWork's times fall outside years 100 to 9999
     };
 
     Status m_status = Status::Analysed;
-    std::size_t m_nLoopWork = 0; // list position of the reporting work
+    std::size_t m_nLoopWork = 0; // list position of the reporting work (Loop, OutOfDates)
     std::string m_strLoopWork;   // its name
 };
 
@@ -32,6 +33,9 @@ namespace AnalysisText {
 
 // Shown under the application title.
 std::string loopMessage(std::string_view workName);
+
+// For a work whose earliest or latest start or finish has no date.
+std::string dateRangeMessage(std::string_view workName);
 
 inline constexpr const char *kNoWorkingDayCaption = "提示";
 inline constexpr const char *kNoWorkingDayMessage =

@@ -92,14 +92,38 @@ void DrawConnectorInto(CCanvas &dc, const CDraw &draw, BoxOrigin from, const CGo
 
 // Works by start node number, each group in list order, so a work's successors are
 // found without walking the whole list for every box.
+// Works placed already are skipped by pointers that jump over them (a union-find
+// with path halving), so a group that many boxes lead into (every node 1, say) is
+// not scanned again for each of them: the walk stays near linear.
 class CSuccessorIndex
 {
 public:
     explicit CSuccessorIndex(const std::vector<const CGongZuo *> &works)
+        : m_positionOf(works.size()), m_nextUnplaced(works.size() + 1)
     {
         for (std::size_t i = 0; i < works.size(); ++i)
             m_byStart.emplace_back(works[i]->m_nStartNode, i);
         std::sort(m_byStart.begin(), m_byStart.end());
+        for (std::size_t position = 0; position < m_byStart.size(); ++position)
+            m_positionOf[m_byStart[position].second] = position;
+        for (std::size_t position = 0; position < m_nextUnplaced.size(); ++position)
+            m_nextUnplaced[position] = position;
+    }
+
+    void MarkPlaced(std::size_t work)
+    {
+        m_nextUnplaced[m_positionOf[work]] = m_positionOf[work] + 1;
+    }
+
+    // The first position from position on whose work is not placed yet (the size of
+    // the index when there is none).
+    std::size_t FirstUnplaced(std::size_t position)
+    {
+        while (m_nextUnplaced[position] != position) {
+            m_nextUnplaced[position] = m_nextUnplaced[m_nextUnplaced[position]];
+            position = m_nextUnplaced[position];
+        }
+        return position;
     }
 
     // Positions into m_byStart of the works starting at node.
@@ -126,6 +150,8 @@ private:
     };
 
     std::vector<std::pair<std::int32_t, std::size_t>> m_byStart;
+    std::vector<std::size_t> m_positionOf;
+    std::vector<std::size_t> m_nextUnplaced;
 };
 
 std::vector<const CGongZuo *> PointersTo(const WorkList &works)
@@ -150,7 +176,7 @@ struct Frame
 // once, in drawing order.
 std::vector<SingleCodePlacement> PlaceBoxes(const std::vector<const CGongZuo *> &works)
 {
-    const CSuccessorIndex index(works);
+    CSuccessorIndex index(works);
     std::vector<bool> placed(works.size(), false);
     std::vector<SingleCodePlacement> placements;
     const auto frameOf = [&](std::size_t work, std::int64_t column) {
@@ -161,18 +187,19 @@ std::vector<SingleCodePlacement> PlaceBoxes(const std::vector<const CGongZuo *> 
         if (works[i]->m_nStartNode != 1 || placed[i])
             continue;
         placed[i] = true;
+        index.MarkPlaced(i);
         placements.push_back({i, 0, kNoPredecessor});
         std::vector<Frame> stack{frameOf(i, 0)};
         while (!stack.empty()) {
             Frame &top = stack.back();
+            top.next = std::min(index.FirstUnplaced(top.next), top.end);
             if (top.next == top.end) {
                 stack.pop_back();
                 continue;
             }
             const std::size_t successor = index.WorkAt(top.next++);
-            if (placed[successor])
-                continue;
             placed[successor] = true;
+            index.MarkPlaced(successor);
             const std::int64_t column = top.column + 1;
             placements.push_back({successor, column, top.work});
             stack.push_back(frameOf(successor, column));

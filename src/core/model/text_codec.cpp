@@ -109,7 +109,8 @@ private:
         const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         // Flush any shift state so the output is complete.
         const std::size_t flushRc = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) && inLeft == 0;
+        ok = rc != static_cast<std::size_t>(-1) && flushRc != static_cast<std::size_t>(-1) &&
+             inLeft == 0;
         return std::string(out.data(), static_cast<std::size_t>(outPtr - out.data()));
     }
 
@@ -238,8 +239,12 @@ Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)
         std::size_t length = 0;
         if (!nextCodePoint(utf8, i, cp, length))
             return Problem(formatLabel(fieldLabel, "含有无效的字符编码,不能保存!"));
-        if (cp == '\n' || cp == '\r')
+        if (cp == '\n')
             return Problem(formatLabel(fieldLabel, "不能含有换行符!"));
+        // A carriage return inside a text reads back as it is; only one at the end
+        // would be taken for part of a CR LF line end.
+        if (cp == '\r' && i + length == utf8.size())
+            return Problem(formatLabel(fieldLabel, "不能以回车符结尾!"));
         if (cp >= 0x80 && !isEscape(cp) && !table.bytesOf(cp)) {
             return Problem(formatLabel(fieldLabel, "中的字符“") +
                            std::string(utf8.substr(i, length)) + "”不在GBK字符集中,不能保存!");

@@ -85,20 +85,21 @@ Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, CFileOutput &output)
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             ProjectIo::KnownFiles *known)
 {
     const std::filesystem::path sidecar = ProgressFile::sidecarPath(projectPath);
     std::vector<ProjectIo::CompanionFile> companions;
     if (!doc.m_progressChecks.empty() || soundSidecarAt(ResolveSaveTarget(sidecar)))
         companions.push_back({sidecar, ProgressFile::write(doc.m_progressChecks)});
-    return ProjectIo::save(doc, projectPath, libraryPath, output, companions);
+    return ProjectIo::save(doc, projectPath, libraryPath, output, companions, known);
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath)
+             const std::filesystem::path &libraryPath, ProjectIo::KnownFiles *known)
 {
     CPosixFileOutput output;
-    return save(doc, projectPath, libraryPath, output);
+    return ProjectBundle::save(doc, projectPath, libraryPath, output, known);
 }
 
 std::string recoveryBytes(const CKorimoDoc &doc)

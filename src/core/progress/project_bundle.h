@@ -2,6 +2,7 @@
 
 #include "core/model/expected.h"
 #include "core/storage/file_output.h"
+#include "core/storage/project_io.h"
 
 #include <filesystem>
 #include <string>
@@ -30,11 +31,12 @@ std::string loadProgress(CKorimoDoc &doc, const std::filesystem::path &projectPa
 // ProjectIo::save with the sidecar staged and renamed together with the project.
 // Without checks no sidecar is made; one already there is emptied when it is a
 // sound sidecar (its checks were removed) and left alone when it could not be read,
-// so a damaged sidecar stays for the user to repair.
+// so a damaged sidecar stays for the user to repair. known as for ProjectIo::save.
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, CFileOutput &output);
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             ProjectIo::KnownFiles *known = nullptr);
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath);
+             const std::filesystem::path &libraryPath, ProjectIo::KnownFiles *known = nullptr);
 
 // The sidecar as the recovery copy keeps it: empty without checks.
 std::string recoveryBytes(const CKorimoDoc &doc);

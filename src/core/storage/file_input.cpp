@@ -14,25 +14,32 @@ namespace korimo {
 
 namespace FileInput {
 
-Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesystem::path &path,
-                                                              std::size_t limit)
+namespace {
+
+Expected<std::optional<std::string>> readFile(const std::filesystem::path &path, std::size_t limit,
+                                              bool ownOnly)
 {
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer. It does
     // not change reads of a regular file, the only kind read on.
-    const CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const CFileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0)));
     if (!fd.isOpen()) {
         const int error = errno;
         if (error == ENOENT)
             return std::optional<std::string>();
         return Problem(FileMessages::cannotOpen(path, FileMessages::systemErrorText(error)));
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd.get(), &info) != 0) {
         const int error = errno;
         return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(error)));
     }
     if (!S_ISREG(info.st_mode))
         return Problem(FileMessages::notRegularFile(path));
+    if (ownOnly && info.st_uid != ::geteuid())
+        return Problem(FileMessages::cannotOpen(path, "文件属于其他用户"));
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -49,6 +56,29 @@ Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesys
             return FileMessages::damaged(path, Problem("文件太长"));
     }
     return std::optional<std::string>(std::move(bytes));
+}
+
+Expected<std::string> presentOnly(const std::filesystem::path &path,
+                                  Expected<std::optional<std::string>> read)
+{
+    if (!read)
+        return read.problem();
+    if (!read->has_value())
+        return Problem(FileMessages::cannotOpen(path, FileMessages::systemErrorText(ENOENT)));
+    return std::move(**read);
+}
+
+} // namespace
+
+Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesystem::path &path,
+                                                              std::size_t limit)
+{
+    return readFile(path, limit, false);
+}
+
+Expected<std::string> readOwnRegularFile(const std::filesystem::path &path, std::size_t limit)
+{
+    return presentOnly(path, readFile(path, limit, true));
 }
 
 Expected<std::string> readRegularFile(const std::filesystem::path &path, std::size_t limit)

@@ -24,6 +24,11 @@ Expected<std::string> readRegularFile(const std::filesystem::path &path,
 Expected<std::optional<std::string>> readRegularFileIfPresent(const std::filesystem::path &path,
                                                               std::size_t limit = SIZE_MAX);
 
+// The same for a file in a private folder: a symbolic link is not followed and
+// a file that belongs to another user is refused, so nobody can plant one.
+Expected<std::string> readOwnRegularFile(const std::filesystem::path &path,
+                                         std::size_t limit = SIZE_MAX);
+
 // An environment variable; unset and empty are the same.
 std::optional<std::string> environment(const char *name);
 

@@ -1,11 +1,20 @@
 #include "core/storage/project_io.h"
 
+#include "core/model/korimo_doc.h"
+#include "core/storage/file_descriptor.h"
 #include "core/storage/file_input.h"
 #include "core/storage/file_messages.h"
-#include "core/model/korimo_doc.h"
 #include "core/storage/library_file.h"
+#include "core/storage/library_merge.h"
 #include "core/storage/project_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +34,96 @@ void emptyAfterFailure(CKorimoDoc &doc, const std::filesystem::path &libraryPath
     doc.SetModifiedFlag(false);
 }
 
+std::uint64_t contentHash(std::string_view bytes)
+{
+    // FNV-1a: this tells one version of a file from another, no adversary involved.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void statInto(const std::filesystem::path &path, FileStamp &stamp)
+{
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0)
+        return;
+    stamp.exists = true;
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// The exclusive lock on "<library>.lock" for one merge-and-write of the library.
+class CLibraryLock
+{
+public:
+    explicit CLibraryLock(const std::filesystem::path &library)
+    {
+        const std::filesystem::path path = library.string() + ".lock";
+        m_nFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_nFd < 0) {
+            m_strProblem = FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno));
+            return;
+        }
+        while (::flock(m_nFd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_strProblem = FileMessages::cannotOpen(path, FileMessages::systemErrorText(errno));
+                break;
+            }
+        }
+    }
+    CLibraryLock(const CLibraryLock &) = delete;
+    CLibraryLock &operator=(const CLibraryLock &) = delete;
+    ~CLibraryLock()
+    {
+        if (m_nFd >= 0)
+            ::close(m_nFd);
+    }
+    const std::string &problem() const { return m_strProblem; }
+
+private:
+    int m_nFd = -1;
+    std::string m_strProblem;
+};
+
 } // namespace
+
+FileStamp stampOfBytes(std::string_view bytes, const std::filesystem::path &path)
+{
+    FileStamp stamp;
+    statInto(path, stamp);
+    stamp.exists = true;
+    stamp.size = bytes.size();
+    stamp.hash = contentHash(bytes);
+    return stamp;
+}
+
+FileStamp stampOf(const std::filesystem::path &path)
+{
+    const Expected<std::string> bytes = FileInput::readRegularFile(path);
+    if (!bytes)
+        return {};
+    return stampOfBytes(*bytes, path);
+}
+
+bool changedSince(const std::filesystem::path &path, const FileStamp &stamp)
+{
+    FileStamp now;
+    statInto(path, now);
+    if (now.exists != stamp.exists)
+        return true;
+    if (!now.exists)
+        return false;
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) != stamp.size)
+        return true;
+    if (now.modifiedNs == stamp.modifiedNs)
+        return false;
+    const FileStamp read = stampOf(path);
+    return read.size != stamp.size || read.hash != stamp.hash;
+}
 
 Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 {
@@ -42,12 +140,12 @@ Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 }
 
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath)
+             const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     const Expected<std::string> bytes = readProjectFile(projectPath);
     if (!bytes)
         return bytes.problem();
-    return openBytes(doc, *bytes, projectPath, libraryPath);
+    return openBytes(doc, *bytes, projectPath, libraryPath, known);
 }
 
 Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
@@ -56,7 +154,7 @@ Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
 }
 
 Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
-                  const std::filesystem::path &libraryPath)
+                  const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
@@ -76,6 +174,11 @@ Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem
     }
     doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
+    if (known) {
+        known->project = stampOfBytes(bytes, projectPath);
+        known->library = doc.m_resourceLib;
+        known->keptFromDisk.clear();
+    }
     return Outcome::done();
 }
 
@@ -94,14 +197,22 @@ Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
     return read;
 }
 
-Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath)
+Outcome newProject(CKorimoDoc &doc, const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(false);
+    if (known) {
+        known->project.reset();
+        // An unreadable library leaves no base: the next save merges nothing in.
+        known->library.reset();
+        known->keptFromDisk.clear();
+    }
     Expected<ResourceList> library = readLibrary(libraryPath);
     if (!library)
         return library.problem();
     doc.m_resourceLib = std::move(*library);
+    if (known)
+        known->library = doc.m_resourceLib;
     return Outcome::done();
 }
 
@@ -130,26 +241,23 @@ void discardRefusedProject(CKorimoDoc &doc)
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, CFileOutput &output)
-{
-    return save(doc, projectPath, libraryPath, output, {});
-}
-
-Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, CFileOutput &output,
-             std::span<const CompanionFile> companions)
+             std::span<const CompanionFile> companions, KnownFiles *known)
 {
-    // Both files are encoded before anything touches the disk, so a text that
-    // cannot be stored leaves no trace.
-    Expected<std::string> libraryBytes = LibraryFile::write(doc.m_resourceLib);
-    if (!libraryBytes)
-        return libraryBytes.problem();
-    Expected<std::string> projectBytes = ProjectFile::write(doc);
-    if (!projectBytes)
-        return projectBytes.problem();
-
     const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
+    if (sameFile(projectTarget, libraryTarget))
+        return Problem("不能把网络图保存为资源库文件 " + FileMessages::displayName(libraryTarget) +
+                       ", 也不能把资源库保存为网络图: 请换一个文件名");
+
+    // The project is encoded before anything touches the disk, so a text that
+    // cannot be stored leaves no trace.
+    const Expected<std::string> projectBytes = ProjectFile::write(doc);
+    if (!projectBytes)
+        return projectBytes.problem();
+    if (const Expected<std::string> encoded = LibraryFile::write(doc.m_resourceLib); !encoded)
+        return encoded.problem();
+
     if (const std::filesystem::path folder = libraryTarget.parent_path(); !folder.empty()) {
         // The per-user data folder may not exist before the first save.
         std::error_code error;
@@ -158,6 +266,36 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
             return Problem(FileMessages::cannotCreateFolder(
                 folder, FileMessages::systemErrorText(error.value())));
     }
+    // Every target is checked before anything is written or renamed.
+    if (Outcome usable = checkSaveTarget(projectTarget); !usable)
+        return usable;
+    if (Outcome usable = checkSaveTarget(libraryTarget); !usable)
+        return usable;
+
+    // From here to the rename, no other editor merges into the library.
+    std::optional<CLibraryLock> lock;
+    ResourceList library = doc.m_resourceLib;
+    std::vector<std::string> keptFromDisk;
+    if (known && known->library) {
+        lock.emplace(libraryTarget);
+        if (!lock->problem().empty())
+            return Problem(lock->problem());
+        const Expected<ResourceList> onDisk = readLibrary(libraryTarget);
+        if (!onDisk)
+            return onDisk.problem();
+        LibraryMergeResult merged = mergeLibraries(*known->library, doc.m_resourceLib, *onDisk);
+        library = std::move(merged.merged);
+        keptFromDisk = std::move(merged.keptFromDisk);
+    }
+    // An entry of the file may be one that cannot be stored again.
+    const Expected<std::string> libraryBytes = LibraryFile::write(library);
+    if (!libraryBytes)
+        return libraryBytes.problem();
+
+    removeStaleTemporaries(projectTarget.parent_path());
+    if (!sameFile(projectTarget.parent_path().empty() ? "." : projectTarget.parent_path(),
+                  libraryTarget.parent_path().empty() ? "." : libraryTarget.parent_path()))
+        removeStaleTemporaries(libraryTarget.parent_path());
 
     const Expected<std::filesystem::path> stagedLibraryFile =
         StageFile(output, libraryTarget, *libraryBytes);
@@ -189,17 +327,35 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         }
         stagedCompanions.push_back(std::move(*staged));
     }
-    if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+    // The project is the user's work: it goes first, and a library that then
+    // cannot follow brings the previous project back.
+    std::error_code error;
+    const bool projectExisted = std::filesystem::exists(projectTarget, error);
+    std::filesystem::path previousProject;
+    const bool keptPrevious = output.keepPrevious(projectTarget, previousProject);
+    if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
         output.remove(stagedLibrary);
         output.remove(stagedProject);
         removeStagedCompanions(0);
+        if (keptPrevious)
+            output.remove(previousProject);
         return replaced;
     }
-    if (Outcome replaced = output.replace(stagedProject, projectTarget); !replaced) {
-        output.remove(stagedProject);
+    if (Outcome replaced = output.replace(stagedLibrary, libraryTarget); !replaced) {
+        output.remove(stagedLibrary);
         removeStagedCompanions(0);
+        if (keptPrevious) {
+            if (!output.replace(previousProject, projectTarget))
+                output.remove(previousProject);
+        } else if (!projectExisted) {
+            output.remove(projectTarget);
+        }
         return replaced;
     }
+    if (keptPrevious)
+        output.remove(previousProject);
+    // The library and the project are saved; a companion that cannot follow fails
+    // the save all the same, so the user tries again.
     for (std::size_t i = 0; i < stagedCompanions.size(); ++i) {
         if (Outcome replaced = output.replace(stagedCompanions[i], companionTargets[i]);
             !replaced) {
@@ -207,15 +363,27 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
             return replaced;
         }
     }
+    doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(false);
+    if (known) {
+        known->project = stampOfBytes(*projectBytes, projectTarget);
+        known->library = doc.m_resourceLib;
+        known->keptFromDisk = std::move(keptFromDisk);
+    }
     return Outcome::done();
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath)
+             const std::filesystem::path &libraryPath, CFileOutput &output, KnownFiles *known)
+{
+    return save(doc, projectPath, libraryPath, output, {}, known);
+}
+
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, KnownFiles *known)
 {
     CPosixFileOutput output;
-    return save(doc, projectPath, libraryPath, output);
+    return save(doc, projectPath, libraryPath, output, {}, known);
 }
 
 } // namespace ProjectIo

@@ -1,8 +1,8 @@
 #include "core/storage/recovery_copy.h"
 
+#include "core/model/korimo_doc.h"
 #include "core/storage/file_input.h"
 #include "core/storage/file_messages.h"
-#include "core/model/korimo_doc.h"
 #include "core/storage/library_file.h"
 #include "core/storage/library_location.h"
 #include "core/storage/project_file.h"
@@ -63,13 +63,18 @@ std::optional<SideRecord> parseSide(std::string_view text)
 // The side file of a slot that holds a copy.
 Expected<SideRecord> readSide(const fs::path &sideFile)
 {
-    const Expected<std::string> bytes = FileInput::readRegularFile(sideFile, kSideFileLimit);
+    const Expected<std::string> bytes = FileInput::readOwnRegularFile(sideFile, kSideFileLimit);
     if (!bytes)
         return bytes.problem();
     std::optional<SideRecord> side = parseSide(*bytes);
     if (!side)
         return FileMessages::damaged(sideFile, Problem("恢复记录不完整"));
     return std::move(*side);
+}
+
+std::string unsafeFolder(const fs::path &folder, std::string_view why)
+{
+    return "恢复副本文件夹 " + folder.string() + " 不安全: " + std::string(why);
 }
 
 Outcome makePrivateFolder(const fs::path &folder)
@@ -84,9 +89,21 @@ Outcome makePrivateFolder(const fs::path &folder)
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
-    if (!fs::is_directory(folder, error))
+    // A folder someone else can write to, or a link to one, would let them plant
+    // a copy that a later save writes over a file of their choosing.
+    struct stat info = {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return Problem(
+            FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(errno)));
+    if (S_ISLNK(info.st_mode))
+        return Problem(unsafeFolder(folder, "它是一个符号链接"));
+    if (!S_ISDIR(info.st_mode))
         return Problem(
             FileMessages::cannotCreateFolder(folder, FileMessages::systemErrorText(ENOTDIR)));
+    if (info.st_uid != ::geteuid())
+        return Problem(unsafeFolder(folder, "它属于其他用户"));
+    if ((info.st_mode & 077) != 0)
+        return Problem(unsafeFolder(folder, "其他用户可以访问它(权限应为 0700)"));
     return Outcome::done();
 }
 
@@ -99,8 +116,18 @@ fs::path slotPath(const fs::path &folder, int slot, std::string_view suffix)
 CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
 {
     const fs::path lockPath = slotPath(folder, slot, ".lock");
-    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (fd.isOpen() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    CFileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.isOpen())
+        return fd;
+    // A planted lock file (another user's, or not a plain file) is never used.
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return CFileDescriptor(); // closing keeps errno
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return CFileDescriptor(); // closing keeps errno
     return fd;
 }
@@ -141,6 +168,8 @@ Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &fo
         return Problem("没有存放恢复副本的文件夹: 未设置 HOME");
     if (Outcome made = makePrivateFolder(folder); !made)
         return made.problem();
+    // What writes killed half-way left behind.
+    removeStaleTemporaries(folder);
 
     std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;
@@ -194,6 +223,16 @@ fs::path CRecoveryCopy::libraryFile(char generation) const
     return slotPath(m_folder, m_nSlot, std::string(".library-") + generation + ".dat");
 }
 
+std::optional<std::int64_t> CRecoveryCopy::copyTime() const
+{
+    struct stat info
+    {
+    };
+    if (::lstat(sideFile().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
 fs::path CRecoveryCopy::progressFile(char generation) const
 {
     return slotPath(m_folder, m_nSlot, std::string(".progress-") + generation + ".json");
@@ -218,7 +257,8 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
     // The generation the side file names now is left alone until the new one is
     // complete and named instead.
     std::optional<SideRecord> current;
-    if (const Expected<std::string> side = FileInput::readRegularFile(sideFile(), kSideFileLimit))
+    if (const Expected<std::string> side =
+            FileInput::readOwnRegularFile(sideFile(), kSideFileLimit))
         current = parseSide(*side);
     const char next = current && current->generation == 'a' ? 'b' : 'a';
     const char previous = next == 'a' ? 'b' : 'a';
@@ -266,7 +306,7 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
 Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPath,
                              std::string_view progressBytes)
 {
-    CPosixFileOutput output;
+    CPosixFileOutput output{CPosixFileOutput::OwnerOnly{}};
     return write(doc, originalPath, output, progressBytes);
 }
 
@@ -290,13 +330,13 @@ Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
         return side.problem();
 
     const Expected<std::string> projectBytes =
-        FileInput::readRegularFile(projectFile(side->generation));
+        FileInput::readOwnRegularFile(projectFile(side->generation));
     if (!projectBytes)
         return projectBytes.problem();
     if (projectBytes->empty())
         return FileMessages::damaged(projectFile(side->generation), Problem("文件是空的"));
     const Expected<std::string> libraryBytes =
-        FileInput::readRegularFile(libraryFile(side->generation));
+        FileInput::readOwnRegularFile(libraryFile(side->generation));
     if (!libraryBytes)
         return libraryBytes.problem();
 
@@ -315,6 +355,18 @@ Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
         return read.problem();
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(true);
+    return side->originalPath;
+}
+
+std::optional<std::string> CRecoveryCopy::originalPath() const
+{
+    const Expected<std::string> sideBytes =
+        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
+    if (!sideBytes)
+        return std::nullopt;
+    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    if (!side)
+        return std::nullopt;
     return side->originalPath;
 }
 

@@ -4,6 +4,7 @@
 #include "core/storage/file_descriptor.h"
 #include "core/storage/file_output.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,9 +48,12 @@ public:
     static FolderInputs folderInputsFromEnvironment();
     static std::filesystem::path defaultFolder();
 
-    // Creates folder when needed (readable by its owner only: a copy may hold a
-    // password) and claims a free slot, one holding a left-behind copy first.
-    // Fails when the folder cannot be made or every slot is taken.
+    // Creates folder when needed (mode 0700: a copy may hold a password) and
+    // claims a free slot, one holding a left-behind copy first. Fails when the
+    // folder cannot be made, when it is a symbolic link, belongs to another user or
+    // others may use it, or when every slot is taken. Lock files that are links or
+    // belong to someone else are never used; copies are written 0600 and read only
+    // when they belong to the user. Stale temporary files in the folder are removed.
     static Expected<std::unique_ptr<CRecoveryCopy>> claim(const std::filesystem::path &folder);
 
     CRecoveryCopy(const CRecoveryCopy &) = delete;
@@ -59,6 +63,8 @@ public:
 
     // Whether the slot holds a copy, sound or damaged.
     bool exists() const;
+    // When the copy was written, in seconds since 1970; nothing without a copy.
+    std::optional<std::int64_t> copyTime() const;
 
     // Replaces the slot's copy with doc, its library and the project's path
     // (empty for an untitled project). A failure at any step leaves the previous
@@ -76,6 +82,10 @@ public:
     Expected<std::string> restore(CKorimoDoc &doc) const;
     // The progress sidecar's bytes of the copy restore reads; empty when it has none.
     Expected<std::string> progressBytes() const;
+
+    // The project's path the copy names, without reading the copy itself; nothing
+    // when the copy's record is missing or damaged.
+    std::optional<std::string> originalPath() const;
 
     // Removes the copy; the slot stays claimed.
     void remove();

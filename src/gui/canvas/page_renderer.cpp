@@ -115,9 +115,10 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
     return image;
 }
 
-Outcome RenderPagePdf(const PageSource &source, const QString &path)
+namespace {
+
+Outcome drawPdf(const PageSource &source, QPdfWriter &writer)
 {
-    QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
     const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
     if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
@@ -138,7 +139,8 @@ Outcome RenderPagePdf(const PageSource &source, const QString &path)
     return Outcome::done();
 }
 
-Outcome RenderPageSvg(const PageSource &source, const QString &path)
+// The generator has its file or device; this sizes it and draws every sheet.
+Outcome drawSvg(const PageSource &source, QSvgGenerator &generator)
 {
     const QSize sheet(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
                       qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
@@ -149,8 +151,6 @@ Outcome RenderPageSvg(const PageSource &source, const QString &path)
     const SheetTiling tiling{{sheet.width(), sheet.height()}, kSheetGapPixels};
     const PixelSize total = tiling.Total(plan);
     const QSize size(total.m_nWidth, total.m_nHeight);
-    QSvgGenerator generator;
-    generator.setFileName(path);
     generator.setResolution(kSvgResolution);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
@@ -162,10 +162,41 @@ Outcome RenderPageSvg(const PageSource &source, const QString &path)
         RenderSheet(painter, source, plan, index, kSvgResolution, kSvgResolution, PageOutput::Print,
                     QPoint(at.m_nWidth, at.m_nHeight));
     }
-    painter.end();
+    if (!painter.end())
+        return cannotWrite();
+    return Outcome::done();
+}
+
+} // namespace
+
+Outcome RenderPagePdf(const PageSource &source, const QString &path)
+{
+    QPdfWriter writer(path);
+    return drawPdf(source, writer);
+}
+
+Outcome RenderPagePdf(const PageSource &source, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    return drawPdf(source, writer);
+}
+
+Outcome RenderPageSvg(const PageSource &source, const QString &path)
+{
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    if (Outcome drawn = drawSvg(source, generator); !drawn)
+        return drawn;
     if (!QFile::exists(path) || QFile(path).size() == 0)
         return cannotWrite();
     return Outcome::done();
+}
+
+Outcome RenderPageSvg(const PageSource &source, QIODevice &device)
+{
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    return drawSvg(source, generator);
 }
 
 } // namespace korimo

@@ -6,6 +6,7 @@
 #include "core/model/expected.h"
 #include "core/model/view_settings.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -56,5 +57,8 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
 // ("无法创建或写入文件") when the file cannot be written.
 Outcome RenderPagePdf(const PageSource &source, const QString &path);
 Outcome RenderPageSvg(const PageSource &source, const QString &path);
+// The same onto an open device (a file opened by its bytes, a buffer).
+Outcome RenderPagePdf(const PageSource &source, QIODevice &device);
+Outcome RenderPageSvg(const PageSource &source, QIODevice &device);
 
 } // namespace korimo

@@ -1,11 +1,11 @@
 #include "gui/shell/document_manager.h"
 
-#include "core/progress/project_bundle.h"
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
 #include "gui/dialogs/password_dlg.h"
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace korimo {
 
@@ -34,7 +35,7 @@ const QString kDefaultTitle = QStringLiteral("新网络图");
 
 std::filesystem::path toPath(const QString &path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return fileNamePath(path);
 }
 
 QString reasonText(const Outcome &result)
@@ -165,9 +166,14 @@ void CDocumentManager::OnAnalyse()
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     case AnalysisOutcome::Status::NoWorkingDay:
+        showMessage(dialogParent(), {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
+                                     QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
+                                     QMessageBox::Warning, QMessageBox::Ok});
+        break;
+    case AnalysisOutcome::Status::OutOfDates:
         showMessage(dialogParent(),
-                    {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
-                     QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
+                    {noticeCaption(),
+                     QString::fromStdString(AnalysisText::dateRangeMessage(outcome.m_strLoopWork)),
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     }
@@ -202,12 +208,12 @@ bool CDocumentManager::OpenDocumentFile(const QString &path)
 
 bool CDocumentManager::OnNewDocument()
 {
-    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath);
+    const Outcome result = ProjectIo::newProject(m_doc, m_libraryPath, &m_known);
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
-        showMessage(dialogParent(), {applicationTitle(), reasonText(result),
-                                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(dialogParent(), {applicationTitle(), reasonText(result), QMessageBox::Warning,
+                                     QMessageBox::Ok});
     }
     projectReplaced();
     // The view owns "工程属性"; confirmed, it is the new project's first step.
@@ -224,11 +230,11 @@ bool CDocumentManager::OnNewDocument()
 bool CDocumentManager::OnOpenDocument(const QString &path)
 {
     const auto reportOpenFailure = [&](const QString &reason) {
-        showMessage(dialogParent(),
-                    {applicationTitle(),
-                     QStringLiteral("不能打开文件“%1”:\n%2")
-                         .arg(QDir::toNativeSeparators(path), reason),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(
+            dialogParent(),
+            {applicationTitle(),
+             QStringLiteral("不能打开文件“%1”:\n%2").arg(QDir::toNativeSeparators(path), reason),
+             QMessageBox::Warning, QMessageBox::Ok});
     };
     // A file that cannot even be read leaves the current project as it is.
     const Expected<std::string> bytes = ProjectIo::readProjectFile(toPath(path));
@@ -247,7 +253,8 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     opened.m_strSpare = m_doc.m_strSpare;
     opened.m_strChecker = m_doc.m_strChecker;
     opened.m_strReviewer = m_doc.m_strReviewer;
-    const Outcome result = ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath);
+    ProjectIo::KnownFiles known;
+    const Outcome result = ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath, &known);
     if (!result) {
         reportOpenFailure(reasonText(result));
         m_history.restart();
@@ -269,8 +276,10 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
         }
     }
     m_doc = std::move(opened);
+    m_known = std::move(known);
     // The progress sidecar: a damaged one is told, and the project opens without it.
-    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path)); !notice.empty())
+    if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path));
+        !notice.empty())
         showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
                                      QMessageBox::Warning, QMessageBox::Ok});
     m_doc.SetModifiedFlag(false);
@@ -305,21 +314,61 @@ bool CDocumentManager::OnFileSaveAs()
     return doSave(path);
 }
 
+bool CDocumentManager::mayOverwrite(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    bool changed = false;
+    if (absolute == m_strPathName && m_known.project)
+        changed = ProjectIo::changedSince(toPath(absolute), *m_known.project);
+    // A restored copy knows no stamp of the file, only when the copy was made.
+    if (!changed && m_dtRecoveredCopy.isValid() && absolute == m_strPathName) {
+        const QFileInfo info(absolute);
+        changed = info.exists() && info.lastModified() > m_dtRecoveredCopy;
+    }
+    if (!changed)
+        return true;
+    const auto answer = showMessage(dialogParent(),
+                                    {applicationTitle(),
+                                     QStringLiteral("文件 %1 已被其他程序修改。是否覆盖?")
+                                         .arg(QDir::toNativeSeparators(absolute)),
+                                     QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
+                                    QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+void CDocumentManager::reportLibraryMerge()
+{
+    if (m_known.keptFromDisk.empty())
+        return;
+    QStringList codes;
+    for (const std::string &code : m_known.keptFromDisk)
+        codes.append(QString::fromStdString(code));
+    showMessage(
+        dialogParent(),
+        {applicationTitle(),
+         QStringLiteral("资源库文件已被其他程序修改。以下资源在两边都改过,保留了文件中的版本:\n%1")
+             .arg(codes.join(QStringLiteral(", "))),
+         QMessageBox::Information, QMessageBox::Ok});
+}
+
 bool CDocumentManager::doSave(const QString &path)
 {
-    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath);
+    if (!mayOverwrite(path))
+        return false;
+    const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath, &m_known);
     if (!result) {
-        showMessage(dialogParent(),
-                    {applicationTitle(),
-                     QStringLiteral("不能保存文件“%1”:\n%2")
-                         .arg(QDir::toNativeSeparators(path), reasonText(result)),
-                     QMessageBox::Warning, QMessageBox::Ok});
+        showMessage(dialogParent(), {applicationTitle(),
+                                     QStringLiteral("不能保存文件“%1”:\n%2")
+                                         .arg(QDir::toNativeSeparators(path), reasonText(result)),
+                                     QMessageBox::Warning, QMessageBox::Ok});
         return false;
     }
+    m_dtRecoveredCopy = QDateTime();
     setPathName(path);
     m_history.markSaved();
     m_recent.add(m_strPathName);
     m_frame.setRecentFiles(m_recent.paths());
+    reportLibraryMerge();
     emit documentSaved();
     return true;
 }
@@ -331,9 +380,15 @@ void CDocumentManager::adoptImportedDocument()
     projectReplaced();
 }
 
-void CDocumentManager::adoptRecoveredDocument(const QString &path)
+void CDocumentManager::adoptRecoveredDocument(const QString &path, const QDateTime &copyTime)
 {
     m_strPathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_dtRecoveredCopy = copyTime;
+    // Nothing of the file was read in this session. Against an empty base every
+    // entry of the copy's library counts as its own, so the next save keeps them
+    // and keeps the file's version where both differ, naming those codes.
+    m_known.project.reset();
+    m_known.library = ResourceList();
     projectReplaced();
     updateTitle();
 }

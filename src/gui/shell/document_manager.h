@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/storage/project_io.h"
 #include "gui/common/command_target.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-
 
 namespace korimo {
 class CDocumentHistory;
@@ -67,8 +68,10 @@ public:
     // The document now holds a project imported from another format: untitled and
     // modified, so saving asks for a ".dat" name; the list and the view show it.
     void adoptImportedDocument();
-    // A project put back from a recovery copy: still modified, under its own name.
-    void adoptRecoveredDocument(const QString &path);
+    // A project put back from a recovery copy made at copyTime: still modified,
+    // under its own name. Its first save to that file asks before overwriting it
+    // when the file was changed after the copy was made.
+    void adoptRecoveredDocument(const QString &path, const QDateTime &copyTime = {});
     // The document's title: its file name, or "新网络图".
     QString title() const;
 
@@ -84,6 +87,10 @@ signals:
 
 private:
     bool doSave(const QString &path);
+    // Before writing over path: when another program changed it since this editor
+    // read or wrote it, asks "文件 X 已被其他程序修改。是否覆盖?"; true to go on.
+    bool mayOverwrite(const QString &path);
+    void reportLibraryMerge();
     void setPathName(const QString &path);
     void becomeUntitled();
     void attachWorkList();
@@ -99,6 +106,10 @@ private:
     CRecentFileList &m_recent;
     std::filesystem::path m_libraryPath;
     QString m_strPathName;
+    // What the project and library files held when last read or written here.
+    ProjectIo::KnownFiles m_known;
+    // The time of the recovery copy the project came from, until its first save.
+    QDateTime m_dtRecoveredCopy;
     FileChooser m_fnChooseFile;
     PasswordAsker m_fnAskPassword;
 };

@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
@@ -19,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -71,13 +73,14 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pInterchange = std::make_unique<CProjectInterchange>(*m_pDoc, *m_pFrame, *m_pDocManager);
     m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pHistory);
     m_pFrame->setApplicationCommands(this);
-    m_pRecovery = std::make_unique<CRecoveryKeeper>(*m_pDoc,
-                                                    [this] { return m_pDocManager->pathName(); });
+    m_pRecovery =
+        std::make_unique<CRecoveryKeeper>(*m_pDoc, [this] { return m_pDocManager->pathName(); });
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
     // Every edit, undo and redo is a change the recovery copy must catch up with.
     connect(m_pHistory.get(), &CDocumentHistory::documentChanged, m_pRecovery.get(),
             [this] { m_pRecovery->documentChanged(); });
+    watchRecovery();
     m_pFrame->setCloseGuard([this] {
         if (!m_pDocManager->SaveModified())
             return false;
@@ -101,7 +104,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     bool ready = false;
     const CRecoveryOutcome recovered = m_pRecovery->offerRecovery(m_pFrame.get());
     if (recovered.kind == CRecoveryOutcome::Kind::Restored) {
-        m_pDocManager->adoptRecoveredDocument(recovered.originalPath);
+        m_pDocManager->adoptRecoveredDocument(recovered.originalPath, recovered.copyTime);
         ready = true;
     }
     if (!ready && !path.isEmpty()) {
@@ -122,6 +125,39 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
         m_pFrame->show();
     }
     return true;
+}
+
+void CKorimoApp::watchRecovery()
+{
+    m_pRecoveryNote = new QLabel;
+    m_pFrame->statusBar()->addPermanentWidget(m_pRecoveryNote);
+    if (!m_pRecovery->hasSlot()) {
+        m_pRecoveryNote->setText(QStringLiteral("恢复功能已关闭"));
+        m_pRecoveryNote->setToolTip(m_pRecovery->slotProblem());
+    }
+    m_pRecoveryNote->setVisible(!m_pRecovery->hasSlot());
+    connect(m_pRecovery.get(), &CRecoveryKeeper::copyFailed, this, [this](const QString &reason) {
+        m_pRecoveryNote->setText(QStringLiteral("恢复副本无法写入"));
+        m_pRecoveryNote->setToolTip(reason);
+        m_pRecoveryNote->show();
+        if (m_bRecoveryFailureShown)
+            return;
+        m_bRecoveryFailureShown = true;
+        showMessage(
+            m_pFrame.get(),
+            {applicationTitle(),
+             QStringLiteral("无法写入恢复副本,程序意外退出时未保存的修改将会丢失:\n%1").arg(reason),
+             QMessageBox::Warning, QMessageBox::Ok});
+    });
+    connect(m_pRecovery.get(), &CRecoveryKeeper::copyWritten, this, [this] {
+        if (m_pRecovery->hasSlot())
+            m_pRecoveryNote->hide();
+    });
+}
+
+QString CKorimoApp::recoveryNote() const
+{
+    return m_pRecoveryNote && !m_pRecoveryNote->isHidden() ? m_pRecoveryNote->text() : QString();
 }
 
 bool CKorimoApp::OnCommand(int id)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QSettings;
 
 namespace korimo {
@@ -45,6 +46,9 @@ public:
     CKorimoView &view() const { return *m_pView; }
     CDocumentManager &documentManager() const { return *m_pDocManager; }
     CDocumentHistory &history() const { return *m_pHistory; }
+    CRecoveryKeeper &recoveryKeeper() const { return *m_pRecovery; }
+    // The status bar's note on crash recovery: empty while copies are kept.
+    QString recoveryNote() const;
     CProjectInterchange &interchange() const { return *m_pInterchange; }
 
     bool OnCommand(int id) override;
@@ -65,6 +69,11 @@ private:
     std::unique_ptr<CProjectInterchange> m_pInterchange;
     std::unique_ptr<CWorkCommands> m_pWorkCommands;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
+    // Says in the status bar, and once per run in a message, that unsaved work
+    // has no recovery copy.
+    void watchRecovery();
+    QLabel *m_pRecoveryNote = nullptr; // owned by the status bar
+    bool m_bRecoveryFailureShown = false;
 };
 
 } // namespace korimo

@@ -1,3 +1,4 @@
+#include "gui/common/file_name_text.h"
 #include "gui/shell/korimo_app.h"
 
 #include <QApplication>
@@ -18,8 +19,11 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTranslator);
 
     korimo::CKorimoApp korimoApp;
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    // The file names as the system gave them: Qt's decoding would replace bytes
+    // that are not UTF-8 and so name another file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(korimo::fileNameText(argv[i]));
     if (!korimoApp.InitInstance(arguments))
         return 1;
     return QApplication::exec();

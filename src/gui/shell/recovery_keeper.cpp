@@ -1,10 +1,13 @@
 #include "gui/shell/recovery_keeper.h"
 
-#include "core/progress/project_bundle.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
+#include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
@@ -111,7 +114,7 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, QFile::encodeName(projectPath()).toStdString(),
+    const Outcome written = m_pCopy->write(m_doc, fileNamePath(projectPath()).string(),
                                            ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
@@ -152,14 +155,34 @@ void CRecoveryKeeper::removeCopy()
     m_nCopiedChange.reset();
 }
 
+QString CRecoveryKeeper::offerText(const QString &originalPath, const QDateTime &copyTime)
+{
+    QString text = QStringLiteral("恢复未保存的网络图?\n\n");
+    if (originalPath.isEmpty()) {
+        text += QStringLiteral("文件: 未命名的新网络图\n");
+    } else {
+        const QFileInfo info(originalPath);
+        text += QStringLiteral("文件: %1\n文件夹: %2\n")
+                    .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    }
+    text += QStringLiteral("副本时间: %1")
+                .arg(copyTime.isValid() ? copyTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                        : QStringLiteral("不明"));
+    return text;
+}
+
 CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
 {
     CRecoveryOutcome outcome;
     if (!m_pCopy || !m_bLeftCopyUnsettled)
         return outcome;
 
+    const std::optional<std::string> named = m_pCopy->originalPath();
+    const QString original = named ? fileNameText(*named) : QString();
+    const std::optional<std::int64_t> seconds = m_pCopy->copyTime();
+    const QDateTime copyTime = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
     const auto answer = showMessage(parent,
-                                    {applicationTitle(), QStringLiteral("恢复未保存的网络图?"),
+                                    {applicationTitle(), offerText(original, copyTime),
                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
@@ -167,8 +190,7 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
-            outcome = {CRecoveryOutcome::Kind::Restored,
-                       QFile::decodeName(QByteArray::fromStdString(*restored))};
+            outcome = {CRecoveryOutcome::Kind::Restored, fileNameText(*restored), copyTime};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
             showMessage(parent, {applicationTitle(),

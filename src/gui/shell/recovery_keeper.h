@@ -3,6 +3,7 @@
 #include "core/storage/recovery_copy.h"
 #include "core/storage/recovery_schedule.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -25,6 +26,7 @@ struct CRecoveryOutcome
     enum class Kind { NoCopy, Restored, Declined, Damaged };
     Kind kind = Kind::NoCopy;
     QString originalPath; // when restored: the project's file, empty for an untitled one
+    QDateTime copyTime;   // when restored: when the copy was written
 };
 
 // Keeps a recovery copy of the project while it has unsaved changes, when
@@ -64,10 +66,14 @@ public:
     void savedOrClosedNormally();
 
     // Start-up: when the slot holds a copy left by an editor that did not end
-    // normally, asks "恢复未保存的网络图?" and on Yes puts it into the document,
+    // normally, asks "恢复未保存的网络图?", naming the project's file, its folder and
+    // the copy's time, and on Yes puts it into the document,
     // marked modified; the caller then takes over originalPath as the project's
     // file name. A damaged copy is reported. A declined or damaged copy is removed.
     CRecoveryOutcome offerRecovery(QWidget *parent);
+
+    // The question of the start-up offer for a copy of originalPath made at copyTime.
+    static QString offerText(const QString &originalPath, const QDateTime &copyTime);
 
     bool hasSlot() const { return m_pCopy != nullptr; }
     QString slotProblem() const { return m_strSlotProblem; }

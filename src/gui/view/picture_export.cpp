@@ -1,6 +1,7 @@
 #include "gui/view/picture_export.h"
 
 #include "core/drawing/bmp_writer.h"
+#include "core/drawing/picture_limit.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
@@ -106,6 +107,12 @@ Outcome SavePicture(const QString &path, PictureFormat format, const CKorimoDoc 
     const PixelSize size = ScrollSize(paper, settings.m_nZoom, resolutionX, resolutionY);
     if (size.m_nWidth <= 0 || size.m_nHeight <= 0)
         return Problem("纸张大小未知,不能生成图片!");
+    // Refused before anything is allocated: the picture is made whole in memory.
+    const PixelSize whole = eachSheet ? size
+                                      : TilingFor(source, resolutionX, resolutionY)
+                                            .Total(PlanFor(source, PageOutput::Screen));
+    if (const std::optional<std::string> tooLarge = PictureSizeProblem(whole))
+        return Problem(*tooLarge);
     if (eachSheet) {
         const SheetPlan plan = PlanFor(source, PageOutput::Screen);
         for (int index = 0; index < plan.Count(); ++index) {

@@ -211,13 +211,18 @@ TEST(NetworkAnalysisTest, LeavesTheModifiedFlagAlone)
     }
 }
 
-TEST(NetworkAnalysisTest, ExtremeStoredValuesSaturateInsteadOfOverflowing)
+// The sums saturate instead of overflowing, and days that far out name no date:
+// the run is refused at the first such work and writes nothing.
+TEST(NetworkAnalysisTest, ExtremeStoredValuesAreRefusedInsteadOfOverflowing)
 {
     CKorimoDoc doc;
     fill(doc, {{"A", 1, "", 2147483000}, {"B", 1000, "A", 2147483000}});
-    ASSERT_EQ(AnalyseNetwork(doc).m_status, Status::Analysed);
-    EXPECT_EQ(doc.m_works[1].m_nEarlyFinish, 2147483647);
-    EXPECT_EQ(doc.m_nTotalDuration, 2147483647);
+    const std::string before = scheduleText(doc);
+    const AnalysisOutcome outcome = AnalyseNetwork(doc);
+    ASSERT_EQ(outcome.m_status, Status::OutOfDates);
+    EXPECT_EQ(outcome.m_nLoopWork, 0u);
+    EXPECT_EQ(outcome.m_strLoopWork, "A");
+    EXPECT_EQ(scheduleText(doc), before);
 }
 
 } // namespace

@@ -29,16 +29,22 @@ TEST_P(TextCodecRoundTrip, DecodesAndEncodesBackToTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextCodecRoundTrip,
-    testing::Values(
-        RoundTripCase{"Ascii", "A-1 (b)", "A-1 (b)"},
-        RoundTripCase{"Chinese", "\xCD\xC1\xB7\xBD\xBF\xAA\xCD\xDA", "土方开挖"},
-        RoundTripCase{"FullWidthComma", "A\xA3\xAC" "B", "A，B"},
-        RoundTripCase{"Euro", "\x80", "€"},
-        // Lead byte without a valid trail: escaped, the ASCII after it survives.
-        RoundTripCase{"LoneLead", "\x81" "1", "\xED\xB2\x81" "1"},
-        RoundTripCase{"ByteFF", "\xFF", "\xED\xB3\xBF"},
-        RoundTripCase{"LeadAtEnd", "a\xB0", "a\xED\xB2\xB0"},
-        RoundTripCase{"Empty", "", ""}),
+    testing::Values(RoundTripCase{"Ascii", "A-1 (b)", "A-1 (b)"},
+                    RoundTripCase{"Chinese", "\xCD\xC1\xB7\xBD\xBF\xAA\xCD\xDA", "土方开挖"},
+                    RoundTripCase{"FullWidthComma",
+                                  "A\xA3\xAC"
+                                  "B",
+                                  "A，B"},
+                    RoundTripCase{"Euro", "\x80", "€"},
+                    // Lead byte without a valid trail: escaped, the ASCII after it survives.
+                    RoundTripCase{"LoneLead",
+                                  "\x81"
+                                  "1",
+                                  "\xED\xB2\x81"
+                                  "1"},
+                    RoundTripCase{"ByteFF", "\xFF", "\xED\xB3\xBF"},
+                    RoundTripCase{"LeadAtEnd", "a\xB0", "a\xED\xB2\xB0"},
+                    RoundTripCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<RoundTripCase> &row) { return std::string(row.param.label); });
 
 TEST(TextCodec, AnyByteSequenceRoundTrips)
@@ -52,13 +58,16 @@ TEST(TextCodec, AnyByteSequenceRoundTrips)
 TEST(TextCodec, RefusesWhatCp936CannotHold)
 {
     EXPECT_EQ(TextCodec::encode("😀"), std::nullopt);
-    EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);       // truncated UTF-8
+    EXPECT_EQ(TextCodec::encode("\xC3"), std::nullopt);         // truncated UTF-8
     EXPECT_EQ(TextCodec::encode("\xED\xA0\x80"), std::nullopt); // a surrogate that is no escape
 
     EXPECT_EQ(TextCodec::checkStorable("基础\n垫层", "工作名称").problem().message(),
               "工作名称不能含有换行符!");
-    EXPECT_EQ(TextCodec::checkStorable("a\rb", "紧前工作").problem().message(),
-              "紧前工作不能含有换行符!");
+    // A carriage return is refused only at the end, where a reader takes it for CR LF.
+    EXPECT_TRUE(TextCodec::checkStorable("a\rb", "紧前工作").ok());
+    EXPECT_TRUE(TextCodec::checkStorable("\rab", "紧前工作").ok());
+    EXPECT_EQ(TextCodec::checkStorable("ab\r", "紧前工作").problem().message(),
+              "紧前工作不能以回车符结尾!");
     EXPECT_EQ(TextCodec::checkStorable("砼😀", "单位").problem().message(),
               "单位中的字符“😀”不在GBK字符集中,不能保存!");
     EXPECT_EQ(TextCodec::checkStorable("\xC3", "名称").problem().message(),
@@ -67,7 +76,10 @@ TEST(TextCodec, RefusesWhatCp936CannotHold)
 
 TEST(TextCodec, DisplayTextReplacesEscapesAndBrokenUtf8)
 {
-    EXPECT_EQ(TextCodec::displayText(TextCodec::decode("A\xFF" "B")), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(TextCodec::displayText(TextCodec::decode("A\xFF"
+                                                       "B")),
+              "A\xEF\xBF\xBD"
+              "B");
     EXPECT_EQ(TextCodec::displayText("x\xC3"), "x\xEF\xBF\xBD");
     EXPECT_EQ(TextCodec::displayText("基础"), "基础");
 }

@@ -61,7 +61,9 @@ TEST(CraftedFiles, EachOpensWithAClearErrorOrACorrectResult)
     EXPECT_EQ(checked, kExpected.size());
 }
 
-TEST(CraftedFiles, OverflowingDurationsSaturateInsteadOfWrapping)
+// Sums that would wrap saturate, and times no date can name refuse the analysis
+// instead of reaching the list and the drawing as a finish before its start.
+TEST(CraftedFiles, OverflowingDurationsAreRefusedInsteadOfWrapping)
 {
     for (const CraftedFile &file : CraftedFiles()) {
         if (file.m_strName != "durations-overflow.dat")
@@ -69,15 +71,16 @@ TEST(CraftedFiles, OverflowingDurationsSaturateInsteadOfWrapping)
         CKorimoDoc doc;
         doc.DeleteContents(0.0);
         ASSERT_TRUE(ProjectFile::read(file.m_strBytes, doc).ok());
-        ASSERT_EQ(AnalyseNetwork(doc).m_status, AnalysisOutcome::Status::Analysed);
-        const CGongZuo &a = doc.m_works[0];
-        const CGongZuo &b = doc.m_works[1];
-        const CGongZuo &c = doc.m_works[2];
-        EXPECT_GT(a.m_nEarlyFinish, 0);
-        EXPECT_GE(b.m_nEarlyFinish, a.m_nEarlyFinish);
-        EXPECT_GE(c.m_nEarlyFinish, b.m_nEarlyFinish);
-        EXPECT_EQ(doc.m_nTotalDuration, c.m_nEarlyFinish);
-        EXPECT_LE(c.m_nLateStart, c.m_nLateFinish);
+        const std::int32_t total = doc.m_nTotalDuration;
+        std::vector<std::int32_t> finishes;
+        for (const CGongZuo &work : doc.m_works)
+            finishes.push_back(work.m_nEarlyFinish);
+        const AnalysisOutcome outcome = AnalyseNetwork(doc);
+        ASSERT_EQ(outcome.m_status, AnalysisOutcome::Status::OutOfDates);
+        EXPECT_EQ(outcome.m_strLoopWork, doc.m_works[outcome.m_nLoopWork].m_strName);
+        EXPECT_EQ(doc.m_nTotalDuration, total);
+        for (std::size_t i = 0; i < finishes.size(); ++i)
+            EXPECT_EQ(doc.m_works[i].m_nEarlyFinish, finishes[i]);
     }
 }
 
@@ -116,11 +119,13 @@ TEST(CraftedFiles, MillionWorkChainsAnalyseAndDrawInBothListOrders)
             critical += work.m_bCritical != 0 ? 1 : 0;
         EXPECT_EQ(critical, kCount);
 
-        for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
+        for (const DisplayMode mode :
+             {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
             ViewSettings settings;
             settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
             CCountingCanvas canvas;
-            DrawPage(canvas, doc, settings, ComputePageGeometry(kDefaultPaper, settings), PageOutput::Print);
+            DrawPage(canvas, doc, settings, ComputePageGeometry(kDefaultPaper, settings),
+                     PageOutput::Print);
             EXPECT_GT(canvas.calls(), kCount) << static_cast<int>(mode);
         }
     }

@@ -1,7 +1,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "core/storage/project_file.h"
 #include "core/model/text_codec.h"
+#include "core/storage/project_file.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +68,16 @@ TEST(ProjectFile, NewProjectIsWrittenExactlyAsTabled)
 {
     CKorimoDoc doc;
     doc.DeleteContents(OleDate::fromYmd({2024, 3, 1}));
-    EXPECT_EQ(written(doc), hex("56 65 6C 6D 6F 72 61 C8 ED BC FE 0A"   // producer
-                                "0A"                                   // project name
-                                "00 00 00 00 00 25 E6 40"              // start date
-                                "0A 76 65 6B 0A"                       // password, drafter
-                                "00 00 00 00  00 00"                   // reserved, no works
-                                "00 00 00 00  02 00"                   // total duration, interval
+    EXPECT_EQ(written(doc), hex("56 65 6C 6D 6F 72 61 C8 ED BC FE 0A" // producer
+                                "0A"                                  // project name
+                                "00 00 00 00 00 25 E6 40"             // start date
+                                "0A 76 65 6B 0A"                      // password, drafter
+                                "00 00 00 00  00 00"                  // reserved, no works
+                                "00 00 00 00  02 00"                  // total duration, interval
                                 "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                                "00 00 00 00 00 00 00 00 01 00 00 00"  // Monday .. Sunday
-                                "00 00 00 00"                          // no rest dates
-                                "0A 0A 0A 0A 0A 0A"));                 // six title texts
+                                "00 00 00 00 00 00 00 00 01 00 00 00" // Monday .. Sunday
+                                "00 00 00 00"                         // no rest dates
+                                "0A 0A 0A 0A 0A 0A"));                // six title texts
 }
 
 TEST(ProjectFile, WorkRecordFieldsAreInTabledOrder)
@@ -110,13 +110,14 @@ TEST(ProjectFile, WorkRecordFieldsAreInTabledOrder)
     const std::string header = hex("01 00 FF FF 01 00 08 00") + "CGongZuo";
     const std::size_t at = bytes.find(header);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(bytes.substr(at + header.size(),
-                           (bytes.size() - at) - header.size() - (4 + 2 + 28 + 4 + 6)),
-              hex("BB F9 B4 A1 0A  01 00 00 00  41 0A  02 00 00 00  42 0A"
-                  "03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00"
-                  "08 00 00 00 09 00 00 00 0A 00 00 00 0B 00 00 00 0C 00 00 00"
-                  "0D 00 00 00 0E 00 00 00 0F 00 00 00 FF FF FF FF"
-                  "01 00 00 00  43 0A C8 CB B9 A4 0A B9 A4 C8 D5 0A 00 00 F1 42 4B 0A 00 00 80 3F"));
+    EXPECT_EQ(
+        bytes.substr(at + header.size(),
+                     (bytes.size() - at) - header.size() - (4 + 2 + 28 + 4 + 6)),
+        hex("BB F9 B4 A1 0A  01 00 00 00  41 0A  02 00 00 00  42 0A"
+            "03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00"
+            "08 00 00 00 09 00 00 00 0A 00 00 00 0B 00 00 00 0C 00 00 00"
+            "0D 00 00 00 0E 00 00 00 0F 00 00 00 FF FF FF FF"
+            "01 00 00 00  43 0A C8 CB B9 A4 0A B9 A4 C8 D5 0A 00 00 F1 42 4B 0A 00 00 80 3F"));
 }
 
 TEST(ProjectFile, ClassHeaderBeforeFirstWorkAndReferenceBeforeEachLater)
@@ -128,11 +129,11 @@ TEST(ProjectFile, ClassHeaderBeforeFirstWorkAndReferenceBeforeEachLater)
     const std::string bytes = written(doc);
     // A work without texts or resources: name line, two empty lines, 17 int32.
     const auto record = [](char name) {
-        return std::string{name, '\n'} + std::string(4, '\0') + "\n" + std::string(4, '\0') + "\n"
-               + std::string(60, '\0');
+        return std::string{name, '\n'} + std::string(4, '\0') + "\n" + std::string(4, '\0') + "\n" +
+               std::string(60, '\0');
     };
-    const std::string expectedWorks = hex("03 00  FF FF 01 00 08 00") + "CGongZuo" + record('A')
-                                      + hex("01 80") + record('B') + hex("01 80") + record('C');
+    const std::string expectedWorks = hex("03 00  FF FF 01 00 08 00") + "CGongZuo" + record('A') +
+                                      hex("01 80") + record('B') + hex("01 80") + record('C');
     EXPECT_NE(bytes.find(expectedWorks), std::string::npos);
 
     CKorimoDoc back;
@@ -196,7 +197,8 @@ TEST(ProjectFile, UndecodableBytesSurviveReadAndWrite)
     bytes.replace(bytes.find("x\n"), 1, hex("FE 7F A1"));
     CKorimoDoc back;
     ASSERT_TRUE(readInto(bytes, back).ok());
-    EXPECT_EQ(TextCodec::displayText(back.m_strProject), "\xEF\xBF\xBD" "1\xEF\xBF\xBD€\xEF\xBF\xBD");
+    EXPECT_EQ(TextCodec::displayText(back.m_strProject), "\xEF\xBF\xBD"
+                                                         "1\xEF\xBF\xBD€\xEF\xBF\xBD");
     EXPECT_EQ(written(back), bytes);
 }
 
@@ -334,11 +336,10 @@ TEST(ProjectFile, WriteRefusesTextsThatCannotBeStored)
     };
     const std::vector<Case> cases{
         {"project name", [](CKorimoDoc &d) { d.m_strProject = "a\nb"; }, "工程名称不能含有换行符!"},
-        {"predecessors",
-         [](CKorimoDoc &d) { d.m_works[1].m_strPredecessors = "A😀"; },
+        {"predecessors", [](CKorimoDoc &d) { d.m_works[1].m_strPredecessors = "A😀"; },
          "工作“垫层”的紧前工作中的字符“😀”不在GBK字符集中,不能保存!"},
         {"work name", [](CKorimoDoc &d) { d.m_works[1].m_strName = "x\r"; },
-         "第2个工作的工作名称不能含有换行符!"},
+         "第2个工作的工作名称不能以回车符结尾!"},
         {"resource unit", [](CKorimoDoc &d) { d.m_works[0].m_resources[1].m_strUnit = "m³"; },
          "工作“土方开挖”的第2项资源的资源单位中的字符“³”不在GBK字符集中,不能保存!"},
         {"reviewer", [](CKorimoDoc &d) { d.m_strReviewer = "\n"; }, "审核人不能含有换行符!"},
