@@ -144,15 +144,12 @@ constexpr const char *kUsage =
 // refused analysis prints its message and exits with 2.
 int runAnalyse(CliArgs args)
 {
-    const CommandLine line(args, {{"format"}, {"o"}, {"password"}});
-    const std::vector<std::string> files = line.positional();
-    const std::string refusal = !line.accepted()   ? line.refusal()
-                                : files.size() > 1 ? unexpectedArgument(files[1])
-                                                   : std::string();
-    if (!refusal.empty()) {
-        std::cerr << "korimo-cli analyse: " << refusal << '\n';
+    const CommandLine line(args, {{"format"}, {"o"}, {"password"}}, 1);
+    if (!line.accepted()) {
+        std::cerr << "korimo-cli analyse: " << line.refusal() << '\n';
         return 2;
     }
+    const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
         std::cerr << kUsage;

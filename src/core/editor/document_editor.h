@@ -4,7 +4,7 @@
 #include "core/editor/document_change.h"
 #include "core/editor/edit_record.h"
 #include "core/model/progress_check.h"
-#include "core/model/rule_outcome.h"
+#include "core/model/expected.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +27,11 @@ struct ViewSettings;
 // new or inserted work, the first pasted one.
 struct CEditResult
 {
-    RuleOutcome m_outcome = RuleOutcome::done();
+    Outcome m_outcome = Outcome::done();
     std::optional<CEditRecord> m_record; // empty when refused or nothing changed
     std::optional<std::size_t> m_nRow;
 
-    bool applied() const { return m_outcome.applied(); }
+    bool applied() const { return m_outcome.ok(); }
 };
 
 // The one path by which a project changes. Each edit applies one rule of

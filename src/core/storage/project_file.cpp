@@ -58,11 +58,11 @@ void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
 
 void readWork(ByteReader &in, CGongZuo &work)
 {
-    readText(in, work.m_strName);
+    ReadText(in, work.m_strName);
     work.m_nDuration = in.i32();
-    readText(in, work.m_strPredecessors);
+    ReadText(in, work.m_strPredecessors);
     work.m_nDelay = in.i32();
-    readText(in, work.m_strFinalPred);
+    ReadText(in, work.m_strFinalPred);
     work.m_bDone = in.i32();
     work.m_nEarlyStart = in.i32();
     work.m_nLateFinish = in.i32();
@@ -81,7 +81,7 @@ void readWork(ByteReader &in, CGongZuo &work)
     // ends at the end of the data whatever the count claims.
     const std::int32_t resources = in.i32();
     for (std::int32_t i = 0; i < resources && in.ok(); ++i) {
-        ResourceUse resource = readResource(in);
+        ResourceUse resource = ReadResource(in);
         if (in.ok())
             work.m_resources.push_back(std::move(resource));
     }
@@ -103,7 +103,7 @@ Outcome readTag(ByteReader &in, std::size_t position)
     const std::size_t tagOffset = in.offset();
     const std::uint16_t tag = in.u16();
     if (!in.ok())
-        return incompleteRecord(in, kWorkIncomplete);
+        return IncompleteRecord(in, kWorkIncomplete);
     if (tag != (position > 0 ? kWorkClassReference : kNewClassTag))
         return Problem::at(tagOffset, "未知的对象标记 " + hex16(tag));
     if (position > 0)
@@ -113,7 +113,7 @@ Outcome readTag(ByteReader &in, std::size_t position)
     const std::size_t nameOffset = in.offset();
     const std::string_view name = in.bytes(nameLength);
     if (!in.ok())
-        return incompleteRecord(in, kWorkIncomplete);
+        return IncompleteRecord(in, kWorkIncomplete);
     if (name != kClassName) {
         return Problem::at(nameOffset,
                            "未知的类 \"" + TextCodec::displayText(TextCodec::decode(name)) + "\"");
@@ -186,15 +186,15 @@ Expected<std::string> write(const CKorimoDoc &doc)
 Outcome read(std::string_view bytes, CKorimoDoc &doc)
 {
     ByteReader in(bytes);
-    doc.m_strProducer = readText(in);
-    doc.m_strProject = readText(in);
+    doc.m_strProducer = ReadText(in);
+    doc.m_strProject = ReadText(in);
     doc.m_dtStart = in.f64();
-    doc.m_strPassword = readText(in);
-    doc.m_strDrafter = readText(in);
+    doc.m_strPassword = ReadText(in);
+    doc.m_strDrafter = ReadText(in);
     doc.m_nReserved = in.i32();
     const std::uint32_t works = in.count();
     if (!in.ok())
-        return incompleteRecord(in, "项目信息不完整");
+        return IncompleteRecord(in, "项目信息不完整");
 
     // The count is not trusted: each work is read only when its bytes are there.
     for (std::uint32_t i = 0; i < works; ++i) {
@@ -203,7 +203,7 @@ Outcome read(std::string_view bytes, CKorimoDoc &doc)
         auto work = std::make_unique<CGongZuo>();
         readWork(in, *work);
         if (!in.ok())
-            return incompleteRecord(in, kWorkIncomplete);
+            return IncompleteRecord(in, kWorkIncomplete);
         doc.m_works.append(std::move(work));
     }
 
@@ -213,22 +213,22 @@ Outcome read(std::string_view bytes, CKorimoDoc &doc)
         flag = in.i32();
     const std::int32_t restDays = in.i32();
     if (!in.ok())
-        return incompleteRecord(in, "日历不完整");
+        return IncompleteRecord(in, "日历不完整");
     for (std::int32_t i = 0; i < restDays; ++i) {
         const double day = in.f64();
         if (!in.ok())
-            return incompleteRecord(in, "休息日不完整");
+            return IncompleteRecord(in, "休息日不完整");
         doc.m_restDays.push_back(day);
     }
 
-    doc.m_strDesignUnit = readText(in);
-    doc.m_strSupervisor = readText(in);
-    doc.m_strManager = readText(in);
-    doc.m_strSpare = readText(in);
-    doc.m_strChecker = readText(in);
-    doc.m_strReviewer = readText(in);
+    doc.m_strDesignUnit = ReadText(in);
+    doc.m_strSupervisor = ReadText(in);
+    doc.m_strManager = ReadText(in);
+    doc.m_strSpare = ReadText(in);
+    doc.m_strChecker = ReadText(in);
+    doc.m_strReviewer = ReadText(in);
     if (!in.ok())
-        return incompleteRecord(in, "标题栏文字不完整");
+        return IncompleteRecord(in, "标题栏文字不完整");
     return Outcome::done();
 }
 

@@ -11,29 +11,29 @@ void FieldWriter::refuse(std::string_view utf8, std::string_view context, std::s
     m_outcome = TextCodec::checkStorable(utf8, fieldName);
 }
 
-std::string readText(ByteReader &in)
+std::string ReadText(ByteReader &in)
 {
     return TextCodec::decode(in.line());
 }
 
-void readText(ByteReader &in, std::string &text)
+void ReadText(ByteReader &in, std::string &text)
 {
     TextCodec::decodeInto(text, in.line());
 }
 
-ResourceUse readResource(ByteReader &in)
+ResourceUse ReadResource(ByteReader &in)
 {
     ResourceUse resource;
-    resource.m_strCode = readText(in);
-    resource.m_strName = readText(in);
-    resource.m_strUnit = readText(in);
+    resource.m_strCode = ReadText(in);
+    resource.m_strName = ReadText(in);
+    resource.m_strUnit = ReadText(in);
     resource.m_fPrice = in.f32();
-    resource.m_strCategory = readText(in);
+    resource.m_strCategory = ReadText(in);
     resource.m_fAmount = in.f32();
     return resource;
 }
 
-Outcome incompleteRecord(const ByteReader &in, std::string_view incomplete)
+Outcome IncompleteRecord(const ByteReader &in, std::string_view incomplete)
 {
     return Problem::at(in.failedAt(),
                        in.failedInText() ? "文本没有结束符" : std::string(incomplete));

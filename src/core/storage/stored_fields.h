@@ -63,14 +63,14 @@ private:
     Outcome m_outcome;
 };
 
-std::string readText(ByteReader &in);
+std::string ReadText(ByteReader &in);
 // readText into text, reusing its room.
-void readText(ByteReader &in, std::string &text);
-ResourceUse readResource(ByteReader &in);
+void ReadText(ByteReader &in, std::string &text);
+ResourceUse ReadResource(ByteReader &in);
 
 // The failure of a reader that stopped inside part of a file: what is incomplete
 // ("工作记录不完整"), or "文本没有结束符" when a text runs to the end of the data,
 // at the offset of the read that failed.
-Outcome incompleteRecord(const ByteReader &in, std::string_view incomplete);
+Outcome IncompleteRecord(const ByteReader &in, std::string_view incomplete);
 
 } // namespace korimo

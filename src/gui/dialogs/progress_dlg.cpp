@@ -9,6 +9,7 @@
 #include "core/progress/progress_table.h"
 #include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/dialog_buttons.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ bool CProgressDlg::editChecks(CDocumentHistory &history, QWidget *parent)
                     {noticeCaption(), QString::fromStdString(ProgressFile::droppedNotice(dropped)),
                      QMessageBox::Information, QMessageBox::Ok});
     CProgressDlg dialog(doc, std::move(checks), parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
+    if (execDialog(dialog) != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
         return false;
     // The stale entries dropped above go with the step, so undo brings them back too.
     return history.perform(history.editor().setProgressChecks(dialog.checks()), parent);

@@ -11,6 +11,7 @@
 #include "gui/common/command_ids.h"
 #include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -173,7 +174,7 @@ void CWorkCommands::OnModifyWork()
     // A refusal keeps the dialog open with what was typed.
     dialog.setRuleCheck(
         [this, work](const WorkEdit &edit) { return CheckWorkEdit(m_doc, *work, edit); });
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return;
     m_history.perform(m_history.editor().modifyWork(*row, dialog.edit()), dialogParent());
 }

@@ -132,7 +132,7 @@ TEST(DocumentEditor, EveryEditKindUndoesAndRedoesToTheExactFile)
         const std::string opened = fileBytes(doc);
 
         CEditResult result = c.edit(editor, view);
-        ASSERT_TRUE(result.applied()) << result.m_outcome.message();
+        ASSERT_TRUE(result.applied()) << result.m_outcome.problem().message();
         ASSERT_TRUE(result.m_record);
         EXPECT_TRUE(doc.IsModified());
         const std::string edited = fileBytes(doc);
@@ -240,8 +240,8 @@ TEST(DocumentEditor, ARefusedEditRecordsNothingAndTellsNobody)
     };
     for (const CEditResult &result : refusals)
         EXPECT_FALSE(result.m_record);
-    EXPECT_EQ(refusals[0].m_outcome.message(), "有重名情况,不能修改!");
-    EXPECT_EQ(refusals[1].m_outcome.message(), "工作名称不能含有逗号!");
+    EXPECT_EQ(refusals[0].m_outcome.problem().message(), "有重名情况,不能修改!");
+    EXPECT_EQ(refusals[1].m_outcome.problem().message(), "工作名称不能含有逗号!");
     EXPECT_EQ(told, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(fileBytes(doc), opened);
