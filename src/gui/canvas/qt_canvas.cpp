@@ -269,6 +269,40 @@ void CQtCanvas::LineTo(int x, int y)
     m_painter.drawLine(from, to);
 }
 
+std::optional<CRect> CQtCanvas::VisibleArea() const
+{
+    std::optional<QRectF> device;
+    const auto narrow = [&device](const QRectF &rect) {
+        device = device ? (*device & rect) : rect;
+    };
+    if (!m_deviceBounds.isEmpty())
+        narrow(m_deviceBounds);
+    if (m_bBaseClip)
+        narrow(QRectF(m_baseClip.boundingRect()));
+    if (m_state.clip)
+        narrow(*m_state.clip);
+    if (!device)
+        return std::nullopt;
+    // Whole logical units outward, and a device pixel to spare for rounding and pens.
+    const double spare = 2.0 / m_fScale;
+    const auto logicalX = [this](double x) {
+        return m_state.origin.x + (x - m_viewportOrigin.x()) / m_fScale;
+    };
+    const auto logicalY = [this](double y) {
+        return m_state.origin.y + (y - m_viewportOrigin.y()) / m_fScale;
+    };
+    const auto clampFloor = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9));
+    };
+    const auto clampCeil = [](double v) {
+        return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9));
+    };
+    return CRect{clampFloor(logicalX(device->left()) - spare),
+                 clampFloor(logicalY(device->top()) - spare),
+                 clampCeil(logicalX(device->right()) + spare),
+                 clampCeil(logicalY(device->bottom()) + spare)};
+}
+
 std::optional<QRectF> CQtCanvas::LogicalClip() const
 {
     if (!m_state.clip)
