@@ -98,7 +98,7 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setBrush(Qt::white);
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_qfont = cachedQFont(m_state.font);
+    ApplyFont();
     ApplyTransform();
     ApplyPen();
     ApplyClip();
@@ -138,6 +138,14 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
+}
+
+void CQtCanvas::ApplyFont()
+{
+    m_qfont = cachedQFont(m_state.font);
+    // The painter holds the current font between texts: setting a font resolves it
+    // against the device again, which costs more than drawing a short text.
+    m_painter.setFont(m_qfont);
 }
 
 void CQtCanvas::ApplyTransform()
@@ -408,7 +416,8 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
 {
     m_painter.save();
     m_painter.setClipRect(cell, Qt::IntersectClip);
-    m_painter.setFont(font);
+    if (&font != &m_qfont)
+        m_painter.setFont(font);
     // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
     // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
     // the blank keeps to the em so that it does not eat the rules of narrow cells.
@@ -552,7 +561,7 @@ CPen CQtCanvas::SelectPen(const CPen &pen)
 CFont CQtCanvas::SelectFont(const CFont &font)
 {
     CFont previous = std::exchange(m_state.font, font);
-    m_qfont = cachedQFont(font);
+    ApplyFont();
     return previous;
 }
 
@@ -580,7 +589,7 @@ void CQtCanvas::Restore()
     FlushPixels();
     m_state = m_saved.back();
     m_saved.pop_back();
-    m_qfont = cachedQFont(m_state.font);
+    ApplyFont();
     ApplyTransform();
     ApplyPen();
     ApplyClip();

@@ -66,6 +66,7 @@ private:
         std::optional<QRectF> clip; // device coordinates
     };
 
+    void ApplyFont();
     void ApplyTransform();
     void ApplyClip();
     QPointF ToDevice(double x, double y) const;
