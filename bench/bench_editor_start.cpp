@@ -14,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,20 +62,29 @@ std::filesystem::path projectFile(std::size_t works)
 {
     const std::filesystem::path path = benchHome() / ("works-" + std::to_string(works) + ".dat");
     if (!std::filesystem::exists(path)) {
-        CKorimoDoc doc;
-        GenerateProject(doc, works, 2025);
-        const Expected<std::string> written = ProjectFile::write(doc);
-        if (!written)
+        // In a child, so that the generator's memory never counts as the editor's.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CKorimoDoc doc;
+            GenerateProject(doc, works, 2025);
+            const Expected<std::string> written = ProjectFile::write(doc);
+            if (written)
+                std::ofstream(path, std::ios::binary)
+                    .write(written->data(), static_cast<std::streamsize>(written->size()));
+            ::_exit(written ? 0 : 1);
+        }
+        int status = 1;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || status != 0)
             return {};
-        std::ofstream(path, std::ios::binary)
-            .write(written->data(), static_cast<std::streamsize>(written->size()));
     }
     return path;
 }
 
-// Resident memory of the process now, bytes.
+// Resident memory of the process now, bytes, after the allocator gave back what it
+// keeps free.
 double residentBytes()
 {
+    ::malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
@@ -90,16 +102,23 @@ void BM_EditorStart(benchmark::State &state)
         return;
     }
     double held = 0;
+    double openSeconds = 0;
+    double paintSeconds = 0;
     for (auto _ : state) {
         const double before = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
         auto app = std::make_unique<CKorimoApp>();
         if (!app->InitInstance({QString::fromStdString(path.string())}, true)) {
             state.SkipWithError("the project did not open");
             break;
         }
+        const auto opened = std::chrono::steady_clock::now();
         // The first paint of the whole window, as the screen would get it.
         const QPixmap painted = app->mainFrame().grab();
         benchmark::DoNotOptimize(painted.cacheKey());
+        const auto done = std::chrono::steady_clock::now();
+        openSeconds = std::chrono::duration<double>(opened - start).count();
+        paintSeconds = std::chrono::duration<double>(done - opened).count();
         state.PauseTiming();
         held = residentBytes() - before;
         app.reset();
@@ -107,6 +126,8 @@ void BM_EditorStart(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_work"] = held / static_cast<double>(works);
+    state.counters["open_s"] = openSeconds;   // the objects made and the file read
+    state.counters["paint_s"] = paintSeconds; // the window painted
 }
 
 BENCHMARK(BM_EditorStart)
