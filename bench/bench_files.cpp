@@ -1,7 +1,7 @@
 // Writing and reading generated projects as ".dat" files.
+#include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
-#include "core/generator/project_generator.h"
 #include "core/storage/project_io.h"
 
 #include <benchmark/benchmark.h>
@@ -66,10 +66,14 @@ void readProjectFile(benchmark::State &state)
 {
     const std::filesystem::path path = projectFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        CKorimoDoc doc;
-        if (!ProjectIo::readProject(doc, path))
+        auto doc = std::make_unique<CKorimoDoc>();
+        if (!ProjectIo::readProject(*doc, path))
             state.SkipWithError("the generated project could not be read");
-        benchmark::DoNotOptimize(doc.m_works.size());
+        benchmark::DoNotOptimize(doc->m_works.size());
+        // Reading is timed, not freeing the project again (the CLI never frees it).
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove(path);

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/document_until_exit.h"
 #include "cli/json_writer.h"
 #include "cli/project_password.h"
 #include "cli/text_table.h"
@@ -13,10 +14,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korimo {
@@ -70,26 +75,57 @@ void appendCsvCell(std::string &line, std::string_view cell)
     line += '"';
 }
 
+void appendNumber(std::string &out, std::int64_t value)
+{
+    char digits[24];
+    const char *const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The cells go straight into one buffer, handed on a megabyte at a time: a table of a
+// million works makes no string per cell.
 void printCsv(const CKorimoDoc &doc, std::ostream &out)
 {
-    std::string line;
+    constexpr std::size_t kHandOnAt = std::size_t{1} << 20;
+    std::string buffer;
+    buffer.reserve(kHandOnAt + (std::size_t{1} << 12));
     for (std::size_t i = 0; i < kWorkColumnTitles.size(); ++i) {
         if (i > 0)
-            line += ',';
-        line += kWorkColumnTitles[i];
+            buffer += ',';
+        buffer += kWorkColumnTitles[i];
     }
-    out << line << '\n';
+    buffer += '\n';
     for (const CGongZuo &work : doc.m_works) {
-        line.clear();
-        const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                line += ',';
-            appendCsvCell(line, displayCell(cells[i]));
+        bool first = true;
+        auto separate = [&buffer, &first] {
+            if (!first)
+                buffer += ',';
+            first = false;
+        };
+        VisitWorkRowCells(
+            work, doc.m_bFloatsKnown,
+            [&](std::string_view text) {
+                separate();
+                // As displayCell shows it: only a text with the escapes' lead byte changes.
+                if (text.find('\xED') == std::string_view::npos)
+                    appendCsvCell(buffer, text);
+                else
+                    appendCsvCell(buffer, TextCodec::displayText(text));
+            },
+            [&](std::int32_t number) {
+                separate();
+                appendNumber(buffer, number);
+            });
+        buffer += '\n';
+        if (buffer.size() >= kHandOnAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
         }
-        out << line << '\n';
     }
-    out << "总工期," << doc.m_nTotalDuration << '\n';
+    buffer += "总工期,";
+    appendNumber(buffer, doc.m_nTotalDuration);
+    buffer += '\n';
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 void printTable(const CKorimoDoc &doc, std::ostream &out)
@@ -108,15 +144,12 @@ constexpr const char *kUsage =
 // refused analysis prints its message and exits with 2.
 int runAnalyse(CliArgs args)
 {
-    const CommandLine line(args, {{"format"}, {"o"}, {"password"}});
-    const std::vector<std::string> files = line.positional();
-    const std::string refusal = !line.accepted()   ? line.refusal()
-                                : files.size() > 1 ? unexpectedArgument(files[1])
-                                                   : std::string();
-    if (!refusal.empty()) {
-        std::cerr << "korimo-cli analyse: " << refusal << '\n';
+    const CommandLine line(args, {{"format"}, {"o"}, {"password"}}, 1);
+    if (!line.accepted()) {
+        std::cerr << "korimo-cli analyse: " << line.refusal() << '\n';
         return 2;
     }
+    const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
         std::cerr << kUsage;
@@ -125,7 +158,7 @@ int runAnalyse(CliArgs args)
     const std::string &file = files.front();
     const std::optional<std::string> output = line.value("o");
 
-    CKorimoDoc doc;
+    CKorimoDoc &doc = DocumentUntilExit();
     const std::filesystem::path library = LibraryLocation::libraryPath();
     // Saving rewrites the library, so it is read only when there is a save to make.
     const Outcome read =

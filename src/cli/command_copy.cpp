@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/project_password.h"
+#include "cli/document_until_exit.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
@@ -23,7 +24,7 @@ int runCopy(CliArgs args)
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
-    CKorimoDoc doc;
+    CKorimoDoc &doc = DocumentUntilExit();
     // Another editor may save the library meanwhile: the copy merges, as the editor does.
     ProjectIo::KnownFiles known;
     if (const Outcome opened = ProjectIo::open(doc, files[0], library, &known); !opened) {

@@ -27,11 +27,9 @@ constexpr const char *kUsage = "Usage: korimo-cli generate --works N [--seed S] 
 // the resource library, so the library's current entries are read first and kept.
 int runGenerate(CliArgs args)
 {
-    const CommandLine line(args, {{"works"}, {"seed"}, {"o"}});
-    const std::vector<std::string> extra = line.positional();
-    if (!line.accepted() || !extra.empty()) {
-        std::cerr << "korimo-cli generate: "
-                  << (line.accepted() ? unexpectedArgument(extra.front()) : line.refusal()) << '\n';
+    const CommandLine line(args, {{"works"}, {"seed"}, {"o"}}, 0);
+    if (!line.accepted()) {
+        std::cerr << "korimo-cli generate: " << line.refusal() << '\n';
         return 2;
     }
     std::optional<std::size_t> works;

@@ -25,7 +25,8 @@ std::string unexpectedArgument(std::string_view arg)
     return "unexpected argument '" + std::string(arg) + "'";
 }
 
-CommandLine::CommandLine(CliArgs args, std::initializer_list<CliOption> options)
+CommandLine::CommandLine(CliArgs args, std::initializer_list<CliOption> options,
+                         std::size_t maxPositional)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const CliOption &option : options) {
@@ -39,7 +40,9 @@ CommandLine::CommandLine(CliArgs args, std::initializer_list<CliOption> options)
     if (!m_parser.parse(list)) {
         const std::optional<std::string> arg = offendingArgument(args, options);
         m_strRefusal = arg ? unexpectedArgument(*arg) : bytes(m_parser.errorText());
-    }
+    } else if (const QStringList words = m_parser.positionalArguments();
+               static_cast<std::size_t>(words.size()) > maxPositional)
+        m_strRefusal = unexpectedArgument(bytes(words[static_cast<qsizetype>(maxPositional)]));
 }
 
 // The parser says what went wrong only in words; the argument itself is found again

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,10 +27,13 @@ struct CliOption
 class CommandLine
 {
 public:
-    CommandLine(CliArgs args, std::initializer_list<CliOption> options);
+    // maxPositional: how many words other than options the command takes.
+    CommandLine(CliArgs args, std::initializer_list<CliOption> options,
+                std::size_t maxPositional = SIZE_MAX);
 
-    // False when an option is unknown, lacks its value or has one it does not take;
-    // refusal() then names the argument: "unexpected argument '--bogus'".
+    // False when an option is unknown, lacks its value or has one it does not take,
+    // or a word comes beyond maxPositional; refusal() then names the argument:
+    // "unexpected argument '--bogus'".
     bool accepted() const { return m_strRefusal.empty(); }
     const std::string &refusal() const { return m_strRefusal; }
 

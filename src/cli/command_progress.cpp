@@ -181,15 +181,12 @@ void printTable(const Report &report, std::ostream &out)
 // (the project file is left alone: the analysis made here is not saved).
 int runProgress(CliArgs args)
 {
-    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}});
-    const std::vector<std::string> files = line.positional();
-    const std::string refusal = !line.accepted()   ? line.refusal()
-                                : files.size() > 1 ? unexpectedArgument(files[1])
-                                                   : std::string();
-    if (!refusal.empty()) {
-        std::cerr << "korimo-cli progress: " << refusal << '\n' << kUsage;
+    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}}, 1);
+    if (!line.accepted()) {
+        std::cerr << "korimo-cli progress: " << line.refusal() << '\n' << kUsage;
         return 2;
     }
+    const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     const std::optional<std::string> dateText = line.value("check");
     if (files.empty() || !dateText || (format != "table" && format != "csv" && format != "json")) {

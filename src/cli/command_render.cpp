@@ -115,12 +115,11 @@ std::optional<std::string> parse(CliArgs args, RenderRequest &request)
                                   {"pages"},
                                   {"pages-wide"},
                                   {"each-sheet", false},
-                                  {"password"}});
+                                  {"password"}},
+                           1);
     if (!line.accepted())
         return line.refusal();
     const std::vector<std::string> files = line.positional();
-    if (files.size() > 1)
-        return unexpectedArgument(files[1]);
     request.portrait = line.isSet("portrait");
     request.analyse = line.isSet("analyse");
     request.floats = line.isSet("floats");

@@ -145,15 +145,12 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 
 int runShow(CliArgs args)
 {
-    const CommandLine line(args, {{"format"}, {"password"}});
-    const std::vector<std::string> files = line.positional();
-    const std::string refusal = !line.accepted()   ? line.refusal()
-                                : files.size() > 1 ? unexpectedArgument(files[1])
-                                                   : std::string();
-    if (!refusal.empty()) {
-        std::cerr << "korimo-cli show: " << refusal << '\n';
+    const CommandLine line(args, {{"format"}, {"password"}}, 1);
+    if (!line.accepted()) {
+        std::cerr << "korimo-cli show: " << line.refusal() << '\n';
         return 2;
     }
+    const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "json")) {
         std::cerr << "Usage: korimo-cli show FILE [--format table|json] [--password PW]\n";

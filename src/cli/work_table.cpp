@@ -22,7 +22,7 @@ TextTable workTable(const CKorimoDoc &doc)
     TextTable table;
     for (std::size_t i = 0; i < kWorkColumnTitles.size(); ++i)
         table.addColumn(kWorkColumnTitles[i],
-                        i == 1 ? TextTable::Align::Right : TextTable::Align::Left);
+                        i == 1 || i == 13 ? TextTable::Align::Right : TextTable::Align::Left);
     for (const CGongZuo &work : doc.m_works) {
         const auto cells = WorkRowTexts(work, doc.m_bFloatsKnown);
         std::vector<std::string> row;

@@ -48,10 +48,10 @@ TEST_F(CliAnalyseTest, PrintsTheScheduleAsCsv)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "工作名称,持续时间,紧前工作,最终紧前工作,开始时间,结束时间,最迟开始时间,"
                        "最迟结束时间,关键工作,节点编号,"
-                       "显示位置,总时差,自由时差\n"
-                       "A,3,,,0,3,0,3,是,2,0,0,0\n"
-                       "B,2,A,A,3,5,3,5,是,4,1,0,0\n"
-                       "D,1,A,A,3,4,4,5,否,3,0,1,1\n"
+                       "显示位置,总时差,自由时差,延迟时间\n"
+                       "A,3,,,0,3,0,3,是,2,0,0,0,0\n"
+                       "B,2,A,A,3,5,3,5,是,4,1,0,0,0\n"
+                       "D,1,A,A,3,4,4,5,否,3,0,1,1,0\n"
                        "总工期,5\n");
 }
 
@@ -158,7 +158,7 @@ TEST_F(CliAnalyseTest, AnalysesTheExampleProject)
     EXPECT_NE(run.out.find("总工期,"), std::string::npos) << run.out;
     // The project starts on a Monday with Sundays resting; its first work lies on the
     // longest path and has no float.
-    EXPECT_NE(run.out.find("\n施工准备,5,,,0,5,0,5,是,2,0,0,0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n施工准备,5,,,0,5,0,5,是,2,0,0,0,0\n"), std::string::npos) << run.out;
 
     // The sample is stored analysed: its stored latest times are those of the analysis.
     const CliRun stored =

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/file_bytes.h"
+#include "support/temp_folder_test.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,17 +23,6 @@ struct CliRun
     std::string out;
     std::string err;
 };
-
-inline std::string readWholeFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 inline std::string shellQuoted(const std::string &text)
 {
@@ -65,21 +57,6 @@ inline CliRun runCli(const std::vector<std::string> &args, const std::vector<std
 }
 
 // A fresh folder per test, removed afterwards.
-class CliTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path()
-                / ("korimo-cli-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-"
-                   + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::filesystem::path m_dir;
-};
+using CliTest = TempFolderTest;
 
 } // namespace korimo

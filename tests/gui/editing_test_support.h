@@ -2,6 +2,7 @@
 
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
+#include "support/work_fixtures.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -88,16 +89,6 @@ inline QStringList strings(std::initializer_list<const char *> items)
     for (const char *item : items)
         out << QString::fromUtf8(item);
     return out;
-}
-
-inline void addWorks(CKorimoDoc &doc,
-                     std::initializer_list<std::pair<const char *, const char *>> works)
-{
-    for (const auto &[name, predecessors] : works) {
-        CGongZuo &work = doc.m_works.append();
-        work.m_strName = name;
-        work.m_strPredecessors = predecessors;
-    }
 }
 
 inline QStringList namesOf(const CKorimoDoc &doc)

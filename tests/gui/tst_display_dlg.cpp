@@ -2,6 +2,7 @@
 #include "core/model/view_settings.h"
 #include "gui/common/message_box.h"
 #include "gui/dialogs/display_dlg.h"
+#include "support/dialog_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,25 +16,6 @@
 using namespace korimo;
 
 namespace {
-
-void press(QWidget &dialog, const char *buttonText)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == QString::fromUtf8(buttonText)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    qFatal("no button %s", buttonText);
-}
-
-QLineEdit *field(QWidget &dialog, const char *name)
-{
-    auto *edit = dialog.findChild<QLineEdit *>(QString::fromUtf8(name));
-    if (!edit)
-        qFatal("no field %s", name);
-    return edit;
-}
 
 void type(QWidget &dialog, const char *name, const char *text)
 {

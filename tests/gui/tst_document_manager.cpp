@@ -1,11 +1,12 @@
 #include "core/model/korimo_doc.h"
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
+#include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
-#include "gui/common/message_box.h"
-#include "scripted_messages.h"
 #include "gui/shell/recent_file_list.h"
+#include "scripted_messages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -91,6 +92,7 @@ void TestDocumentManager::init()
 void TestDocumentManager::cleanup()
 {
     korimo::setMessageHook({});
+    korimo::setDialogHook({});
     m_manager.reset();
     m_frame.reset();
     m_doc.reset();
@@ -111,15 +113,12 @@ void TestDocumentManager::addWorks(std::initializer_list<const char *> names)
 
 void TestDocumentManager::acceptNextDialog()
 {
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            m_dialogTitles << dialog->windowTitle();
-            dialog->accept();
-            timer->deleteLater();
-        }
+    korimo::setDialogHook([this](QDialog &dialog) {
+        m_dialogTitles << dialog.windowTitle();
+        korimo::setDialogHook({});
+        dialog.accept();
+        return dialog.result();
     });
-    timer->start(10);
 }
 
 void TestDocumentManager::newOpensPropertiesAndLeavesModifiedAfterOk()

@@ -3,6 +3,7 @@
 #include "core/storage/recovery_copy.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/korimo_app.h"
@@ -70,6 +71,7 @@ void TestKorimoApp::init()
 void TestKorimoApp::cleanup()
 {
     korimo::setMessageHook({});
+    korimo::setDialogHook({});
     m_dir.reset();
 }
 
@@ -90,15 +92,12 @@ void TestKorimoApp::setMostRecent(const QString &path)
 
 void TestKorimoApp::acceptNextDialog()
 {
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            m_dialogTitles << dialog->windowTitle();
-            dialog->accept();
-            timer->deleteLater();
-        }
+    korimo::setDialogHook([this](QDialog &dialog) {
+        m_dialogTitles << dialog.windowTitle();
+        korimo::setDialogHook({});
+        dialog.accept();
+        return dialog.result();
     });
-    timer->start(10);
 }
 
 void TestKorimoApp::opensTheFileNamedOnTheCommandLine()

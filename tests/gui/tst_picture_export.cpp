@@ -3,6 +3,7 @@
 #include "gui/common/message_box.h"
 #include "gui/view/korimo_view.h"
 #include "gui/view/picture_export.h"
+#include "support/qt_file_bytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,12 +24,6 @@ std::int32_t le32(const QByteArray &bytes, int offset)
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
     return static_cast<std::int32_t>(value);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void fillNetwork(CKorimoDoc &doc)

@@ -3,6 +3,7 @@
 #include "gui/view/korimo_view.h"
 #include "gui/view/printing.h"
 #include "support/pdf_text.h"
+#include "support/qt_file_bytes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,23 +21,6 @@
 using namespace korimo;
 
 namespace {
-
-int pdfPageCount(const QByteArray &pdf)
-{
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
-         at = pdf.indexOf("/Type /Page", at + 1)) {
-        if (pdf.mid(at + 11, 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs action on the modal dialog of type Dialog as soon as a command shows it.
 template <typename Dialog> void onModal(std::function<void(Dialog &)> action)
@@ -135,7 +119,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
-        QCOMPARE(pdfPageCount(pdf), 1);
+        QCOMPARE(PdfPageCount(pdf), 1);
     }
 
     void printedPdfTextReadsBackAsDrawn()
@@ -186,7 +170,7 @@ private slots:
         onModal<QPrintDialog>(
             [](QPrintDialog &dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
         QVERIFY(view.OnCommand(korimo::cmd::ID_FILE_PRINT));
-        QCOMPARE(pdfPageCount(readAll(printer.outputFileName())), 1);
+        QCOMPARE(PdfPageCount(readAll(printer.outputFileName())), 1);
     }
 
     void previewShowsOnePage()

@@ -1,4 +1,5 @@
 #include "core/progress/progress_fixture.h"
+#include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
 #include "gui/dialogs/progress_dlg.h"
 
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace korimo;
 
@@ -67,8 +70,13 @@ private slots:
         });
         makeWorkedExample(m_doc);
         m_doc.SetModifiedFlag(false);
+        m_history = std::make_unique<CDocumentHistory>(m_doc);
     }
-    void cleanup() { korimo::setMessageHook({}); }
+    void cleanup()
+    {
+        m_history.reset();
+        korimo::setMessageHook({});
+    }
 
     // The worked example entered through the dialog, and the forecast beside the plan.
     void theWorkedExampleTypedIn()
@@ -123,7 +131,7 @@ private slots:
                      "50");
             press(*dialog, "确定");
         });
-        QVERIFY(CProgressDlg::editChecks(m_doc));
+        QVERIFY(CProgressDlg::editChecks(*m_history));
         QVERIFY(m_doc.IsModified());
         QCOMPARE(m_doc.m_progressChecks.size(), std::size_t{1});
         QCOMPARE(m_doc.m_progressChecks[0].m_entries.size(), std::size_t{1});
@@ -138,7 +146,7 @@ private slots:
                      "1");
             press(*dialog, "取消");
         });
-        QVERIFY(!CProgressDlg::editChecks(m_doc));
+        QVERIFY(!CProgressDlg::editChecks(*m_history));
         QVERIFY(!m_doc.IsModified());
         QCOMPARE(m_doc.m_progressChecks[0].m_entries.size(), std::size_t{1});
     }
@@ -156,7 +164,7 @@ private slots:
             QCOMPARE(cell(*dialog->table(), "C2", CProgressDlg::kPercentColumn), QString());
             press(*dialog, "确定");
         });
-        QVERIFY(CProgressDlg::editChecks(m_doc));
+        QVERIFY(CProgressDlg::editChecks(*m_history));
         QCOMPARE(m_messages, QStringList{QStringLiteral(
                                  "提示|以下进度记录与工作不再对应(工作已改名、删除或移动),"
                                  "已舍去:\n2025-03-07 第 3 项工作\"C\"")});
@@ -173,6 +181,7 @@ private:
     }
 
     CKorimoDoc m_doc;
+    std::unique_ptr<CDocumentHistory> m_history;
     QStringList m_messages;
 };
 

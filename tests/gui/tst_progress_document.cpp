@@ -1,16 +1,20 @@
 // The progress sidecar as the editor's document commands handle it.
+#include "core/drawing/progress_front_line.h"
 #include "core/progress/progress_file.h"
 #include "core/progress/progress_fixture.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/dialogs/progress_dlg.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
 #include "scripted_messages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,7 +109,52 @@ private slots:
         QCOMPARE(m_doc->m_works[1].m_nTotalFloat, 1); // B
     }
 
+    // Confirming the dialog is one step: Ctrl+Z brings back the checks and the front
+    // line drawn from them, and the saved state with them.
+    void aConfirmedCheckIsOneUndoStep()
+    {
+        m_manager->history().markSaved();
+        QVERIFY(!m_doc->IsModified());
+        const std::vector<CProgressCheck> before = m_doc->m_progressChecks;
+        const std::vector<CPoint> lineBefore = frontLine();
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<CProgressDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTableWidget &table = *dialog->table();
+            for (int row = 0; row < table.rowCount(); ++row) {
+                if (table.item(row, 0)->text() == QStringLiteral("C"))
+                    table.item(row, CProgressDlg::kPercentColumn)->setText(QStringLiteral("100"));
+            }
+            QApplication::processEvents();
+            dialog->accept();
+        });
+        QVERIFY(m_manager->OnCommand(cmd::ID_WORK_PROGRESS));
+        const std::vector<CProgressCheck> after = m_doc->m_progressChecks;
+        QVERIFY(after != before);
+        QVERIFY(frontLine() != lineBefore);
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(m_frame->action(cmd::ID_EDIT_UNDO)->text(),
+                 QStringLiteral("撤销 进度检查\tCtrl+Z"));
+
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(m_doc->m_progressChecks == before);
+        QVERIFY(frontLine() == lineBefore);
+        QVERIFY(!m_doc->IsModified());
+        QTest::keyClick(m_frame.get(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(m_doc->m_progressChecks == after);
+        QVERIFY(m_doc->IsModified());
+    }
+
 private:
+    std::vector<CPoint> frontLine() const
+    {
+        const std::optional<CheckEvaluation> evaluation =
+            ProgressPoints::evaluate(*m_doc, m_doc->m_progressChecks.at(0));
+        return evaluation ? FrontLinePoints(*m_doc, *evaluation, 100) : std::vector<CPoint>();
+    }
     QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,7 +1,8 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "gui/dialogs/project_properties_dlg.h"
 #include "gui/common/message_box.h"
+#include "gui/dialogs/project_properties_dlg.h"
+#include "support/dialog_driving.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -24,22 +25,6 @@ void onDialog(std::function<void(CProjectDlg &)> action)
         QVERIFY(dialog);
         action(*dialog);
     });
-}
-
-QLineEdit *field(CProjectDlg &dialog, const char *label)
-{
-    return dialog.findChild<QLineEdit *>(QString::fromUtf8(label));
-}
-
-void press(CProjectDlg &dialog, const char *buttonText)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == QString::fromUtf8(buttonText)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(buttonText);
 }
 
 void fillDocument(CKorimoDoc &doc)
@@ -140,18 +125,6 @@ private slots:
         QVERIFY2(messages.front().contains(QStringLiteral("监理单位")),
                  qPrintable(messages.front()));
         QCOMPARE(doc.m_strSupervisor, std::string("监理"));
-    }
-
-    void grabForInspection()
-    {
-        CKorimoDoc doc;
-        fillDocument(doc);
-        CProjectDlg dialog(projectPropertiesOf(doc));
-        dialog.show();
-        const QImage image = dialog.grab().toImage();
-        QVERIFY(!image.isNull());
-        if (const QByteArray out = qgetenv("KORIMO_GRAB_DIR"); !out.isEmpty())
-            QVERIFY(image.save(QString::fromLocal8Bit(out) + QStringLiteral("/project_dlg.png")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/model/korimo_doc.h"
-#include "gui/dialogs/resource_dlg.h"
 #include "gui/common/message_box.h"
+#include "gui/dialogs/resource_dlg.h"
+#include "support/dialog_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,17 +24,6 @@ template <typename Widget> Widget *child(QWidget &dialog, const char *name)
     if (!widget)
         qFatal("no widget %s", name);
     return widget;
-}
-
-void press(QWidget &dialog, const char *buttonText)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == QString::fromUtf8(buttonText)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    qFatal("no button %s", buttonText);
 }
 
 void type(QWidget &dialog, const char *field, const char *text)

@@ -1,7 +1,8 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
-#include "gui/dialogs/rest_day_dlg.h"
 #include "gui/common/message_box.h"
+#include "gui/dialogs/rest_day_dlg.h"
+#include "support/dialog_driving.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -21,17 +22,6 @@ namespace {
 double date(int year, int month, int day)
 {
     return OleDate::fromYmd({year, month, day});
-}
-
-void press(QWidget &dialog, const char *buttonText)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == QString::fromUtf8(buttonText)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    qFatal("no button %s", buttonText);
 }
 
 QCalendarWidget *calendar(QWidget &dialog)

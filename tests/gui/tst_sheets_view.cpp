@@ -7,6 +7,7 @@
 #include "gui/view/korimo_view.h"
 #include "gui/view/picture_export.h"
 #include "gui/view/printing.h"
+#include "support/pdf_text.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,17 +45,6 @@ void fillChain(CKorimoDoc &doc, int works)
         work.m_nStartRow = i;
         work.m_nRow = i;
     }
-}
-
-int pdfPageCount(const QByteArray &pdf)
-{
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
-         at = pdf.indexOf("/Type /Page", at + 1)) {
-        if (pdf.mid(at + 11, 1) != "s")
-            ++pages;
-    }
-    return pages;
 }
 
 void wheel(QWidget *target, QPoint pos, int delta, Qt::KeyboardModifiers modifiers)
@@ -320,7 +310,7 @@ private slots:
         QVERIFY(PrintPage(printer, doc, settings));
         QFile all(printer.outputFileName());
         QVERIFY(all.open(QIODevice::ReadOnly));
-        QCOMPARE(pdfPageCount(all.readAll()), 6);
+        QCOMPARE(PdfPageCount(all.readAll()), 6);
 
         printer.setOutputFileName(dir.filePath(QStringLiteral("range.pdf")));
         printer.setPrintRange(QPrinter::PageRange);
@@ -328,7 +318,7 @@ private slots:
         QVERIFY(PrintPage(printer, doc, settings));
         QFile range(printer.outputFileName());
         QVERIFY(range.open(QIODevice::ReadOnly));
-        QCOMPARE(pdfPageCount(range.readAll()), 2);
+        QCOMPARE(PdfPageCount(range.readAll()), 2);
     }
 
     void picturesHoldAllSheetsOrOneFileEach()

@@ -53,6 +53,7 @@ private slots:
     void copiedWorksPasteWithFreeNamesAndTheirLinks();
     void typingTenWorksWithoutAMouseAndAnalysing();
     void refusedCellEditOpensAgainWithWhatWasTyped();
+    void aDelayTypedInTheTableIsOneStep();
 
 private:
     QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -357,6 +358,55 @@ void TestUndoHistory::refusedCellEditOpensAgainWithWhatWasTyped()
     key(Qt::Key_Escape);
     QVERIFY(!list.isEditingCell());
     QCOMPARE(doc.m_works[0].m_nDuration, 2);
+}
+
+void TestUndoHistory::aDelayTypedInTheTableIsOneStep()
+{
+    writeProject("a.dat", {{"A", ""}, {"B", "A"}});
+    start("a.dat");
+    if (QTest::currentTestFailed())
+        return;
+    CKorimoDoc &doc = m_app->document();
+    CMainFrame &frame = m_app->mainFrame();
+    CWorkListCtrl &list = frame.GetWorkList();
+    const QModelIndex delayOfA = list.model()->index(0, CWorkListCtrl::ColDelay);
+
+    // The dialog's rule: a negative delay is refused with its message, the cell opens
+    // again with what was typed, and Esc leaves the work as it was.
+    list.setCurrentIndex(delayOfA);
+    key(Qt::Key_F2);
+    QVERIFY(list.isEditingCell());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("-1"));
+    key(Qt::Key_Return);
+    QCOMPARE(m_messages.size(), std::size_t{1});
+    QCOMPARE(m_messages[0].text, QStringLiteral("延迟时间不能小于0,修改没有成功!"));
+    QVERIFY(list.isEditingCell());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("-1"));
+    key(Qt::Key_Escape);
+    QVERIFY(!list.isEditingCell());
+    QCOMPARE(doc.m_works[0].m_nDelay, 0);
+    QVERIFY(!frame.action(cmd::ID_EDIT_UNDO)->isEnabled());
+
+    // Typed over, Tab commits and goes on to the next row's name.
+    list.setCurrentIndex(delayOfA);
+    type(QStringLiteral("3"));
+    key(Qt::Key_Tab);
+    QCOMPARE(doc.m_works[0].m_nDelay, 3);
+    QCOMPARE(list.cellText(0, CWorkListCtrl::ColDelay), QStringLiteral("3"));
+    QVERIFY(list.isEditingCell());
+    QCOMPARE(list.currentIndex(), list.model()->index(1, CWorkListCtrl::ColName));
+    key(Qt::Key_Escape);
+    QVERIFY(doc.IsModified());
+    QCOMPARE(frame.action(cmd::ID_EDIT_UNDO)->text(), QStringLiteral("撤销 修改工作\tCtrl+Z"));
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc.m_works[0].m_nDelay, 0);
+    QCOMPARE(list.cellText(0, CWorkListCtrl::ColDelay), QStringLiteral("0"));
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(m_messages.size(), std::size_t{1});
 }
 
 QTEST_MAIN(TestUndoHistory)

@@ -96,7 +96,8 @@ private slots:
         for (int column = 0; column < CWorkListCtrl::ColumnCount; ++column)
             cells << f.list->cellText(1, column);
         // No analysis yet: the floats, which no file keeps, are not shown.
-        QCOMPARE(cells, strings({"新工作", "0", "", "", "0", "0", "0", "0", "否", "0", "0", "", ""}));
+        QCOMPARE(cells,
+                 strings({"新工作", "0", "", "", "0", "0", "0", "0", "否", "0", "0", "", "", "0"}));
         QVERIFY(f.doc.IsModified());
         QVERIFY(!f.command(cmd::ID_WORK_ANALYSE));
     }

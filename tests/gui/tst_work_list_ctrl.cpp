@@ -117,10 +117,10 @@ void TestWorkListCtrl::columnsHaveTitlesWidthsAndAlignment()
         {u"最迟开始时间", 60, Qt::AlignLeft},  {u"最迟结束时间", 60, Qt::AlignLeft},
         {u"关键工作", 60, Qt::AlignLeft},      {u"节点编号", 60, Qt::AlignLeft},
         {u"显示位置", 60, Qt::AlignLeft},      {u"总时差", 60, Qt::AlignLeft},
-        {u"自由时差", 60, Qt::AlignLeft},
+        {u"自由时差", 60, Qt::AlignLeft},      {u"延迟时间", 60, Qt::AlignRight},
     };
-    QCOMPARE(m_list->model()->columnCount(), 13);
-    for (int c = 0; c < 13; ++c) {
+    QCOMPARE(m_list->model()->columnCount(), 14);
+    for (int c = 0; c < 14; ++c) {
         const Column &column = expected[c];
         QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(),
                  QString::fromUtf16(column.title));
@@ -146,10 +146,19 @@ void TestWorkListCtrl::rowsShowEveryFieldInDocumentOrder()
     a.m_bCritical = 1;
     a.m_nEndNode = 12;
     a.m_nRow = 3;
+    a.m_nDelay = 6;
     CGongZuo &b = addWork(*m_doc, "B");
     b.m_nDuration = -2;
     b.m_bCritical = 0;
     m_list->SetDocument(m_doc);
+    QCOMPARE(m_list->cellText(0, CWorkListCtrl::ColDelay), QStringLiteral("6"));
+    QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColDelay), QStringLiteral("0"));
+    // The input fields edit in place; what the analysis computes does not.
+    for (int c = 0; c < CWorkListCtrl::ColumnCount; ++c) {
+        const bool input = c <= CWorkListCtrl::ColPredecessors || c == CWorkListCtrl::ColDelay;
+        QCOMPARE(m_list->model()->flags(m_list->model()->index(0, c)).testFlag(Qt::ItemIsEditable),
+                 input);
+    }
 
     QCOMPARE(m_list->rowCount(), 2);
     const QStringList first = {QStringLiteral("挖土"), QStringLiteral("3"), QStringLiteral("放线，测量"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -43,6 +44,18 @@ inline QString WithoutWhitespace(const QString &text)
         if (!c.isSpace())
             kept.append(c);
     return kept;
+}
+
+// The pages of a PDF, counted by their page objects (not the page tree's "/Pages").
+inline int PdfPageCount(const QByteArray &pdf)
+{
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1)) {
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    }
+    return pages;
 }
 
 } // namespace korimo

@@ -44,6 +44,16 @@ LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
             Frame &top = stack[depth - 1];
             if (!top.m_bName) {
                 const auto preds = graph.predecessorNames(top.m_nNode);
+                if (top.m_nCursor == 0) {
+                    // The walk goes on through these names and their first works: their
+                    // loads, which lie anywhere when the rows are in no dependency
+                    // order, overlap instead of waiting one after another.
+                    for (std::uint32_t id : preds) {
+                        __builtin_prefetch(&name[id]);
+                        __builtin_prefetch(&work[id]);
+                        graph.prefetch(id);
+                    }
+                }
                 if (top.m_nCursor == preds.size()) {
                     work[top.m_nNode] = Visit::Cleared;
                     result.m_order.push_back(top.m_nNode);

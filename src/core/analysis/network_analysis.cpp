@@ -3,6 +3,7 @@
 #include "core/analysis/loop_check.h"
 #include "core/analysis/node_layout.h"
 #include "core/analysis/predecessor_graph.h"
+#include "core/analysis/ranked_network.h"
 #include "core/analysis/span_table.h"
 #include "core/analysis/time_parameters.h"
 #include "core/analysis/work_name_index.h"
@@ -22,7 +23,8 @@ namespace {
 
 // The first work in list order whose earliest or latest start or finish, counted
 // from the day before the start date, lies outside the days the date type holds.
-std::optional<std::uint32_t> firstWorkOutsideDates(const WorkTimes &times, double startDate)
+std::optional<std::uint32_t> firstWorkOutsideDates(const WorkTimes &times,
+                                                   const CRankedNetwork &network, double startDate)
 {
     // A start date that is no date at all is counted from the type's day 0.
     const std::int64_t dayZero = OleDate::wholeDay(startDate).value_or(1) - 1;
@@ -30,12 +32,17 @@ std::optional<std::uint32_t> firstWorkOutsideDates(const WorkTimes &times, doubl
         const std::int64_t date = dayZero + day;
         return date < OleDate::kMinDay || date > OleDate::kMaxDay;
     };
-    for (std::uint32_t pos = 0; pos < times.m_earlyStart.size(); ++pos) {
-        if (outside(times.m_earlyStart[pos]) || outside(times.m_earlyFinish[pos]) ||
-            outside(times.m_lateStart[pos]) || outside(times.m_lateFinish[pos]))
-            return pos;
+    // The arrays are in rank order; the first in list order is the smallest position.
+    std::optional<std::uint32_t> first;
+    for (std::uint32_t rank = 0; rank < times.m_earlyStart.size(); ++rank) {
+        if (outside(times.m_earlyStart[rank]) || outside(times.m_earlyFinish[rank]) ||
+            outside(times.m_lateStart[rank]) || outside(times.m_lateFinish[rank])) {
+            const std::uint32_t pos = network.listPos(rank);
+            if (!first || pos < *first)
+                first = pos;
+        }
     }
-    return std::nullopt;
+    return first;
 }
 
 } // namespace
@@ -47,21 +54,29 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
     if (works.empty())
         return outcome;
 
-    // The records lie scattered and are read in one walk: names, durations, delays.
-    WorkTimes times(works.size());
+    // One walk over the records, in list order, gathers what the run reads of them:
+    // names, predecessor texts, durations and delays. The records are large and lie
+    // apart; the next walk over them is the store.
+    const auto count = static_cast<std::uint32_t>(works.size());
+    std::vector<std::int32_t> durations(count);
+    std::vector<std::int32_t> delays(count);
     std::vector<std::string_view> nameViews;
-    nameViews.reserve(works.size());
-    for (std::size_t pos = 0; pos < works.size(); ++pos) {
+    std::vector<std::string_view> predecessorTexts;
+    nameViews.reserve(count);
+    predecessorTexts.reserve(count);
+    for (std::uint32_t pos = 0; pos < count; ++pos) {
         const CGongZuo &work = works[pos];
         nameViews.emplace_back(work.m_strName);
-        times.m_duration[pos] = work.m_nDuration;
-        times.m_delay[pos] = work.m_nDelay;
+        predecessorTexts.emplace_back(work.m_strPredecessors);
+        durations[pos] = work.m_nDuration;
+        delays[pos] = work.m_nDelay;
     }
     const CWorkNameIndex names(std::move(nameViews));
-    std::vector<std::uint32_t> order;
+    std::optional<CRankedNetwork> network;
     {
-        // The graph is the largest working structure; the layout passes no longer need it.
-        const CPredecessorGraph graph(works, names);
+        // The graph by list position serves the loop check and the renumbering only.
+        const CPredecessorGraph graph(predecessorTexts, names);
+        predecessorTexts = {};
         LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
             outcome.m_status = AnalysisOutcome::Status::Loop;
@@ -69,22 +84,32 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
             outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
             return outcome;
         }
-        order = std::move(loops.m_order);
-        const CWorkingCalendar calendar(doc);
-        if (!calendar.hasWorkingDay()) {
-            outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
-            return outcome;
-        }
+        network.emplace(names, graph, std::move(loops.m_order));
+    }
+    const CWorkingCalendar calendar(doc);
+    if (!calendar.hasWorkingDay()) {
+        outcome.m_status = AnalysisOutcome::Status::NoWorkingDay;
+        return outcome;
+    }
 
-        CSpanTable spans(calendar);
-        ComputeEarliestTimes(times, names, graph, order, spans);
+    // From here on every array is in rank order.
+    WorkTimes times(count);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        times.m_duration[r] = durations[network->listPos(r)];
+        times.m_delay[r] = delays[network->listPos(r)];
+    }
+    durations = {};
+    delays = {};
+    {
+        CSpanTable spans(calendar, count);
+        ComputeEarliestTimes(times, *network, spans);
         const std::int32_t total =
             *std::max_element(times.m_earlyFinish.begin(), times.m_earlyFinish.end());
-        ComputeLatestTimes(times, names, graph, order, spans, total);
+        ComputeLatestTimes(times, *network, spans, total);
         // Huge durations or delays saturate the day sums; such times name no date,
         // and a finish before its start must not reach the list or the drawing.
         if (const std::optional<std::uint32_t> outside =
-                firstWorkOutsideDates(times, doc.m_dtStart)) {
+                firstWorkOutsideDates(times, *network, doc.m_dtStart)) {
             outcome.m_status = AnalysisOutcome::Status::OutOfDates;
             outcome.m_nLoopWork = *outside;
             outcome.m_strLoopWork = works[*outside].m_strName;
@@ -92,19 +117,23 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
         }
         doc.m_nTotalDuration = total;
     }
-    CNodeLayout layout(names, times, order);
+    CNodeLayout layout(*network, times);
     layout.numberEndNodes();
     layout.computeRowSpans();
     layout.computeRows();
 
-    // One walk writes everything: the records lie scattered in memory. The passes keep
-    // their marks to themselves, and a pass mark read from a damaged or foreign file is
-    // cleared here, so none survives the run.
-    for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
-        CGongZuo &work = works[pos];
+    // One walk by rank writes everything: the arrays are read in order, and the
+    // records, fetched ahead, are visited once each. The passes keep their marks to
+    // themselves, and a pass mark read from a damaged or foreign file is cleared here,
+    // so none survives the run.
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (r + kAhead < count)
+            __builtin_prefetch(&works[network->listPos(r + kAhead)], 1);
+        CGongZuo &work = works[network->listPos(r)];
         work.m_bDone = 0;
-        times.store(pos, work, names);
-        layout.store(pos, work);
+        times.store(r, work, names, *network);
+        layout.store(r, work);
     }
     doc.m_bFloatsKnown = true;
     return outcome;

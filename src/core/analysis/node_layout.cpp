@@ -65,16 +65,36 @@ void sortStableByKey(std::vector<CNodeLayout::FinishKey> &items)
     }
 }
 
+// Within each run of items that same(a, b) holds between neighbours, orders the items by
+// secondary(position). Runs are short and usually in order already.
+template <typename Same, typename Secondary>
+void sortRuns(std::vector<CNodeLayout::FinishKey> &items, Same same, Secondary secondary)
+{
+    const auto bySecondary = [&secondary](const CNodeLayout::FinishKey &a,
+                                          const CNodeLayout::FinishKey &b) {
+        return secondary(a.m_nPos) < secondary(b.m_nPos);
+    };
+    for (std::size_t begin = 0; begin < items.size();) {
+        std::size_t end = begin + 1;
+        while (end < items.size() && same(items[end - 1], items[end]))
+            ++end;
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = items.begin() + static_cast<std::ptrdiff_t>(end);
+        if (end - begin > 1 && !std::is_sorted(first, last, bySecondary))
+            std::sort(first, last, bySecondary);
+        begin = end;
+    }
+}
+
 } // namespace
 
-CNodeLayout::CNodeLayout(const CWorkNameIndex &names, const WorkTimes &times,
-                         std::span<const std::uint32_t> order)
-    : m_names(names), m_times(times), m_order(order), m_parent(names.size(), kNone)
+CNodeLayout::CNodeLayout(const CRankedNetwork &network, const WorkTimes &times)
+    : m_network(network), m_times(times), m_parent(network.size(), kNone)
 {
-    for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
-        const std::uint32_t pred = times.m_finalPred[pos];
-        if (pred != kNone && !names.nameOf(pred).empty())
-            m_parent[pos] = names.nameId(pred);
+    for (std::uint32_t r = 0; r < network.size(); ++r) {
+        const std::uint32_t pred = times.m_finalPred[r];
+        if (pred != kNone && network.nameId(pred) != network.emptyName())
+            m_parent[r] = network.nameId(pred);
     }
 }
 
@@ -82,9 +102,12 @@ void CNodeLayout::numberEndNodes()
 {
     const auto count = static_cast<std::uint32_t>(m_parent.size());
     m_byFinish.resize(count);
-    for (std::uint32_t pos = 0; pos < count; ++pos)
-        m_byFinish[pos] = {finishKey(m_times.m_earlyFinish[pos], m_times.m_duration[pos]), pos};
+    for (std::uint32_t r = 0; r < count; ++r)
+        m_byFinish[r] = {finishKey(m_times.m_earlyFinish[r], m_times.m_duration[r]), r};
     sortStableByKey(m_byFinish);
+    sortRuns(
+        m_byFinish, [](const FinishKey &a, const FinishKey &b) { return a.m_nKey == b.m_nKey; },
+        [this](std::uint32_t r) { return m_network.listPos(r); });
     m_endNode.resize(count);
     for (std::uint32_t k = 0; k < count; ++k)
         m_endNode[m_byFinish[k].m_nPos] = SaturateDay(std::int64_t{k} + 2);
@@ -92,15 +115,15 @@ void CNodeLayout::numberEndNodes()
 
 void CNodeLayout::computeRowSpans()
 {
-    // Every child names its parent, so the reverse order meets all children of a name
-    // before any work bearing it. Spans belong to names: all works of a name have the
-    // children that hang from that name.
+    // Every child names its parent, so falling ranks meet all children of a name before
+    // any work bearing it. Spans belong to names: all works of a name have the children
+    // that hang from that name.
     std::vector<std::int64_t> childRows(m_parent.size(), 0);
     m_rowSpan.resize(m_parent.size());
-    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
-        const std::int64_t rows = std::max<std::int64_t>(childRows[m_names.nameId(*it)], 1);
-        m_rowSpan[*it] = static_cast<std::int32_t>(rows);
-        if (const std::uint32_t parent = parentOf(*it); parent != kNone)
+    for (std::uint32_t r = static_cast<std::uint32_t>(m_parent.size()); r-- > 0;) {
+        const std::int64_t rows = std::max<std::int64_t>(childRows[m_network.nameId(r)], 1);
+        m_rowSpan[r] = static_cast<std::int32_t>(rows);
+        if (const std::uint32_t parent = parentOf(r); parent != kNone)
             childRows[parent] = addRows(childRows[parent], rows);
     }
 }
@@ -108,66 +131,61 @@ void CNodeLayout::computeRowSpans()
 void CNodeLayout::computeRows()
 {
     const auto count = static_cast<std::uint32_t>(m_parent.size());
+    // Visiting the list in order places each work, after its parent chain, when the
+    // first work of its subtree comes up: siblings of one block are placed in the
+    // order of the first list position in their subtrees.
+    std::vector<std::uint32_t> placedAt(count);
+    for (std::uint32_t r = 0; r < count; ++r)
+        placedAt[r] = m_network.listPos(r);
+    for (std::uint32_t r = count; r-- > 0;) {
+        if (const std::uint32_t parent = parentOf(r); parent != kNone)
+            placedAt[parent] = std::min(placedAt[parent], placedAt[r]);
+    }
+
     // Siblings by earliest finish and duration: a stable bucket pass by parent over the
-    // end-node order (works without a parent share the last bucket).
+    // end-node order (works without a parent share the last bucket), then the blocks of
+    // equal earliest finish and duration in placing order.
     std::vector<std::uint32_t> bucketBegin(std::size_t{count} + 2, 0);
-    auto bucketOf = [&](std::uint32_t pos) {
-        const std::uint32_t parent = parentOf(pos);
+    auto bucketOf = [&](std::uint32_t r) {
+        const std::uint32_t parent = parentOf(r);
         return parent == kNone ? count : parent;
     };
-    for (std::uint32_t pos = 0; pos < count; ++pos)
-        ++bucketBegin[std::size_t{bucketOf(pos)} + 1];
+    for (std::uint32_t r = 0; r < count; ++r)
+        ++bucketBegin[std::size_t{bucketOf(r)} + 1];
     for (std::size_t b = 1; b < bucketBegin.size(); ++b)
         bucketBegin[b] += bucketBegin[b - 1];
     std::vector<FinishKey> siblings(count);
     for (const FinishKey &item : m_byFinish)
         siblings[bucketBegin[bucketOf(item.m_nPos)]++] = item;
     // The end-node order has served its last use; released, it makes room for the
-    // blocks below rather than adding to the peak.
+    // offsets below rather than adding to the peak.
     bucketBegin = {};
     m_byFinish = {};
+    sortRuns(
+        siblings,
+        [&](const FinishKey &a, const FinishKey &b) {
+            return a.m_nKey == b.m_nKey && bucketOf(a.m_nPos) == bucketOf(b.m_nPos);
+        },
+        [&placedAt](std::uint32_t r) { return placedAt[r]; });
 
-    // A block is a run of siblings with equal earliest finish and duration. Each block
-    // knows the rows of the siblings before it and gathers the rows of its members as
-    // they are placed.
-    std::vector<std::uint32_t> blockOf(count);
-    std::vector<std::int32_t> rowsBefore;
-    std::vector<std::int32_t> rowsPlaced;
-    rowsBefore.reserve(count);
-    rowsPlaced.reserve(count);
+    // A work's row lies below its parent's by the rows of the siblings before it; the
+    // placing order has served its use and its room holds these offsets.
+    std::vector<std::uint32_t> &offset = placedAt;
     std::int64_t rowsSoFar = 0;
     for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t pos = siblings[k].m_nPos;
-        const bool newGroup = k == 0 || bucketOf(siblings[k - 1].m_nPos) != bucketOf(pos);
-        if (newGroup)
+        const std::uint32_t r = siblings[k].m_nPos;
+        if (k == 0 || bucketOf(siblings[k - 1].m_nPos) != bucketOf(r))
             rowsSoFar = 0;
-        if (newGroup || siblings[k - 1].m_nKey != siblings[k].m_nKey) {
-            rowsBefore.push_back(static_cast<std::int32_t>(rowsSoFar));
-            rowsPlaced.push_back(0);
-        }
-        blockOf[pos] = static_cast<std::uint32_t>(rowsBefore.size() - 1);
-        rowsSoFar = addRows(rowsSoFar, m_rowSpan[pos]);
+        offset[r] = static_cast<std::uint32_t>(rowsSoFar);
+        rowsSoFar = addRows(rowsSoFar, m_rowSpan[r]);
     }
     siblings = {};
 
-    // Works are placed in the list's visiting order, each after its parent chain.
     m_row.resize(count);
-    std::vector<bool> placed(count, false);
-    std::vector<std::uint32_t> chain;
-    for (std::uint32_t first = 0; first < count; ++first) {
-        for (std::uint32_t pos = first; pos != kNone && !placed[pos]; pos = parentOf(pos))
-            chain.push_back(pos);
-        for (; !chain.empty(); chain.pop_back()) {
-            const std::uint32_t pos = chain.back();
-            const std::uint32_t parent = parentOf(pos);
-            const std::int64_t base = parent == kNone ? 0 : m_row[parent];
-            const std::uint32_t block = blockOf[pos];
-            m_row[pos] = static_cast<std::int32_t>(
-                addRows(base, addRows(rowsBefore[block], rowsPlaced[block])));
-            rowsPlaced[block] =
-                static_cast<std::int32_t>(addRows(rowsPlaced[block], m_rowSpan[pos]));
-            placed[pos] = true;
-        }
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint32_t parent = parentOf(r);
+        const std::int64_t base = parent == kNone ? 0 : m_row[parent];
+        m_row[r] = static_cast<std::int32_t>(addRows(base, std::int64_t{offset[r]}));
     }
 }
 

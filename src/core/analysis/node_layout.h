@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/analysis/ranked_network.h"
 #include "core/analysis/time_parameters.h"
-#include "core/analysis/work_name_index.h"
 #include "core/model/gong_zuo.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace korimo {
@@ -14,14 +13,13 @@ namespace korimo {
 // predecessor (the first work bearing that name), or from the start node 1 when it
 // has none. An empty final predecessor always means node 1: a work named "" is
 // nobody's parent, otherwise every work without a predecessor would be its own
-// descendant.
+// descendant. Works are known by rank (CRankedNetwork); ties that the rules break by
+// list position are broken by the works' list positions.
 class CNodeLayout
 {
 public:
     // times: earliest finishes, durations and final predecessors of the works.
-    // order: every work after all of its predecessors.
-    CNodeLayout(const CWorkNameIndex &names, const WorkTimes &times,
-                std::span<const std::uint32_t> order);
+    CNodeLayout(const CRankedNetwork &network, const WorkTimes &times);
 
     // End nodes 2 .. n + 1 by earliest finish, then duration, then list position.
     void numberEndNodes();
@@ -29,12 +27,13 @@ public:
     void computeRowSpans();
     // Display positions: the first child stays on its parent's row, later siblings
     // stack below; siblings tie on earliest finish and duration by which was placed
-    // first, so the visiting order of the list is kept exactly. Runs once, after
-    // numberEndNodes and computeRowSpans: it uses up the end-node order.
+    // first when the list is visited in order: the one whose subtree holds the work
+    // nearer the head of the list. Runs once, after numberEndNodes and
+    // computeRowSpans: it uses up the end-node order.
     void computeRows();
     // Writes end node, row span, display position, start node and start row of the
-    // work at pos: the start is the parent's end node and row, or node 1 and row 0.
-    void store(std::uint32_t pos, CGongZuo &work) const;
+    // work at rank r: the start is the parent's end node and row, or node 1 and row 0.
+    void store(std::uint32_t r, CGongZuo &work) const;
 
     // A work with its earliest finish and duration packed into one ordered key.
     struct FinishKey
@@ -46,11 +45,10 @@ public:
 private:
     std::uint32_t parentOf(std::uint32_t pos) const { return m_parent[pos]; }
 
-    const CWorkNameIndex &m_names;
+    const CRankedNetwork &m_network;
     const WorkTimes &m_times;
-    std::span<const std::uint32_t> m_order;
     std::vector<std::uint32_t> m_parent;
-    std::vector<FinishKey> m_byFinish; // works by earliest finish, duration, position
+    std::vector<FinishKey> m_byFinish; // works by earliest finish, duration, list position
     std::vector<std::int32_t> m_endNode;
     std::vector<std::int32_t> m_rowSpan;
     std::vector<std::int32_t> m_row;

@@ -3,34 +3,55 @@
 #include "core/analysis/predecessor_text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace korimo {
 
+namespace {
+
+std::vector<std::string_view> textsOf(const WorkList &works)
+{
+    std::vector<std::string_view> texts;
+    texts.reserve(works.size());
+    for (const CGongZuo &work : works)
+        texts.emplace_back(work.m_strPredecessors);
+    return texts;
+}
+
+} // namespace
+
 CPredecessorGraph::CPredecessorGraph(const WorkList &works, const CWorkNameIndex &names)
+    : CPredecessorGraph(textsOf(works), names)
+{
+}
+
+CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
+                                     const CWorkNameIndex &names)
 {
     const std::uint32_t count = names.size();
     m_predBegin.reserve(std::size_t{count} + 1);
     m_predBegin.push_back(0);
     // Names are resolved a batch of works at a time, so that the index can overlap
     // the memory loads of many look-ups.
-    constexpr std::uint32_t kBatch = 64;
+    constexpr std::uint32_t kBatch = 256;
     std::vector<std::string_view> pending;
     std::vector<std::uint32_t> found;
     std::vector<std::uint32_t> namesPerWork(kBatch);
     for (std::uint32_t first = 0; first < count; first += kBatch) {
         const std::uint32_t end = std::min(count, first + kBatch);
         pending.clear();
-        // The records lie scattered: the texts of the next batch and the records of the
-        // one after it are fetched while this batch is cut.
-        for (std::uint32_t pos = end; pos < std::min(count, end + kBatch); ++pos)
-            __builtin_prefetch(works[pos].m_strPredecessors.data());
-        for (std::uint32_t pos = end + kBatch; pos < std::min(count, end + 2 * kBatch); ++pos)
-            __builtin_prefetch(&works[pos].m_strPredecessors);
+        // The texts lie scattered: each is fetched a fixed distance ahead of its cutting,
+        // near enough that the loads in flight fit the memory system's queue.
+        constexpr std::uint32_t kAhead = 32;
         for (std::uint32_t pos = first; pos < end; ++pos) {
+            if (pos + kAhead < count) {
+                const std::string_view ahead = texts[pos + kAhead];
+                __builtin_prefetch(ahead.data());
+                __builtin_prefetch(ahead.data() + ahead.size());
+            }
             const std::size_t before = pending.size();
             PredecessorText::forEachName(
-                works[pos].m_strPredecessors,
-                [&pending](std::string_view name) { pending.push_back(name); });
+                texts[pos], [&pending](std::string_view name) { pending.push_back(name); });
             namesPerWork[pos - first] = static_cast<std::uint32_t>(pending.size() - before);
         }
         found.resize(pending.size());

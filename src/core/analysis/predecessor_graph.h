@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace korimo {
@@ -17,11 +18,18 @@ class CPredecessorGraph
 {
 public:
     CPredecessorGraph(const WorkList &works, const CWorkNameIndex &names);
+    // texts: the predecessor text of every work by list position, gathered by a caller
+    // that walks the records anyway.
+    CPredecessorGraph(std::span<const std::string_view> texts, const CWorkNameIndex &names);
 
     std::span<const std::uint32_t> predecessorNames(std::uint32_t pos) const
     {
         return {m_predNames.data() + m_predBegin[pos], m_predNames.data() + m_predBegin[pos + 1]};
     }
+    // Starts loading where predecessorNames(pos) begins.
+    void prefetch(std::uint32_t pos) const { __builtin_prefetch(&m_predBegin[pos]); }
+    // The resolved names of all works together.
+    std::size_t predecessorCount() const { return m_predNames.size(); }
 
 private:
     std::vector<std::uint32_t> m_predBegin;

@@ -6,14 +6,21 @@ namespace korimo {
 
 namespace {
 
-// About 360 years: far beyond any real schedule, 1 MB at most.
-constexpr std::int64_t kMaxTableDays = std::int64_t{1} << 17;
+// About 360 years whatever the size of the project, and more for a horizon long enough
+// to give every work three weeks of its own: days past that come only from crafted
+// durations, and the calendar answers them without the table's memory, 8 bytes a day.
+constexpr std::int64_t kMinTableDays = std::int64_t{1} << 17;
+constexpr std::int64_t kTableDaysPerWork = 16;
+constexpr std::int64_t kMaxTableDays = std::int64_t{1} << 30;
 constexpr std::int64_t kMinGrowth = 256;
 
 } // namespace
 
-CSpanTable::CSpanTable(const CWorkingCalendar &calendar)
-    : m_calendar(calendar), m_nFirstWhole(calendar.wholeDateOfDay(0))
+CSpanTable::CSpanTable(const CWorkingCalendar &calendar, std::size_t works)
+    : m_calendar(calendar), m_nFirstWhole(calendar.wholeDateOfDay(0)),
+      m_nMaxDays(std::clamp(static_cast<std::int64_t>(std::min<std::size_t>(works, kMaxTableDays)) *
+                                kTableDaysPerWork,
+                            kMinTableDays, kMaxTableDays))
 {
 }
 
@@ -27,9 +34,9 @@ std::int64_t CSpanTable::spanByCalendar(std::int64_t a, std::int64_t n,
 bool CSpanTable::grow()
 {
     const auto size = static_cast<std::int64_t>(m_through.size());
-    if (size >= kMaxTableDays)
+    if (size >= m_nMaxDays)
         return false;
-    const std::int64_t newSize = std::min(kMaxTableDays, size + std::max(kMinGrowth, size / 4));
+    const std::int64_t newSize = std::min(m_nMaxDays, size + std::max(kMinGrowth, size / 4));
     m_through.reserve(static_cast<std::size_t>(newSize));
     m_workday.reserve(static_cast<std::size_t>(newSize));
     for (std::int64_t day = size; day < newSize; ++day) {
@@ -44,7 +51,7 @@ std::int64_t CSpanTable::span(std::int64_t a, std::int64_t n, CWorkingCalendar::
 {
     if (n <= 0)
         return 0;
-    if (a < 0 || a >= kMaxTableDays || n >= kMaxTableDays)
+    if (a < 0 || a >= m_nMaxDays || n >= m_nMaxDays)
         return spanByCalendar(a, n, direction);
     if (direction == CWorkingCalendar::Direction::Forward) {
         // The n-th working day after day a.
@@ -76,7 +83,7 @@ std::int64_t CSpanTable::workdaysBetween(std::int64_t a, std::int64_t b)
 {
     if (b <= a)
         return 0;
-    if (a < 0 || b >= kMaxTableDays)
+    if (a < 0 || b >= m_nMaxDays)
         return m_calendar.workdaysBetween(a, b);
     while (static_cast<std::int64_t>(m_through.size()) <= b) {
         if (!grow())

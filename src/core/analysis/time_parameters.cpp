@@ -9,7 +9,7 @@ namespace korimo {
 
 namespace {
 
-constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
+constexpr std::uint32_t kNone = CRankedNetwork::kNone;
 
 } // namespace
 
@@ -23,7 +23,8 @@ WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
     m_finalPred.assign(count, kNone);
 }
 
-void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names) const
+void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names,
+                      const CRankedNetwork &network) const
 {
     work.m_nEarlyStart = m_earlyStart[pos];
     work.m_nEarlyFinish = m_earlyFinish[pos];
@@ -32,26 +33,28 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     work.m_bCritical = m_totalFloat[pos] == 0 ? 1 : 0;
     work.m_nTotalFloat = m_totalFloat[pos];
     work.m_nFreeFloat = m_freeFloat[pos];
-    if (m_finalPred[pos] == kNone)
-        work.m_strFinalPred.clear();
-    else
-        work.m_strFinalPred = names.nameOf(m_finalPred[pos]);
+    // A project read back from its file usually names the same work already: the text
+    // is then left as it is rather than copied over itself.
+    const std::string_view name = m_finalPred[pos] == kNone
+                                      ? std::string_view()
+                                      : names.nameOf(network.listPos(m_finalPred[pos]));
+    if (work.m_strFinalPred != name)
+        work.m_strFinalPred = name;
 }
 
-void ComputeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
-                          const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                          CSpanTable &spans)
+void ComputeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)
 {
     const auto &finish = times.m_earlyFinish;
     // The first work of a name with the greatest earliest finish, found once per name:
     // all works of a name precede every work that names it.
-    std::vector<std::uint32_t> bestOfName(names.size(), kNone);
+    const std::uint32_t count = network.size();
+    std::vector<std::uint32_t> bestOfName(count, kNone);
     auto best = [&](std::uint32_t id) {
         std::uint32_t &found = bestOfName[id];
         if (found == kNone) {
             found = id;
-            for (std::uint32_t pos = names.nextSameName(id); pos != kNone;
-                 pos = names.nextSameName(pos)) {
+            for (std::uint32_t pos = network.nextSameName(id); pos != kNone;
+                 pos = network.nextSameName(pos)) {
                 if (finish[pos] > finish[found])
                     found = pos;
             }
@@ -59,9 +62,9 @@ void ComputeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
         return found;
     };
 
-    for (std::uint32_t pos : order) {
+    for (std::uint32_t pos = 0; pos < count; ++pos) {
         std::uint32_t chosen = kNone;
-        for (std::uint32_t id : graph.predecessorNames(pos)) {
+        for (std::uint32_t id : network.predecessorNames(pos)) {
             const std::uint32_t candidate = best(id);
             if (chosen == kNone || finish[candidate] > finish[chosen])
                 chosen = candidate;
@@ -75,9 +78,8 @@ void ComputeEarliestTimes(WorkTimes &times, const CWorkNameIndex &names,
     }
 }
 
-void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
-                        const CPredecessorGraph &graph, std::span<const std::uint32_t> order,
-                        CSpanTable &spans, std::int32_t totalDuration)
+void ComputeLatestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans,
+                        std::int32_t totalDuration)
 {
     // Works sharing a name share their successors, so both limits are kept per name.
     // Successors come first in the reverse order and push their values to the names
@@ -92,14 +94,13 @@ void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
         std::int32_t earlyStart;
     };
     constexpr std::int32_t kNoSuccessor = std::numeric_limits<std::int32_t>::max();
-    std::vector<Limits> limitsOfName(names.size(), Limits{kNoSuccessor, kNoSuccessor});
+    std::vector<Limits> limitsOfName(network.size(), Limits{kNoSuccessor, kNoSuccessor});
     const std::int64_t total = totalDuration;
     // Each work's delay is read once, below, before its free float overwrites it.
     std::vector<std::int32_t> &freeFloats = times.m_delay;
 
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const std::uint32_t pos = *it;
-        const std::uint32_t id = names.nameId(pos);
+    for (std::uint32_t pos = network.size(); pos-- > 0;) {
+        const std::uint32_t id = network.nameId(pos);
         const std::int64_t delay = times.m_delay[pos];
         const std::int32_t duration = times.m_duration[pos];
         const std::int64_t earlyStart = times.m_earlyStart[pos];
@@ -138,7 +139,7 @@ void ComputeLatestTimes(WorkTimes &times, const CWorkNameIndex &names,
 
         const std::int32_t pushedBoundary = SaturateDay(boundary);
         const std::int32_t pushedStart = times.m_earlyStart[pos];
-        for (std::uint32_t predName : graph.predecessorNames(pos)) {
+        for (std::uint32_t predName : network.predecessorNames(pos)) {
             Limits &pred = limitsOfName[predName];
             pred.boundary = std::min(pred.boundary, pushedBoundary);
             pred.earlyStart = std::min(pred.earlyStart, pushedStart);

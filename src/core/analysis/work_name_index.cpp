@@ -114,7 +114,7 @@ std::size_t CWorkNameIndex::hashOf(std::string_view name)
 void CWorkNameIndex::findAll(std::span<const std::string_view> names,
                              std::span<std::uint32_t> ids) const
 {
-    constexpr std::size_t kBatch = 64;
+    constexpr std::size_t kBatch = 256;
     std::array<std::size_t, kBatch> hashes{};
     for (std::size_t first = 0; first < names.size(); first += kBatch) {
         const std::size_t count = std::min(kBatch, names.size() - first);

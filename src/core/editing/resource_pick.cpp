@@ -33,36 +33,36 @@ CResourcePick::CResourcePick(const ResourceList &library, const ResourceList &ch
                                 NumberText::twoDecimals(use.m_fPrice), use.m_strCategory});
 }
 
-RuleOutcome CResourcePick::add(std::optional<std::size_t> libraryRow)
+Outcome CResourcePick::add(std::optional<std::size_t> libraryRow)
 {
     if (!libraryRow || *libraryRow >= m_libraryRows.size())
-        return RuleOutcome::refused(editing_texts::kSelectResourceFirst);
+        return Problem(editing_texts::kSelectResourceFirst);
     const ResourcePickRow &entry = m_libraryRows[*libraryRow];
     const bool codeTaken =
         std::any_of(m_chosenRows.begin(), m_chosenRows.end(),
                     [&](const ResourcePickRow &row) { return row.m_strCode == entry.m_strCode; });
     if (codeTaken)
-        return RuleOutcome::refused(editing_texts::kDuplicateResourceCode);
+        return Problem(editing_texts::kDuplicateResourceCode);
     // A new row's amount is the plain "0", not "0.00".
     m_chosenRows.push_back({entry.m_strCode, entry.m_strName, entry.m_strUnit, std::string(1, '0'),
                             entry.m_strPrice, entry.m_strCategory});
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome CResourcePick::remove(std::optional<std::size_t> chosenRow)
+Outcome CResourcePick::remove(std::optional<std::size_t> chosenRow)
 {
-    RuleOutcome check = checkChosenRow(chosenRow);
-    if (!check.applied())
+    Outcome check = checkChosenRow(chosenRow);
+    if (!check.ok())
         return check;
     m_chosenRows.erase(m_chosenRows.begin() + static_cast<std::ptrdiff_t>(*chosenRow));
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome CResourcePick::checkChosenRow(std::optional<std::size_t> chosenRow) const
+Outcome CResourcePick::checkChosenRow(std::optional<std::size_t> chosenRow) const
 {
     if (!chosenRow || *chosenRow >= m_chosenRows.size())
-        return RuleOutcome::refused(editing_texts::kSelectResourceFirst);
-    return RuleOutcome::done();
+        return Problem(editing_texts::kSelectResourceFirst);
+    return Outcome::done();
 }
 
 std::string CResourcePick::amountPrompt(std::size_t chosenRow) const

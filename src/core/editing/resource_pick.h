@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
-#include "core/model/rule_outcome.h"
 
 #include <cstddef>
 #include <optional>
@@ -34,12 +34,12 @@ public:
 
     // Appends the library's current row with amount "0"; refuses without a current row
     // or when a chosen row already has its code.
-    RuleOutcome add(std::optional<std::size_t> libraryRow);
+    Outcome add(std::optional<std::size_t> libraryRow);
     // Removes the chosen list's current row, without a question.
-    RuleOutcome remove(std::optional<std::size_t> chosenRow);
+    Outcome remove(std::optional<std::size_t> chosenRow);
 
     // What the amount dialog of a chosen row starts from; refuses without a current row.
-    RuleOutcome checkChosenRow(std::optional<std::size_t> chosenRow) const;
+    Outcome checkChosenRow(std::optional<std::size_t> chosenRow) const;
     // "编号:%s 名称:%s 单位:%s 类别:%s" of the row.
     std::string amountPrompt(std::size_t chosenRow) const;
     // The row's amount text read back as a number (0 when unreadable).

@@ -22,7 +22,7 @@ bool NameHasComma(std::string_view name)
 WorkEditCheck CheckWorkEdit(const CKorimoDoc &doc, const CGongZuo &work, const WorkEdit &edit)
 {
     const auto refused = [](const char *message, WorkField field) {
-        return WorkEditCheck{RuleOutcome::refused(message), field};
+        return WorkEditCheck{Problem(message), field};
     };
     const bool renamed = edit.m_strName != work.m_strName;
     if (renamed && NameHasComma(edit.m_strName))
@@ -36,10 +36,10 @@ WorkEditCheck CheckWorkEdit(const CKorimoDoc &doc, const CGongZuo &work, const W
     return {};
 }
 
-RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
+Outcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
 {
     WorkEditCheck check = CheckWorkEdit(doc, work, edit);
-    if (!check.m_outcome.applied())
+    if (!check.m_outcome.ok())
         return std::move(check.m_outcome);
     const bool renamed = edit.m_strName != work.m_strName;
 
@@ -52,7 +52,7 @@ RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit)
     work.m_resources = edit.m_resources;
     if (renamed)
         CarryRename(doc.m_works, oldName, edit.m_strName);
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
 } // namespace korimo

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/resource_use.h"
-#include "core/model/rule_outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ enum class WorkField { Name, Duration, Predecessors, Delay };
 
 struct WorkEditCheck
 {
-    RuleOutcome m_outcome = RuleOutcome::done();
+    Outcome m_outcome = Outcome::done();
     WorkField m_field = WorkField::Name; // the offending field when refused
 };
 
@@ -45,6 +45,6 @@ bool NameHasComma(std::string_view name);
 // negative duration, a negative delay.
 // Otherwise writes the fields and resources into the work, marks the document modified
 // (even when nothing differs) and carries a rename into every predecessor text.
-RuleOutcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
+Outcome ApplyWorkEdit(CKorimoDoc &doc, CGongZuo &work, const WorkEdit &edit);
 
 } // namespace korimo

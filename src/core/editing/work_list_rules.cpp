@@ -23,26 +23,26 @@ std::size_t AppendNewWork(CKorimoDoc &doc)
     return doc.m_works.size() - 1;
 }
 
-RuleOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow)
+Outcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow)
 {
     if (!currentRow || !doc.m_works.at(*currentRow))
-        return RuleOutcome::refused(editing_texts::kSelectWorkFirst);
+        return Problem(editing_texts::kSelectWorkFirst);
     doc.m_works.insertBefore(*currentRow, MakeNewWork());
     doc.SetModifiedFlag();
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
-RuleOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
+Outcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
 {
     const bool anyWork = std::any_of(selectedRows.begin(), selectedRows.end(),
                                      [&](std::size_t row) { return row < doc.m_works.size(); });
-    return anyWork ? RuleOutcome::done() : RuleOutcome::refused(editing_texts::kSelectWorkFirst);
+    return anyWork ? Outcome::done() : Problem(editing_texts::kSelectWorkFirst);
 }
 
-RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
+Outcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows)
 {
-    RuleOutcome check = CheckDeleteSelection(doc, selectedRows);
-    if (!check.applied())
+    Outcome check = CheckDeleteSelection(doc, selectedRows);
+    if (!check.ok())
         return check;
     // Highest position first, so the positions still to remove keep their meaning.
     std::vector<std::size_t> rows(selectedRows.begin(), selectedRows.end());
@@ -51,7 +51,7 @@ RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRo
     for (std::size_t row : rows)
         doc.m_works.removeAt(row);
     doc.SetModifiedFlag();
-    return RuleOutcome::done();
+    return Outcome::done();
 }
 
 } // namespace korimo

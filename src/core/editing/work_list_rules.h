@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/rule_outcome.h"
+#include "core/model/expected.h"
 
 #include <cstddef>
 #include <memory>
@@ -20,14 +20,14 @@ std::size_t AppendNewWork(CKorimoDoc &doc);
 
 // Inserts a new work before the work at the current row. Refuses with "请先选择工作!"
 // when there is no current row or no work at that position.
-RuleOutcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow);
+Outcome InsertNewWork(CKorimoDoc &doc, std::optional<std::size_t> currentRow);
 
 // Whether DeleteWorks would act on these rows: refuses when no row names a work.
 // The list asks its question only after this passes.
-RuleOutcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+Outcome CheckDeleteSelection(const CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
 
 // Removes the works at the selected rows, adjacent or not, and marks the document modified.
 // Rows past the end are ignored; predecessor texts of other works are left as they are.
-RuleOutcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
+Outcome DeleteWorks(CKorimoDoc &doc, std::span<const std::size_t> selectedRows);
 
 } // namespace korimo

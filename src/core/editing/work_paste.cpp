@@ -61,7 +61,7 @@ PasteOutcome PasteWorks(CKorimoDoc &doc, std::optional<std::size_t> currentRow,
     PasteOutcome result;
     for (const CGongZuo &work : works) {
         if (NameHasComma(work.m_strName)) {
-            result.m_outcome = RuleOutcome::refused(editing_texts::kNameWithComma);
+            result.m_outcome = Problem(editing_texts::kNameWithComma);
             return result;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/gong_zuo.h"
-#include "core/model/rule_outcome.h"
+#include "core/model/expected.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,7 +17,7 @@ class CKorimoDoc;
 // Refuses, pasting nothing, when a name holds a comma. Marks the document modified.
 struct PasteOutcome
 {
-    RuleOutcome m_outcome = RuleOutcome::done();
+    Outcome m_outcome = Outcome::done();
     std::size_t m_nFirstRow = 0; // position of the first pasted work
     std::size_t m_nCount = 0;
 };

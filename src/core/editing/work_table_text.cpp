@@ -122,7 +122,7 @@ TableTextReading WorksFromTableText(std::string_view text, const ResourceList &l
     TableTextReading reading;
     const auto refuse = [&](std::string message) {
         reading.m_works.clear();
-        reading.m_outcome = RuleOutcome::refused(std::move(message));
+        reading.m_outcome = Problem(std::move(message));
         return reading;
     };
 

@@ -2,7 +2,7 @@
 
 #include "core/model/gong_zuo.h"
 #include "core/model/resource_use.h"
-#include "core/model/rule_outcome.h"
+#include "core/model/expected.h"
 
 #include <span>
 #include <string>
@@ -18,7 +18,7 @@ std::string WorksAsTableText(std::span<const CGongZuo *const> works);
 
 struct TableTextReading
 {
-    RuleOutcome m_outcome = RuleOutcome::done();
+    Outcome m_outcome = Outcome::done();
     std::vector<CGongZuo> m_works;
 };
 

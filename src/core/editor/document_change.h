@@ -11,8 +11,9 @@ struct CDocumentChange
     bool m_bCalendar = false;    // start date, rest days or date interval
     bool m_bParticulars = false; // title texts and password
     bool m_bReplaced = false;    // a new or opened project took the document's place
+    bool m_bProgress = false;    // the progress checks and their front lines
 
-    static CDocumentChange everything() { return {true, true, true, true, true, true}; }
+    static CDocumentChange everything() { return {true, true, true, true, true, true, true}; }
 
     void include(const CDocumentChange &other)
     {
@@ -22,6 +23,7 @@ struct CDocumentChange
         m_bCalendar = m_bCalendar || other.m_bCalendar;
         m_bParticulars = m_bParticulars || other.m_bParticulars;
         m_bReplaced = m_bReplaced || other.m_bReplaced;
+        m_bProgress = m_bProgress || other.m_bProgress;
     }
 
     bool operator==(const CDocumentChange &) const = default;

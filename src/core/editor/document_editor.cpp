@@ -26,6 +26,7 @@ constexpr const char *kMoveNode = "移动节点";
 constexpr const char *kProjectProperties = "工程属性";
 constexpr const char *kRestDays = "休息日设定";
 constexpr const char *kDisplaySettings = "显示设置";
+constexpr const char *kProgressCheck = "进度检查";
 
 CDocumentChange worksChange(bool rows)
 {
@@ -130,8 +131,8 @@ CEditResult CDocumentEditor::newWork()
 CEditResult CDocumentEditor::insertWork(std::optional<std::size_t> currentRow)
 {
     CEditRecord record = startRecord(kInsertWork);
-    RuleOutcome outcome = InsertNewWork(m_doc, currentRow);
-    if (!outcome.applied())
+    Outcome outcome = InsertNewWork(m_doc, currentRow);
+    if (!outcome.ok())
         return {std::move(outcome), std::nullopt, std::nullopt};
     record.m_inserted = placedWorks(m_doc.m_works, *currentRow, 1);
     record.m_change = worksChange(true);
@@ -140,14 +141,14 @@ CEditResult CDocumentEditor::insertWork(std::optional<std::size_t> currentRow)
 
 CEditResult CDocumentEditor::deleteWorks(std::span<const std::size_t> selectedRows)
 {
-    RuleOutcome check = CheckDeleteSelection(m_doc, selectedRows);
-    if (!check.applied())
+    Outcome check = CheckDeleteSelection(m_doc, selectedRows);
+    if (!check.ok())
         return {std::move(check), std::nullopt, std::nullopt};
     CEditRecord record = startRecord(kDeleteWork);
     for (std::size_t row : validRows(selectedRows, m_doc.m_works.size()))
         record.m_removed.push_back({row, m_doc.m_works[row]});
-    RuleOutcome outcome = DeleteWorks(m_doc, selectedRows);
-    if (!outcome.applied())
+    Outcome outcome = DeleteWorks(m_doc, selectedRows);
+    if (!outcome.ok())
         return {std::move(outcome), std::nullopt, std::nullopt};
     record.m_change = worksChange(true);
     return finish(std::move(record));
@@ -157,7 +158,7 @@ CEditResult CDocumentEditor::modifyWork(std::size_t row, const WorkEdit &edit)
 {
     CGongZuo *work = m_doc.m_works.at(row);
     if (!work)
-        return {RuleOutcome::refused(editing_texts::kSelectWorkFirst), std::nullopt, std::nullopt};
+        return {Problem(editing_texts::kSelectWorkFirst), std::nullopt, std::nullopt};
     // The rename carry may rebuild any predecessor text; only those it changes are kept.
     std::vector<std::size_t> touched;
     if (edit.m_strName != work->m_strName) {
@@ -173,8 +174,8 @@ CEditResult CDocumentEditor::modifyWork(std::size_t row, const WorkEdit &edit)
     }
     CEditRecord record = startRecord(kModifyWork);
     record.m_revised = revisionsBefore(m_doc.m_works, touched);
-    RuleOutcome outcome = ApplyWorkEdit(m_doc, *work, edit);
-    if (!outcome.applied())
+    Outcome outcome = ApplyWorkEdit(m_doc, *work, edit);
+    if (!outcome.ok())
         return {std::move(outcome), std::nullopt, std::nullopt};
     completeRevisions(m_doc.m_works, record.m_revised);
     record.m_change = worksChange(false);
@@ -197,7 +198,7 @@ CEditResult CDocumentEditor::pasteWorks(std::optional<std::size_t> currentRow,
 {
     CEditRecord record = startRecord(std::move(name));
     PasteOutcome outcome = PasteWorks(m_doc, currentRow, std::move(works));
-    if (!outcome.m_outcome.applied())
+    if (!outcome.m_outcome.ok())
         return {std::move(outcome.m_outcome), std::nullopt, std::nullopt};
     record.m_inserted = placedWorks(m_doc.m_works, outcome.m_nFirstRow, outcome.m_nCount);
     record.m_change = worksChange(true);
@@ -271,6 +272,20 @@ CEditResult CDocumentEditor::editProjectValues(std::string name,
     }
     record.m_particularsAfter = particularsOf(m_doc);
     record.m_change = particularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
+    return finish(std::move(record));
+}
+
+CEditResult CDocumentEditor::setProgressChecks(std::vector<CProgressCheck> checks)
+{
+    if (checks == m_doc.m_progressChecks)
+        return {};
+    CEditRecord record = startRecord(kProgressCheck);
+    record.m_checksBefore = m_doc.m_progressChecks;
+    record.m_checksAfter = checks;
+    m_doc.m_progressChecks = std::move(checks);
+    // The front lines are drawn over the network.
+    record.m_change.m_bProgress = true;
+    record.m_change.m_bLayout = true;
     return finish(std::move(record));
 }
 

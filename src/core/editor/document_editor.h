@@ -3,7 +3,8 @@
 #include "core/editing/work_edit.h"
 #include "core/editor/document_change.h"
 #include "core/editor/edit_record.h"
-#include "core/model/rule_outcome.h"
+#include "core/model/progress_check.h"
+#include "core/model/expected.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +27,11 @@ struct ViewSettings;
 // new or inserted work, the first pasted one.
 struct CEditResult
 {
-    RuleOutcome m_outcome = RuleOutcome::done();
+    Outcome m_outcome = Outcome::done();
     std::optional<CEditRecord> m_record; // empty when refused or nothing changed
     std::optional<std::size_t> m_nRow;
 
-    bool applied() const { return m_outcome.applied(); }
+    bool applied() const { return m_outcome.ok(); }
 };
 
 // The one path by which a project changes. Each edit applies one rule of
@@ -73,6 +74,9 @@ public:
     // A dialog of project-wide values run as the rule: it returns whether it wrote
     // anything (confirmed); nothing is recorded when it did not. Works must not change.
     CEditResult editProjectValues(std::string name, const std::function<bool(CKorimoDoc &)> &rule);
+    // "进度检查": the confirmed checks take the place of the document's; nothing is
+    // recorded when they are the same.
+    CEditResult setProgressChecks(std::vector<CProgressCheck> checks);
 
     // Puts the document back to before the edit, or forward to after it again.
     void undo(const CEditRecord &record);

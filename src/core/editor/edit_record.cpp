@@ -27,7 +27,8 @@ void insertAll(WorkList &works, const std::vector<CPlacedWork> &placed)
 bool CEditRecord::absorb(const CEditRecord &later)
 {
     if (!m_removed.empty() || !m_inserted.empty() || !later.m_removed.empty() ||
-        !later.m_inserted.empty() || m_particularsBefore || later.m_particularsBefore)
+        !later.m_inserted.empty() || m_particularsBefore || later.m_particularsBefore ||
+        m_checksBefore || later.m_checksBefore)
         return false;
     for (const CWorkRevision &revision : later.m_revised) {
         const auto it = std::lower_bound(
@@ -50,11 +51,15 @@ void applyForward(const CEditRecord &record, CKorimoDoc &doc)
         doc.m_works[revision.m_nPos] = revision.m_after;
     if (record.m_particularsAfter)
         restoreParticulars(*record.m_particularsAfter, doc);
+    if (record.m_checksAfter)
+        doc.m_progressChecks = *record.m_checksAfter;
     doc.SetModifiedFlag(true);
 }
 
 void applyBackward(const CEditRecord &record, CKorimoDoc &doc)
 {
+    if (record.m_checksBefore)
+        doc.m_progressChecks = *record.m_checksBefore;
     if (record.m_particularsBefore)
         restoreParticulars(*record.m_particularsBefore, doc);
     for (const CWorkRevision &revision : record.m_revised)

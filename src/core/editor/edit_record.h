@@ -3,6 +3,7 @@
 #include "core/editor/document_change.h"
 #include "core/editor/project_particulars.h"
 #include "core/model/gong_zuo.h"
+#include "core/model/progress_check.h"
 
 #include <cstddef>
 #include <optional>
@@ -40,6 +41,9 @@ struct CEditRecord
     std::vector<CWorkRevision> m_revised; // ascending positions
     std::optional<CProjectParticulars> m_particularsBefore;
     std::optional<CProjectParticulars> m_particularsAfter;
+    // The progress checks as a whole, when the edit replaced them.
+    std::optional<std::vector<CProgressCheck>> m_checksBefore;
+    std::optional<std::vector<CProgressCheck>> m_checksAfter;
     bool m_bWasModified = false; // the document's mark before the edit
     CDocumentChange m_change;
 

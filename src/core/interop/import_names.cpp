@@ -1,5 +1,6 @@
 #include "core/interop/import_names.h"
 
+#include "core/interop/text_encoding.h"
 #include "core/model/text_codec.h"
 
 #include <algorithm>
@@ -10,35 +11,6 @@ namespace {
 
 constexpr std::string_view kEnumerationComma = "\xE3\x80\x81"; // "、"
 constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";   // "，"
-
-// Length of the well-formed UTF-8 sequence at pos, 0 when there is none.
-std::size_t sequenceLength(std::string_view text, std::size_t pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(pos);
-    std::size_t need = 0;
-    if (first < 0x80)
-        return 1;
-    if (first >= 0xC2 && first <= 0xDF)
-        need = 1;
-    else if (first >= 0xE0 && first <= 0xEF)
-        need = 2;
-    else if (first >= 0xF0 && first <= 0xF4)
-        need = 3;
-    else
-        return 0;
-    if (text.size() - pos <= need)
-        return 0;
-    for (std::size_t i = 1; i <= need; ++i)
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return 0;
-    // Overlong three- and four-byte forms, surrogates and values past U+10FFFF.
-    const unsigned char second = byte(pos + 1);
-    if ((first == 0xE0 && second < 0xA0) || (first == 0xED && second >= 0xA0) ||
-        (first == 0xF0 && second < 0x90) || (first == 0xF4 && second >= 0x90))
-        return 0;
-    return need + 1;
-}
 
 // The decoder's escapes (U+DC80..U+DCFF, "\xED\xB2\x80".."\xED\xB3\xBF") encode back to
 // single bytes; an imported text holding one came from no project file.
@@ -65,7 +37,7 @@ std::string storableText(std::string_view utf8, bool &changed)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const std::size_t length = sequenceLength(utf8, pos);
+        const std::size_t length = TextEncoding::strictSequenceLength(utf8, pos);
         if (length == 0) {
             out += '?';
             changed = true;

@@ -71,15 +71,7 @@ Outcome exportFile(Format format, const CKorimoDoc &doc, const std::filesystem::
         return bytes.problem();
 
     CPosixFileOutput output;
-    const std::filesystem::path target = resolveSaveTarget(path);
-    const Expected<std::filesystem::path> staged = stageFile(output, target, *bytes);
-    if (!staged)
-        return staged.problem();
-    if (Outcome replaced = output.replace(*staged, target); !replaced) {
-        output.remove(*staged);
-        return replaced;
-    }
-    return Outcome::done();
+    return ReplaceFileContents(output, path, *bytes);
 }
 
 } // namespace InteropFiles

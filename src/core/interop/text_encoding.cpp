@@ -43,35 +43,41 @@ std::optional<std::string> fromGb18030(std::string_view bytes)
 
 } // namespace
 
+std::size_t strictSequenceLength(std::string_view text, std::size_t pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(pos);
+    std::size_t need = 0;
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        need = 1;
+    else if (first >= 0xE0 && first <= 0xEF)
+        need = 2;
+    else if (first >= 0xF0 && first <= 0xF4)
+        need = 3;
+    else
+        return 0;
+    if (text.size() - pos <= need)
+        return 0;
+    for (std::size_t i = 1; i <= need; ++i)
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong three- and four-byte forms, surrogates and values past U+10FFFF.
+    const unsigned char second = byte(pos + 1);
+    if ((first == 0xE0 && second < 0xA0) || (first == 0xED && second >= 0xA0) ||
+        (first == 0xF0 && second < 0x90) || (first == 0xF4 && second >= 0x90))
+        return 0;
+    return need + 1;
+}
+
 bool isStrictUtf8(std::string_view bytes)
 {
-    std::size_t pos = 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    while (pos < bytes.size()) {
-        const unsigned char first = byte(pos);
-        std::size_t need = 0;
-        if (first < 0x80) {
-            ++pos;
-            continue;
-        }
-        if (first >= 0xC2 && first <= 0xDF)
-            need = 1;
-        else if (first >= 0xE0 && first <= 0xEF)
-            need = 2;
-        else if (first >= 0xF0 && first <= 0xF4)
-            need = 3;
-        else
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = strictSequenceLength(bytes, pos);
+        if (length == 0)
             return false;
-        if (bytes.size() - pos <= need)
-            return false;
-        for (std::size_t i = 1; i <= need; ++i)
-            if ((byte(pos + i) & 0xC0) != 0x80)
-                return false;
-        const unsigned char second = byte(pos + 1);
-        if ((first == 0xE0 && second < 0xA0) || (first == 0xED && second >= 0xA0) ||
-            (first == 0xF0 && second < 0x90) || (first == 0xF4 && second >= 0x90))
-            return false;
-        pos += need + 1;
+        pos += length;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ enum class Encoding { Utf8, Gbk };
 std::optional<std::string> decodeDetected(std::string_view bytes);
 
 bool isStrictUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 sequence at pos (no overlong forms, surrogates
+// or values past U+10FFFF), 0 when there is none.
+std::size_t strictSequenceLength(std::string_view text, std::size_t pos);
 
 // The GBK bytes of a UTF-8 text; nullopt when a character has no GBK form.
 std::optional<std::string> toGbk(std::string_view utf8);

@@ -90,8 +90,13 @@ public:
     // CP936 bytes of a non-ASCII code point: a value below 0x100 is one byte.
     std::optional<std::uint16_t> bytesOf(char32_t cp) const
     {
-        const auto it = m_encode.find(cp);
-        if (it == m_encode.end())
+        if (cp < m_encodeBmp.size()) {
+            if (const std::uint16_t bytes = m_encodeBmp[cp])
+                return bytes;
+            return std::nullopt;
+        }
+        const auto it = m_encodeBeyondBmp.find(cp);
+        if (it == m_encodeBeyondBmp.end())
             return std::nullopt;
         return it->second;
     }
@@ -125,18 +130,25 @@ private:
         if (!nextCodePoint(utf8, 0, cp, length) || length != utf8.size() || cp < 0x80)
             return;
         const std::string back = convert(fromUtf8, utf8, ok);
-        if (!ok || back != bytes || m_encode.contains(cp))
+        if (!ok || back != bytes || bytesOf(cp))
             return;
         if (bytes.size() == 1)
             m_single[key] = cp;
         else
             m_pair[key] = cp;
-        m_encode.emplace(cp, static_cast<std::uint16_t>(key));
+        // Every key is at least 0x80, so 0 marks a code point without bytes.
+        if (cp < m_encodeBmp.size())
+            m_encodeBmp[cp] = static_cast<std::uint16_t>(key);
+        else
+            m_encodeBeyondBmp.emplace(cp, static_cast<std::uint16_t>(key));
     }
 
     std::array<char32_t, 256> m_single{};
     std::array<char32_t, 65536> m_pair{};
-    std::unordered_map<char32_t, std::uint16_t> m_encode;
+    // Writing a file looks up every character of every text: a flat table answers
+    // the whole basic plane with one load.
+    std::array<std::uint16_t, 0x10000> m_encodeBmp{};
+    std::unordered_map<char32_t, std::uint16_t> m_encodeBeyondBmp;
 };
 
 const Cp936Tables &tables()
@@ -181,28 +193,61 @@ std::string formatLabel(std::string_view label, std::string_view rest)
 
 std::string decode(std::string_view gbk)
 {
-    const Cp936Tables &table = tables();
     std::string out;
-    out.reserve(gbk.size() + gbk.size() / 2);
+    decodeInto(out, gbk);
+    return out;
+}
+
+void decodeInto(std::string &out, std::string_view gbk)
+{
+    const Cp936Tables &table = tables();
+    // Each GBK byte becomes at most four UTF-8 bytes: the text is written through a
+    // pointer into a scratch buffer and then copied once, so out holds no spare room
+    // (a project keeps millions of these texts).
+    // A long text (only crafted files have them) gets a buffer of its own, so the
+    // scratch buffer that stays with the thread remains small.
+    constexpr std::size_t kScratchLimit = 1 << 16;
+    thread_local std::string scratch;
+    std::string own;
+    std::string &buffer = gbk.size() <= kScratchLimit ? scratch : own;
+    if (buffer.size() < 4 * gbk.size())
+        buffer.resize(4 * gbk.size());
+    char *const begin = buffer.data();
+    char *to = begin;
+    const auto put = [&to](char32_t cp) {
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | cp >> 6);
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *to++ = static_cast<char>(0xE0 | cp >> 12);
+            *to++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *to++ = static_cast<char>(0xF0 | cp >> 18);
+            *to++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    };
     for (std::size_t i = 0; i < gbk.size();) {
         const auto byte = static_cast<unsigned char>(gbk[i]);
         if (byte < 0x80) {
-            out.push_back(static_cast<char>(byte));
+            *to++ = static_cast<char>(byte);
             ++i;
             continue;
         }
         if (i + 1 < gbk.size()) {
             if (const char32_t cp = table.pair(byte, static_cast<unsigned char>(gbk[i + 1]))) {
-                appendUtf8(out, cp);
+                put(cp);
                 i += 2;
                 continue;
             }
         }
         const char32_t cp = table.single(byte);
-        appendUtf8(out, cp ? cp : kEscapeBase + byte);
+        put(cp ? cp : kEscapeBase + byte);
         ++i;
     }
-    return out;
+    out.assign(begin, static_cast<std::size_t>(to - begin));
 }
 
 std::optional<std::string> encode(std::string_view utf8)
@@ -229,6 +274,54 @@ std::optional<std::string> encode(std::string_view utf8)
         }
     }
     return out;
+}
+
+bool appendStorable(std::string &out, std::string_view utf8)
+{
+    const std::size_t base = out.size();
+    // GBK never takes more bytes than UTF-8: one for one below U+0080, at most two
+    // for the two to four of every other character.
+    out.resize(base + utf8.size());
+    char *const end = encodeStorable(utf8, out.data() + base);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : base);
+    return end != nullptr;
+}
+
+char *encodeStorable(std::string_view utf8, char *to)
+{
+    const Cp936Tables &table = tables();
+    // Which line breaks a text may hold is checkStorable's rule alone: a text with one
+    // is asked about once, and its breaks are then plain bytes.
+    bool breaksChecked = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto first = static_cast<unsigned char>(utf8[i]);
+        if (first < 0x80) {
+            if ((first == '\n' || first == '\r') && !breaksChecked) {
+                if (!checkStorable(utf8, {}))
+                    return nullptr;
+                breaksChecked = true;
+            }
+            *to++ = static_cast<char>(first);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        std::size_t length = 0;
+        std::optional<std::uint16_t> bytes;
+        if (!nextCodePoint(utf8, i, cp, length))
+            return nullptr;
+        if (isEscape(cp)) {
+            *to++ = static_cast<char>(cp - kEscapeBase);
+        } else if ((bytes = table.bytesOf(cp))) {
+            if (*bytes >= 0x100)
+                *to++ = static_cast<char>(*bytes >> 8);
+            *to++ = static_cast<char>(*bytes & 0xFF);
+        } else {
+            return nullptr;
+        }
+        i += length;
+    }
+    return to;
 }
 
 Outcome checkStorable(std::string_view utf8, std::string_view fieldLabel)

@@ -16,10 +16,19 @@ namespace TextCodec {
 
 // The UTF-8 form of GBK bytes; never fails.
 std::string decode(std::string_view gbk);
+// decode into out, replacing what it held and reusing its room.
+void decodeInto(std::string &out, std::string_view gbk);
 
 // The GBK bytes of a UTF-8 text; nullopt when a character has no CP936 form or
 // the text is not valid UTF-8. Line breaks are encoded like any other byte.
 std::optional<std::string> encode(std::string_view utf8);
+
+// Appends the GBK bytes of a text that checkStorable accepts to out, checking and
+// encoding in one pass; false, with out as it was, for a text that it refuses.
+bool appendStorable(std::string &out, std::string_view utf8);
+// The same onto room for at least utf8.size() bytes at to: the end of the bytes
+// written, or nullptr for a refused text.
+char *encodeStorable(std::string_view utf8, char *to);
 
 // Whether the text can be stored in a project or library file; if not, the problem
 // is a message for the user naming the field ("工作名称"). Refuses line breaks and

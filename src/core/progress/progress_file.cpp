@@ -344,15 +344,7 @@ std::string droppedNotice(const std::vector<std::string> &dropped)
 Outcome save(const std::filesystem::path &sidecar, const std::vector<CProgressCheck> &checks,
              CFileOutput &output)
 {
-    const std::filesystem::path target = resolveSaveTarget(sidecar);
-    const Expected<std::filesystem::path> staged = stageFile(output, target, write(checks));
-    if (!staged)
-        return staged.problem();
-    if (Outcome replaced = output.replace(*staged, target); !replaced) {
-        output.remove(*staged);
-        return replaced;
-    }
-    return Outcome::done();
+    return ReplaceFileContents(output, sidecar, write(checks));
 }
 
 } // namespace ProgressFile

@@ -90,7 +90,7 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 {
     const std::filesystem::path sidecar = ProgressFile::sidecarPath(projectPath);
     std::vector<ProjectIo::CompanionFile> companions;
-    if (!doc.m_progressChecks.empty() || soundSidecarAt(resolveSaveTarget(sidecar)))
+    if (!doc.m_progressChecks.empty() || soundSidecarAt(ResolveSaveTarget(sidecar)))
         companions.push_back({sidecar, ProgressFile::write(doc.m_progressChecks)});
     return ProjectIo::save(doc, projectPath, libraryPath, output, companions, known);
 }

@@ -39,7 +39,7 @@ void CRestDayEditor::confirm(CKorimoDoc &doc) const
     doc.SetModifiedFlag(true);
 }
 
-std::string restDayText(double date)
+std::string RestDayText(double date)
 {
     const std::optional<std::int64_t> day = OleDate::wholeDay(date);
     // A file may carry a date the date type cannot represent; list it, do not guess.

@@ -43,6 +43,6 @@ private:
 };
 
 // A rest date as the list shows it: "%d年%d月%d日" without leading zeros.
-std::string restDayText(double date);
+std::string RestDayText(double date);
 
 } // namespace korimo

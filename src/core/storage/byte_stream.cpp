@@ -1,5 +1,8 @@
 #include "core/storage/byte_stream.h"
 
+#include "core/model/text_codec.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -12,13 +15,45 @@ void ByteWriter::f32(float value)
 
 void ByteWriter::f64(double value)
 {
-    put(std::bit_cast<std::uint64_t>(value), 8);
+    put<8>(std::bit_cast<std::uint64_t>(value));
+}
+
+void ByteWriter::bytes(std::string_view data)
+{
+    if (data.empty())
+        return;
+    std::memcpy(room(data.size()), data.data(), data.size());
+    m_nSize += data.size();
 }
 
 void ByteWriter::line(std::string_view data)
 {
-    m_bytes.append(data);
-    m_bytes.push_back('\n');
+    bytes(data);
+    *room(1) = '\n';
+    ++m_nSize;
+}
+
+bool ByteWriter::storableLine(std::string_view utf8)
+{
+    // GBK takes no more bytes than UTF-8; the line feed one more.
+    char *const to = room(utf8.size() + 1);
+    char *const end = TextCodec::encodeStorable(utf8, to);
+    if (!end)
+        return false;
+    *end = '\n';
+    m_nSize += static_cast<std::size_t>(end - to) + 1;
+    return true;
+}
+
+void ByteWriter::reserve(std::size_t size)
+{
+    if (m_bytes.size() - m_nSize < size)
+        m_bytes.resize(m_nSize + size);
+}
+
+void ByteWriter::grow(std::size_t size)
+{
+    m_bytes.resize(std::max({m_nSize + size, 2 * m_bytes.size(), std::size_t{256}}));
 }
 
 void ByteWriter::count(std::uint32_t value)
@@ -31,10 +66,11 @@ void ByteWriter::count(std::uint32_t value)
     }
 }
 
-void ByteWriter::put(std::uint64_t value, int size)
+std::string ByteWriter::take()
 {
-    for (int i = 0; i < size; ++i)
-        m_bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    m_bytes.resize(m_nSize);
+    m_nSize = 0;
+    return std::move(m_bytes);
 }
 
 float ByteReader::f32()
@@ -83,17 +119,10 @@ std::uint32_t ByteReader::count()
     return shortCount == 0xFFFF ? u32() : shortCount;
 }
 
-std::uint64_t ByteReader::get(std::size_t size)
+std::uint64_t ByteReader::getPastEnd()
 {
-    if (m_bFailed || size > remaining()) {
-        fail();
-        return 0;
-    }
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])} << (8 * i);
-    m_nOffset += size;
-    return value;
+    fail();
+    return 0;
 }
 
 void ByteReader::fail()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,26 +14,50 @@ namespace korimo {
 class ByteWriter
 {
 public:
-    void u16(std::uint16_t value) { put(value, 2); }
-    void i16(std::int16_t value) { put(static_cast<std::uint16_t>(value), 2); }
-    void u32(std::uint32_t value) { put(value, 4); }
-    void i32(std::int32_t value) { put(static_cast<std::uint32_t>(value), 4); }
+    void u16(std::uint16_t value) { put<2>(value); }
+    void i16(std::int16_t value) { put<2>(static_cast<std::uint16_t>(value)); }
+    void u32(std::uint32_t value) { put<4>(value); }
+    void i32(std::int32_t value) { put<4>(static_cast<std::uint32_t>(value)); }
     void f32(float value);
     void f64(double value);
-    void bytes(std::string_view data) { m_bytes.append(data); }
+    void bytes(std::string_view data);
     // Text bytes followed by the line feed that ends a stored text.
     void line(std::string_view data);
+    // The GBK line of a UTF-8 text, checked and encoded in one pass; false, with
+    // nothing written, for a text that cannot be stored (TextCodec::checkStorable).
+    bool storableLine(std::string_view utf8);
+    // Room for at least size more bytes, so a writer that knows its size grows once.
+    void reserve(std::size_t size);
     // A count: 16 bits below 0xFFFF, else 0xFFFF and 32 bits. Counts above 32 bits
     // cannot be stored; the caller checks that first.
     void count(std::uint32_t value);
 
-    const std::string &data() const { return m_bytes; }
-    std::string take() { return std::move(m_bytes); }
+    std::string take();
 
 private:
-    void put(std::uint64_t value, int size);
+    // Numbers are stored straight into the room ahead: a work record is seventeen.
+    template <int kSize> void put(std::uint64_t value)
+    {
+        char *to = room(kSize);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, &value, kSize);
+        } else {
+            for (int i = 0; i < kSize; ++i)
+                to[i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+        m_nSize += kSize;
+    }
+    // Where the next size bytes go.
+    char *room(std::size_t size)
+    {
+        if (m_bytes.size() - m_nSize < size)
+            grow(size);
+        return m_bytes.data() + m_nSize;
+    }
+    void grow(std::size_t size);
 
-    std::string m_bytes;
+    std::string m_bytes; // the first m_nSize bytes are written, the rest is room
+    std::size_t m_nSize = 0;
 };
 
 // Reads from a byte range that it does not own. The first read past the end
@@ -64,7 +90,23 @@ public:
     bool failedInText() const { return m_bFailedInText; }
 
 private:
-    std::uint64_t get(std::size_t size);
+    // Inline: a work record is seventeen numbers.
+    std::uint64_t get(std::size_t size)
+    {
+        if (m_bFailed || size > remaining())
+            return getPastEnd();
+        std::uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, m_bytes.data() + m_nOffset, size);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                value |= std::uint64_t{static_cast<unsigned char>(m_bytes[m_nOffset + i])}
+                         << (8 * i);
+        }
+        m_nOffset += size;
+        return value;
+    }
+    std::uint64_t getPastEnd();
     void fail();
 
     std::string_view m_bytes;

@@ -77,7 +77,7 @@ std::filesystem::path folderOf(const std::filesystem::path &path)
 
 } // namespace
 
-std::filesystem::path resolveSaveTarget(const std::filesystem::path &target)
+std::filesystem::path ResolveSaveTarget(const std::filesystem::path &target)
 {
     // Followed by hand, link by link, so that a link to a file that does not
     // exist yet leads to that file's name rather than to the link itself.
@@ -307,7 +307,7 @@ void CPosixFileOutput::remove(const std::filesystem::path &path)
     release(path);
 }
 
-Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+Expected<std::filesystem::path> StageFile(CFileOutput &output, const std::filesystem::path &target,
                                           std::string_view bytes)
 {
     Expected<std::unique_ptr<COutputFile>> created = output.createTemp(target);
@@ -328,6 +328,20 @@ Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesy
         return result.problem();
     }
     return temp;
+}
+
+Outcome ReplaceFileContents(CFileOutput &output, const std::filesystem::path &path,
+                            std::string_view bytes)
+{
+    const std::filesystem::path target = ResolveSaveTarget(path);
+    const Expected<std::filesystem::path> staged = StageFile(output, target, bytes);
+    if (!staged)
+        return staged.problem();
+    if (Outcome replaced = output.replace(*staged, target); !replaced) {
+        output.remove(*staged);
+        return replaced;
+    }
+    return Outcome::done();
 }
 
 } // namespace korimo

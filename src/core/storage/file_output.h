@@ -99,11 +99,17 @@ bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // Writes bytes to a new temporary file beside target, synced and closed, and gives
 // its path. On failure nothing is left behind and target is untouched.
-Expected<std::filesystem::path> stageFile(CFileOutput &output, const std::filesystem::path &target,
+Expected<std::filesystem::path> StageFile(CFileOutput &output, const std::filesystem::path &target,
                                           std::string_view bytes);
+
+// Writes one file whole or not at all: staged beside the file a save of path
+// writes to (ResolveSaveTarget), then renamed over it. On failure the old file is
+// as it was and no temporary file is left.
+Outcome ReplaceFileContents(CFileOutput &output, const std::filesystem::path &path,
+                            std::string_view bytes);
 
 // The path a save writes to: target itself, or what it links to, also when the
 // link's target does not exist yet (the save creates it and keeps the link).
-std::filesystem::path resolveSaveTarget(const std::filesystem::path &target);
+std::filesystem::path ResolveSaveTarget(const std::filesystem::path &target);
 
 } // namespace korimo

@@ -30,12 +30,12 @@ Outcome read(std::string_view bytes, ResourceList &library)
     ByteReader in(bytes);
     const std::int32_t entries = in.i32();
     if (!in.ok())
-        return incompleteRecord(in, "资源库不完整");
+        return IncompleteRecord(in, "资源库不完整");
     // No reserve from the count: entries are appended as their bytes turn up.
     for (std::int32_t i = 0; i < entries; ++i) {
-        ResourceUse entry = readResource(in);
+        ResourceUse entry = ReadResource(in);
         if (!in.ok())
-            return incompleteRecord(in, "资源记录不完整");
+            return IncompleteRecord(in, "资源记录不完整");
         library.push_back(std::move(entry));
     }
     return Outcome::done();

@@ -1,9 +1,9 @@
 #include "core/storage/project_file.h"
 
-#include "core/storage/byte_stream.h"
 #include "core/model/korimo_doc.h"
-#include "core/storage/stored_fields.h"
 #include "core/model/text_codec.h"
+#include "core/storage/byte_stream.h"
+#include "core/storage/stored_fields.h"
 
 #include <cstdio>
 #include <limits>
@@ -28,7 +28,7 @@ std::string workContext(const CGongZuo &work, std::size_t position)
 
 void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
 {
-    const std::string context = workContext(work, position);
+    const auto context = [&work, position] { return workContext(work, position); };
     ByteWriter &raw = out.raw();
     out.text(work.m_strName, context, "工作名称");
     raw.i32(work.m_nDuration);
@@ -51,16 +51,18 @@ void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
     raw.i32(work.m_nRowSpan);
     raw.i32(static_cast<std::int32_t>(work.m_resources.size()));
     for (std::size_t i = 0; i < work.m_resources.size(); ++i)
-        out.resource(work.m_resources[i], context + "第" + std::to_string(i + 1) + "项资源的");
+        out.resource(work.m_resources[i], [&context, i] {
+            return context() + "第" + std::to_string(i + 1) + "项资源的";
+        });
 }
 
 void readWork(ByteReader &in, CGongZuo &work)
 {
-    work.m_strName = readText(in);
+    ReadText(in, work.m_strName);
     work.m_nDuration = in.i32();
-    work.m_strPredecessors = readText(in);
+    ReadText(in, work.m_strPredecessors);
     work.m_nDelay = in.i32();
-    work.m_strFinalPred = readText(in);
+    ReadText(in, work.m_strFinalPred);
     work.m_bDone = in.i32();
     work.m_nEarlyStart = in.i32();
     work.m_nLateFinish = in.i32();
@@ -79,7 +81,7 @@ void readWork(ByteReader &in, CGongZuo &work)
     // ends at the end of the data whatever the count claims.
     const std::int32_t resources = in.i32();
     for (std::int32_t i = 0; i < resources && in.ok(); ++i) {
-        ResourceUse resource = readResource(in);
+        ResourceUse resource = ReadResource(in);
         if (in.ok())
             work.m_resources.push_back(std::move(resource));
     }
@@ -101,7 +103,7 @@ Outcome readTag(ByteReader &in, std::size_t position)
     const std::size_t tagOffset = in.offset();
     const std::uint16_t tag = in.u16();
     if (!in.ok())
-        return incompleteRecord(in, kWorkIncomplete);
+        return IncompleteRecord(in, kWorkIncomplete);
     if (tag != (position > 0 ? kWorkClassReference : kNewClassTag))
         return Problem::at(tagOffset, "未知的对象标记 " + hex16(tag));
     if (position > 0)
@@ -111,7 +113,7 @@ Outcome readTag(ByteReader &in, std::size_t position)
     const std::size_t nameOffset = in.offset();
     const std::string_view name = in.bytes(nameLength);
     if (!in.ok())
-        return incompleteRecord(in, kWorkIncomplete);
+        return IncompleteRecord(in, kWorkIncomplete);
     if (name != kClassName) {
         return Problem::at(nameOffset,
                            "未知的类 \"" + TextCodec::displayText(TextCodec::decode(name)) + "\"");
@@ -128,6 +130,16 @@ Expected<std::string> write(const CKorimoDoc &doc)
     if (doc.m_works.size() > std::numeric_limits<std::uint32_t>::max())
         return Problem("工作太多,不能保存!");
     ByteWriter bytes;
+    // The UTF-8 texts bound their GBK bytes: the buffer is sized once, not grown.
+    std::size_t size = 256 + 8 * doc.m_restDays.size();
+    for (const CGongZuo &work : doc.m_works) {
+        size +=
+            90 + work.m_strName.size() + work.m_strPredecessors.size() + work.m_strFinalPred.size();
+        for (const ResourceUse &resource : work.m_resources)
+            size += 12 + resource.m_strCode.size() + resource.m_strName.size() +
+                    resource.m_strUnit.size() + resource.m_strCategory.size();
+    }
+    bytes.reserve(size);
     FieldWriter fields(bytes);
     fields.text(doc.m_strProducer, {}, "制作者");
     fields.text(doc.m_strProject, {}, "工程名称");
@@ -174,15 +186,15 @@ Expected<std::string> write(const CKorimoDoc &doc)
 Outcome read(std::string_view bytes, CKorimoDoc &doc)
 {
     ByteReader in(bytes);
-    doc.m_strProducer = readText(in);
-    doc.m_strProject = readText(in);
+    doc.m_strProducer = ReadText(in);
+    doc.m_strProject = ReadText(in);
     doc.m_dtStart = in.f64();
-    doc.m_strPassword = readText(in);
-    doc.m_strDrafter = readText(in);
+    doc.m_strPassword = ReadText(in);
+    doc.m_strDrafter = ReadText(in);
     doc.m_nReserved = in.i32();
     const std::uint32_t works = in.count();
     if (!in.ok())
-        return incompleteRecord(in, "项目信息不完整");
+        return IncompleteRecord(in, "项目信息不完整");
 
     // The count is not trusted: each work is read only when its bytes are there.
     for (std::uint32_t i = 0; i < works; ++i) {
@@ -191,7 +203,7 @@ Outcome read(std::string_view bytes, CKorimoDoc &doc)
         auto work = std::make_unique<CGongZuo>();
         readWork(in, *work);
         if (!in.ok())
-            return incompleteRecord(in, kWorkIncomplete);
+            return IncompleteRecord(in, kWorkIncomplete);
         doc.m_works.append(std::move(work));
     }
 
@@ -201,22 +213,22 @@ Outcome read(std::string_view bytes, CKorimoDoc &doc)
         flag = in.i32();
     const std::int32_t restDays = in.i32();
     if (!in.ok())
-        return incompleteRecord(in, "日历不完整");
+        return IncompleteRecord(in, "日历不完整");
     for (std::int32_t i = 0; i < restDays; ++i) {
         const double day = in.f64();
         if (!in.ok())
-            return incompleteRecord(in, "休息日不完整");
+            return IncompleteRecord(in, "休息日不完整");
         doc.m_restDays.push_back(day);
     }
 
-    doc.m_strDesignUnit = readText(in);
-    doc.m_strSupervisor = readText(in);
-    doc.m_strManager = readText(in);
-    doc.m_strSpare = readText(in);
-    doc.m_strChecker = readText(in);
-    doc.m_strReviewer = readText(in);
+    doc.m_strDesignUnit = ReadText(in);
+    doc.m_strSupervisor = ReadText(in);
+    doc.m_strManager = ReadText(in);
+    doc.m_strSpare = ReadText(in);
+    doc.m_strChecker = ReadText(in);
+    doc.m_strReviewer = ReadText(in);
     if (!in.ok())
-        return incompleteRecord(in, "标题栏文字不完整");
+        return IncompleteRecord(in, "标题栏文字不完整");
     return Outcome::done();
 }
 

@@ -244,8 +244,8 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, CFileOutput &output,
              std::span<const CompanionFile> companions, KnownFiles *known)
 {
-    const std::filesystem::path libraryTarget = resolveSaveTarget(libraryPath);
-    const std::filesystem::path projectTarget = resolveSaveTarget(projectPath);
+    const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
+    const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
     if (sameFile(projectTarget, libraryTarget))
         return Problem("不能把网络图保存为资源库文件 " + FileMessages::displayName(libraryTarget) +
                        ", 也不能把资源库保存为网络图: 请换一个文件名");
@@ -298,12 +298,12 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         removeStaleTemporaries(libraryTarget.parent_path());
 
     const Expected<std::filesystem::path> stagedLibraryFile =
-        stageFile(output, libraryTarget, *libraryBytes);
+        StageFile(output, libraryTarget, *libraryBytes);
     if (!stagedLibraryFile)
         return stagedLibraryFile.problem();
     const std::filesystem::path &stagedLibrary = *stagedLibraryFile;
     const Expected<std::filesystem::path> stagedProjectFile =
-        stageFile(output, projectTarget, *projectBytes);
+        StageFile(output, projectTarget, *projectBytes);
     if (!stagedProjectFile) {
         output.remove(stagedLibrary);
         return stagedProjectFile.problem();
@@ -316,9 +316,9 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
             output.remove(stagedCompanions[i]);
     };
     for (const CompanionFile &companion : companions) {
-        companionTargets.push_back(resolveSaveTarget(companion.m_path));
+        companionTargets.push_back(ResolveSaveTarget(companion.m_path));
         Expected<std::filesystem::path> staged =
-            stageFile(output, companionTargets.back(), companion.m_bytes);
+            StageFile(output, companionTargets.back(), companion.m_bytes);
         if (!staged) {
             removeStagedCompanions(0);
             output.remove(stagedLibrary);

@@ -60,6 +60,18 @@ std::optional<SideRecord> parseSide(std::string_view text)
     return record;
 }
 
+// The side file of a slot that holds a copy.
+Expected<SideRecord> readSide(const fs::path &sideFile)
+{
+    const Expected<std::string> bytes = FileInput::readOwnRegularFile(sideFile, kSideFileLimit);
+    if (!bytes)
+        return bytes.problem();
+    std::optional<SideRecord> side = parseSide(*bytes);
+    if (!side)
+        return FileMessages::damaged(sideFile, Problem("恢复记录不完整"));
+    return std::move(*side);
+}
+
 std::string unsafeFolder(const fs::path &folder, std::string_view why)
 {
     return "恢复副本文件夹 " + folder.string() + " 不安全: " + std::string(why);
@@ -269,7 +281,7 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
             output.remove(staged[i]);
     };
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        Expected<fs::path> temp = stageFile(output, targets[i], contents[i]);
+        Expected<fs::path> temp = StageFile(output, targets[i], contents[i]);
         if (!temp) {
             discardStaged(0);
             return temp.problem();
@@ -300,13 +312,9 @@ Outcome CRecoveryCopy::write(const CKorimoDoc &doc, std::string_view originalPat
 
 Expected<std::string> CRecoveryCopy::progressBytes() const
 {
-    const Expected<std::string> sideBytes =
-        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
-    if (!sideBytes)
-        return sideBytes.problem();
-    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    const Expected<SideRecord> side = readSide(sideFile());
     if (!side)
-        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+        return side.problem();
     // A copy written before progress was kept has no such file.
     Expected<std::optional<std::string>> bytes =
         FileInput::readRegularFileIfPresent(progressFile(side->generation));
@@ -317,13 +325,9 @@ Expected<std::string> CRecoveryCopy::progressBytes() const
 
 Expected<std::string> CRecoveryCopy::restore(CKorimoDoc &doc) const
 {
-    const Expected<std::string> sideBytes =
-        FileInput::readOwnRegularFile(sideFile(), kSideFileLimit);
-    if (!sideBytes)
-        return sideBytes.problem();
-    const std::optional<SideRecord> side = parseSide(*sideBytes);
+    const Expected<SideRecord> side = readSide(sideFile());
     if (!side)
-        return FileMessages::damaged(sideFile(), Problem("恢复记录不完整"));
+        return side.problem();
 
     const Expected<std::string> projectBytes =
         FileInput::readOwnRegularFile(projectFile(side->generation));

@@ -37,13 +37,6 @@ bool reportOutcome(QWidget *parent, const Outcome &outcome)
     return outcome.ok();
 }
 
-bool reportOutcome(QWidget *parent, const RuleOutcome &outcome)
-{
-    if (!outcome.applied())
-        showNotice(parent, QString::fromStdString(outcome.message()));
-    return outcome.applied();
-}
-
 void setMessageHook(CMessageHook hook)
 {
     messageHook() = std::move(hook);

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "core/model/expected.h"
-#include "core/model/rule_outcome.h"
 
 #include <functional>
 
@@ -35,7 +34,6 @@ template <typename T> bool reportOutcome(QWidget *parent, const Expected<T> &res
         showNotice(parent, QString::fromStdString(result.problem().message()));
     return result.ok();
 }
-bool reportOutcome(QWidget *parent, const RuleOutcome &outcome);
 
 // While set, messages go to the hook instead of the screen; the hook's answer is
 // returned as the pressed button. Pass an empty function to restore the screen.

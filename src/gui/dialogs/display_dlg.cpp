@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/view_settings.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/dialog_buttons.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ QLineEdit *CDisplayDlg::addNumberField(const char *objectName, std::int16_t valu
 bool CDisplayDlg::editSettings(CKorimoDoc &doc, ViewSettings &view, QWidget *parent)
 {
     CDisplayDlg dialog(DisplaySettingsRules::shown(view, doc), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     DisplaySettingsRules::apply(dialog.settings(), view, doc);
     return true;

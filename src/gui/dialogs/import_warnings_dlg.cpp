@@ -1,5 +1,7 @@
 #include "gui/dialogs/import_warnings_dlg.h"
 
+#include "gui/common/modal_dialog.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -47,7 +49,7 @@ QString CImportWarningsDlg::text() const
 void CImportWarningsDlg::show(const QString &fileName, const QStringList &warnings, QWidget *parent)
 {
     CImportWarningsDlg dialog(fileName, warnings, parent);
-    dialog.exec();
+    execDialog(dialog);
 }
 
 } // namespace korimo

@@ -1,5 +1,6 @@
 #include "gui/dialogs/page_mode_dlg.h"
 
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/dialog_buttons.h"
 
 #include <QGridLayout>
@@ -45,7 +46,7 @@ int CPageModeDlg::sheetsWide() const
 bool CPageModeDlg::edit(PageMode &mode, int &sheetsWide, QWidget *parent)
 {
     CPageModeDlg dialog(mode, sheetsWide, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     mode = dialog.mode();
     sheetsWide = dialog.sheetsWide();

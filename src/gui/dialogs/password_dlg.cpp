@@ -1,4 +1,5 @@
 #include "gui/dialogs/password_dlg.h"
+#include "gui/common/modal_dialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ QString CPasswordDlg::password() const
 QString CPasswordDlg::ask(QWidget *parent)
 {
     CPasswordDlg dialog(parent);
-    dialog.exec();
+    execDialog(dialog);
     return dialog.password();
 }
 

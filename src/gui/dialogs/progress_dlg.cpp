@@ -7,7 +7,9 @@
 #include "core/progress/progress_file.h"
 #include "core/progress/progress_forecast.h"
 #include "core/progress/progress_table.h"
+#include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/dialog_buttons.h"
 
 #include <QCheckBox>
@@ -109,8 +111,9 @@ CProgressDlg::CProgressDlg(const CKorimoDoc &doc, std::vector<CProgressCheck> ch
     chooseCheck(m_comboCheck->count() - 1);
 }
 
-bool CProgressDlg::editChecks(CKorimoDoc &doc, QWidget *parent)
+bool CProgressDlg::editChecks(CDocumentHistory &history, QWidget *parent)
 {
+    const CKorimoDoc &doc = history.document();
     std::vector<CProgressCheck> checks = doc.m_progressChecks;
     if (const std::vector<std::string> dropped =
             ProgressFile::dropStaleEntries(checks, doc.m_works);
@@ -119,11 +122,10 @@ bool CProgressDlg::editChecks(CKorimoDoc &doc, QWidget *parent)
                     {noticeCaption(), QString::fromStdString(ProgressFile::droppedNotice(dropped)),
                      QMessageBox::Information, QMessageBox::Ok});
     CProgressDlg dialog(doc, std::move(checks), parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
+    if (execDialog(dialog) != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
         return false;
-    doc.m_progressChecks = dialog.checks();
-    doc.SetModifiedFlag(true);
-    return true;
+    // The stale entries dropped above go with the step, so undo brings them back too.
+    return history.perform(history.editor().setProgressChecks(dialog.checks()), parent);
 }
 
 CProgressCheck *CProgressDlg::current()

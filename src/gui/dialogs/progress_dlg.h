@@ -15,6 +15,7 @@ class QTableWidget;
 
 namespace korimo {
 
+class CDocumentHistory;
 class CKorimoDoc;
 
 // "进度检查...": choose or add a check date, type each due work's percent complete or
@@ -29,9 +30,9 @@ public:
     CProgressDlg(const CKorimoDoc &doc, std::vector<CProgressCheck> checks, QWidget *parent);
 
     // The command: entries whose work was renamed, deleted or moved since they were
-    // made are told and left out; on "确定" with changes, the checks go back into the
-    // document and it is marked modified. True when the checks changed.
-    static bool editChecks(CKorimoDoc &doc, QWidget *parent = nullptr);
+    // made are told and left out; on "确定" with changes, the checks replace the
+    // document's as one step of history. True when the checks changed.
+    static bool editChecks(CDocumentHistory &history, QWidget *parent = nullptr);
 
     const std::vector<CProgressCheck> &checks() const { return m_checks; }
 

@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/dialogs/dialog_buttons.h"
 
@@ -121,7 +122,7 @@ void CProjectDlg::accept()
 bool CProjectDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
     CProjectDlg dialog(projectPropertiesOf(doc), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     applyProjectProperties(dialog.values(), doc);
     return true;

@@ -5,6 +5,7 @@
 #include "core/settings/resource_library_rules.h"
 #include "gui/common/list_column.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 
 #include <QCheckBox>
@@ -119,7 +120,7 @@ CResourceDlg::CResourceDlg(CKorimoDoc &doc, QWidget *parent) : QDialog(parent), 
 void CResourceDlg::editLibrary(CKorimoDoc &doc, QWidget *parent)
 {
     CResourceDlg dialog(doc, parent);
-    dialog.exec();
+    execDialog(dialog);
 }
 
 void CResourceDlg::accept()

@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/dialogs/dialog_buttons.h"
 
@@ -54,7 +55,7 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_list->setFixedWidth(
         m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日")) + 40);
     for (double date : m_editor.dates())
-        m_list->addItem(qText(restDayText(date)));
+        m_list->addItem(qText(RestDayText(date)));
     markListedDates();
 
     auto *listButtons = new QVBoxLayout;
@@ -96,7 +97,7 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
 bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
     CRestDayDlg dialog(doc, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execDialog(dialog) == QDialog::Accepted;
 }
 
 bool CRestDayDlg::eventFilter(QObject *watched, QEvent *event)
@@ -132,7 +133,7 @@ void CRestDayDlg::OnAdd()
     if (!day)
         return;
     m_editor.add(*day);
-    m_list->addItem(qText(restDayText(*day)));
+    m_list->addItem(qText(RestDayText(*day)));
     markListedDates();
 }
 
@@ -144,7 +145,7 @@ void CRestDayDlg::OnInsert()
         return;
     const std::optional<std::size_t> row = selectedRow();
     if (korimo::reportOutcome(this, m_editor.insert(row, *day))) {
-        m_list->insertItem(static_cast<int>(*row), qText(restDayText(*day)));
+        m_list->insertItem(static_cast<int>(*row), qText(RestDayText(*day)));
         markListedDates();
     }
 }

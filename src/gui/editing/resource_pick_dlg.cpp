@@ -1,6 +1,7 @@
 #include "gui/editing/resource_pick_dlg.h"
 
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/editing/list_rows.h"
 #include "gui/editing/usage_dlg.h"
@@ -132,7 +133,7 @@ void CResourcePickDlg::OnSetAmount()
     CUsageDlg usage(this);
     usage.setPrompt(qText(m_pick.amountPrompt(*row)));
     usage.setAmount(m_pick.amountOf(*row));
-    if (usage.exec() != QDialog::Accepted)
+    if (execDialog(usage) != QDialog::Accepted)
         return;
     m_pick.setAmount(*row, usage.amount());
     fillChosenList();

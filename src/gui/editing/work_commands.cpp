@@ -11,6 +11,7 @@
 #include "gui/common/command_ids.h"
 #include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/common/qt_text.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
@@ -173,7 +174,7 @@ void CWorkCommands::OnModifyWork()
     // A refusal keeps the dialog open with what was typed.
     dialog.setRuleCheck(
         [this, work](const WorkEdit &edit) { return CheckWorkEdit(m_doc, *work, edit); });
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return;
     m_history.perform(m_history.editor().modifyWork(*row, dialog.edit()), dialogParent());
 }
@@ -200,13 +201,15 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
         (column == CWorkListCtrl::ColName ? edit.m_strName : edit.m_strPredecessors) = typed;
         break;
     }
-    case CWorkListCtrl::ColDuration: {
+    case CWorkListCtrl::ColDuration:
+    case CWorkListCtrl::ColDelay: {
+        // A negative number is the edit rule's to refuse, with its own message.
         const std::optional<std::int32_t> number = NumberText::readWholeNumber(typed);
         if (!number) {
             showNotice(dialogParent(), qText(editing_texts::kEnterInteger));
             return false;
         }
-        edit.m_nDuration = *number;
+        (column == CWorkListCtrl::ColDuration ? edit.m_nDuration : edit.m_nDelay) = *number;
         break;
     }
     default:

@@ -1,12 +1,13 @@
 #include "gui/editing/work_dlg.h"
 
 #include "core/editing/editing_texts.h"
-#include "core/model/number_text.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/number_text.h"
 #include "core/model/text_codec.h"
+#include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/editing/predecessor_dlg.h"
 #include "gui/editing/resource_pick_dlg.h"
-#include "gui/common/message_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,7 +107,7 @@ CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *pare
 void CWorkDlg::OnChoosePredecessors()
 {
     CPredecessorDlg picker(m_doc, m_strPickedPredecessors, this);
-    if (picker.exec() != QDialog::Accepted)
+    if (execDialog(picker) != QDialog::Accepted)
         return;
     m_strPickedPredecessors = picker.predecessorText();
     m_strShownPredecessors = QString::fromStdString(m_strPickedPredecessors);
@@ -117,7 +118,7 @@ void CWorkDlg::OnChoosePredecessors()
 void CWorkDlg::OnSetResources()
 {
     CResourcePickDlg picker(m_doc.m_resourceLib, m_edit.m_resources, this);
-    if (picker.exec() == QDialog::Accepted)
+    if (execDialog(picker) == QDialog::Accepted)
         m_edit.m_resources = picker.chosenResources();
 }
 
@@ -157,8 +158,8 @@ void CWorkDlg::accept()
         return;
     if (m_fnRuleCheck) {
         const WorkEditCheck check = m_fnRuleCheck(edit);
-        if (!check.m_outcome.applied()) {
-            showNotice(this, QString::fromStdString(check.m_outcome.message()));
+        if (!check.m_outcome.ok()) {
+            showNotice(this, QString::fromStdString(check.m_outcome.problem().message()));
             QLineEdit *const boxes[] = {m_pNameEdit, m_pDurationEdit, m_pPredecessorsEdit,
                                         m_pDelayEdit};
             QLineEdit *box = boxes[static_cast<int>(check.m_field)];

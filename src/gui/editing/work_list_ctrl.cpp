@@ -8,9 +8,9 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_icons.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/common/list_column.h"
 #include "gui/common/message_box.h"
-#include "gui/common/document_history.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -43,6 +43,7 @@ const std::array<CListColumn, CWorkListCtrl::ColumnCount> kColumns{{
     {u"显示位置", Qt::AlignLeft, 60},
     {u"总时差", Qt::AlignLeft, 60},
     {u"自由时差", Qt::AlignLeft, 60},
+    {u"延迟时间", Qt::AlignRight, 60},
 }};
 
 // The list shows every cell of the core row, in its order.
@@ -125,7 +126,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-        if (index.isValid() && index.column() <= CWorkListCtrl::kLastEditableColumn)
+        if (index.isValid() && CWorkListCtrl::isEditableColumn(index.column()))
             flags |= Qt::ItemIsEditable;
         return flags;
     }
@@ -354,7 +355,7 @@ void CWorkListCtrl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     }
     switch (hint) {
     case QAbstractItemDelegate::EditNextItem:
-        if (column < kLastEditableColumn)
+        if (column < kLastTabColumn)
             editCell(row, column + 1);
         else if (row + 1 < rowCount())
             editCell(row + 1, ColName);
@@ -362,10 +363,12 @@ void CWorkListCtrl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
             m_fnAppendRow();
         break;
     case QAbstractItemDelegate::EditPreviousItem:
-        if (column > ColName)
+        if (column == ColDelay)
+            editCell(row, kLastTabColumn);
+        else if (column > ColName)
             editCell(row, column - 1);
         else if (row > 0)
-            editCell(row - 1, kLastEditableColumn);
+            editCell(row - 1, kLastTabColumn);
         break;
     case QAbstractItemDelegate::SubmitModelCache:
         if (row + 1 < rowCount())
@@ -376,6 +379,11 @@ void CWorkListCtrl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     default:
         break;
     }
+}
+
+bool CWorkListCtrl::isEditableColumn(int column)
+{
+    return (column >= ColName && column <= ColPredecessors) || column == ColDelay;
 }
 
 bool CWorkListCtrl::isWorkCommand(int id)

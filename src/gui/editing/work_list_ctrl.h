@@ -21,9 +21,11 @@ class CWorkListModel;
 // The table of all works of the project ("工作管理"). Row i shows the work at position
 // i of the document's work list; cells are made when they are shown, so a project of
 // any size costs nothing until scrolled to. The row count follows the document's
-// change notices (or a refill). The name, duration and predecessor cells edit in place
-// (F2 or typing): Enter commits and moves down, Esc cancels, Tab moves right, and Tab
-// past the last row's predecessors adds a work. The work commands themselves belong
+// change notices (or a refill). The name, duration, predecessor and delay cells edit in
+// place (F2 or typing): Enter commits and moves down, Esc cancels, Tab moves on through
+// name, duration and predecessors to the next row (the delay, far right, is rarely
+// typed, so Tab does not pass it on the way; from it Tab goes on to the next row), and
+// Tab past the last row adds a work. The work commands themselves belong
 // to a separate owner (set with setWorkCommands); the list routes its right-button
 // menu and double-click there.
 class CWorkListCtrl : public QTableView, public CCommandTarget
@@ -45,11 +47,13 @@ public:
         ColRow,
         ColTotalFloat,
         ColFreeFloat,
+        ColDelay,
         ColumnCount
     };
-    // The cells that edit in place are the first ones, up to this column; the list
-    // shows no delay, which the work dialog edits.
-    static constexpr int kLastEditableColumn = ColPredecessors;
+    // The cells that Tab walks through in a row, from the name up to this column.
+    static constexpr int kLastTabColumn = ColPredecessors;
+    // The name, duration, predecessors and delay: the input fields of the work dialog.
+    static bool isEditableColumn(int column);
 
     // Takes a cell's typed text; false when the edit was refused (its message shown).
     using CellEditor = std::function<bool(int row, int column, const QString &text)>;

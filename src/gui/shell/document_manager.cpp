@@ -7,6 +7,7 @@
 #include "gui/common/command_ids.h"
 #include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/password_dlg.h"
 #include "gui/dialogs/progress_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
@@ -144,12 +145,7 @@ void CDocumentManager::OnProgressCheck()
         if (!m_doc.m_bFloatsKnown)
             return;
     }
-    // The checks are kept beside the project, not in its history: the saved state
-    // cannot be reached by undo after them.
-    if (CProgressDlg::editChecks(m_doc, dialogParent())) {
-        m_history.changedOffTheStack();
-        m_history.editor().analysed();
-    }
+    CProgressDlg::editChecks(m_history, dialogParent());
 }
 
 void CDocumentManager::OnAnalyse()
@@ -451,7 +447,7 @@ QString CDocumentManager::askFileName(bool save, const QString &suggested) const
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -4,6 +4,7 @@
 #include "core/storage/library_location.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
 #include "gui/common/document_history.h"
@@ -229,7 +230,7 @@ void CKorimoApp::OnHelpContents()
 void CKorimoApp::OnAppAbout()
 {
     CAboutDlg about(m_pFrame.get());
-    about.exec();
+    execDialog(about);
 }
 
 } // namespace korimo

@@ -4,6 +4,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 #include "gui/dialogs/import_warnings_dlg.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
@@ -123,7 +124,7 @@ CProjectInterchange::Choice CProjectInterchange::chooseFile(bool save,
                        xmlFilter() + QStringLiteral(";;") + csvFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }

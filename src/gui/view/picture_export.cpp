@@ -4,6 +4,7 @@
 #include "core/drawing/picture_limit.h"
 #include "gui/canvas/page_renderer.h"
 #include "gui/common/message_box.h"
+#include "gui/common/modal_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
                                  dialog.setDefaultSuffix(QLatin1String(type.suffix));
                          }
                      });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     const PictureFormat format = PictureFormatOf(path);

@@ -1,6 +1,7 @@
 #include "gui/view/printing.h"
 
 #include "gui/canvas/page_renderer.h"
+#include "gui/common/modal_dialog.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -91,7 +92,7 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
     setup.printer().setFromTo(1, sheets);
     if (sheets > 1)
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return;
     PrintPage(setup.printer(), doc, settings);
 }
@@ -102,13 +103,13 @@ void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
     QPrintPreviewDialog dialog(&setup.printer(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&](QPrinter *printer) { PrintPage(*printer, doc, settings); });
-    dialog.exec();
+    execDialog(dialog);
 }
 
 bool RunPageSetup(QWidget *parent, CPrintSetup &setup)
 {
     QPageSetupDialog dialog(&setup.printer(), parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace korimo

@@ -1,10 +1,13 @@
 #include "core/analysis/network_analysis.h"
+#include "core/generator/project_generator.h"
 
 #include "analysis_fixture.h"
 #include "reference_analysis.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +126,50 @@ TEST(AnalysisScaleTest, MatchesTheReferenceOnRandomProjects)
     // The generator must exercise both outcomes in earnest.
     EXPECT_GT(analysed, 1500) << loops;
     EXPECT_GT(loops, 500);
+}
+
+// Generated projects deep enough for long parent chains and many ties of earliest finish
+// and duration, each with one predecessor a work (so the reference's literal loop check
+// stays affordable), in list order and with the rows shuffled: the run renumbers works
+// into dependency order, and every tie the rules break by list position must survive it.
+TEST(AnalysisScaleTest, GeneratedTreesMatchTheReferenceInAnyRowOrder)
+{
+    for (const bool shuffled : {false, true}) {
+        CKorimoDoc fast;
+        GenerateProject(fast, 2000, 11);
+        std::vector<std::unique_ptr<CGongZuo>> rows;
+        for (const CGongZuo &work : fast.m_works) {
+            rows.push_back(std::make_unique<CGongZuo>(work));
+            CGongZuo &row = *rows.back();
+            row.m_strPredecessors.resize(std::min(row.m_strPredecessors.find_first_of(",\xEF"),
+                                                  row.m_strPredecessors.size()));
+            // Shared names join works and their children; the works bearing it start
+            // the project, so no loop arises.
+            if (rows.size() % 7 == 0) {
+                row.m_strName = "重名";
+                row.m_strPredecessors.clear();
+            } else if (rows.size() % 11 == 0) {
+                row.m_strPredecessors = "重名";
+            }
+        }
+        if (shuffled)
+            std::shuffle(rows.begin(), rows.end(), std::mt19937(5));
+        fast.m_works.clear();
+        for (auto &row : rows)
+            fast.m_works.append(std::move(row));
+        CKorimoDoc reference;
+        reference.DeleteContents(fast.m_dtStart);
+        reference.m_restDays = fast.m_restDays;
+        for (const CGongZuo &work : fast.m_works)
+            reference.m_works.append(std::make_unique<CGongZuo>(work));
+
+        const AnalysisOutcome a = AnalyseNetwork(fast);
+        const AnalysisOutcome b = referenceAnalyse(reference);
+        ASSERT_EQ(a.m_status, Status::Analysed) << shuffled;
+        ASSERT_EQ(b.m_status, Status::Analysed) << shuffled;
+        ASSERT_EQ(fast.m_nTotalDuration, reference.m_nTotalDuration) << shuffled;
+        expectSameWorks(fast, reference, shuffled ? 1 : 0);
+    }
 }
 
 TEST(AnalysisScaleTest, AChainOfAMillionWorksNeedsNoDeepStack)

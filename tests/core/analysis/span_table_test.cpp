@@ -50,6 +50,18 @@ TEST(SpanTableTest, AnswersEveryQuestionAsTheCalendarDoes)
                 expectSame(a, n, Direction::Backward);
             }
         }
+        // A project of many works has a table reaching far past the smallest one's end.
+        CSpanTable large(calendar, 20'000);
+        for (std::int64_t a : {std::int64_t{0}, std::int64_t{1} << 17, std::int64_t{319'999},
+                               std::int64_t{320'000}, std::int64_t{320'001}}) {
+            for (std::int64_t n : {std::int64_t{1}, std::int64_t{30}, std::int64_t{200'000}}) {
+                for (Direction direction : {Direction::Forward, Direction::Backward}) {
+                    EXPECT_EQ(large.span(a, n, direction),
+                              calendar.span(a, n, direction).value_or(-1))
+                        << "a=" << a << " n=" << n;
+                }
+            }
+        }
     }
 }
 

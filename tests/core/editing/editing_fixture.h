@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/korimo_doc.h"
+#include "support/work_fixtures.h"
 
 #include <initializer_list>
 #include <string>
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace korimo {
-
-// A document of named works with their predecessor texts, for the editing tests.
-inline void addWorks(CKorimoDoc &doc,
-                     std::initializer_list<std::pair<const char *, const char *>> works)
-{
-    for (const auto &[name, predecessors] : works) {
-        CGongZuo &work = doc.m_works.append();
-        work.m_strName = name;
-        work.m_strPredecessors = predecessors;
-    }
-}
 
 inline std::vector<std::string> namesOf(const CKorimoDoc &doc)
 {

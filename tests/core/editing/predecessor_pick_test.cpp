@@ -57,10 +57,11 @@ TEST(WorkRowTexts, ShowsStoredValuesAsTheListDoes)
     work.m_nRow = 3;
     work.m_nTotalFloat = 6;
     work.m_nFreeFloat = 0;
+    work.m_nDelay = 2;
 
     EXPECT_EQ(WorkRowTexts(work, true),
               (std::array<std::string, kWorkRowColumns>{"挖土", "5", "A，B", "B", "-1", "4", "2",
-                                                        "7", "是", "12", "3", "6", "0"}));
+                                                        "7", "是", "12", "3", "6", "0", "2"}));
     EXPECT_EQ(WorkRowTexts(CGongZuo(), true)[8], "否");
     // Floats the file does not keep are shown only once an analysis computed them.
     const auto unknown = WorkRowTexts(work, false);

@@ -42,7 +42,7 @@ TEST(ResourcePick, AddTakesTheLibraryRowWithAmountZeroAndRefusesATakenCode)
 {
     CResourcePick pick(library(), {});
 
-    ASSERT_TRUE(pick.add(1).applied());
+    ASSERT_TRUE(pick.add(1).ok());
     const ResourcePickRow &row = pick.chosenRows().at(0);
     EXPECT_EQ(row.m_strCode, "R2");
     EXPECT_EQ(row.m_strName, "木工");
@@ -50,8 +50,8 @@ TEST(ResourcePick, AddTakesTheLibraryRowWithAmountZeroAndRefusesATakenCode)
     EXPECT_EQ(row.m_strAmount, "0");
     EXPECT_EQ(row.m_strPrice, "80.00");
 
-    const RuleOutcome again = pick.add(1);
-    EXPECT_EQ(again.message(), "已存在相同编号的资源!");
+    const Outcome again = pick.add(1);
+    EXPECT_EQ(again.problem().message(), "已存在相同编号的资源!");
     EXPECT_EQ(pick.chosenRows().size(), 1u);
 }
 
@@ -61,8 +61,8 @@ TEST(ResourcePick, CodesAloneDecideWhetherAnEntryIsTaken)
     CResourcePick pick(
         {{"R1", "钢筋", "吨", 1.0f, "材料", 0.0f}, {"R2", "钢筋", "吨", 1.0f, "材料", 0.0f}},
         {{"r1", "x", "", 0.0f, "", 0.0f}});
-    EXPECT_TRUE(pick.add(0).applied());
-    EXPECT_TRUE(pick.add(1).applied());
+    EXPECT_TRUE(pick.add(0).ok());
+    EXPECT_TRUE(pick.add(1).ok());
     EXPECT_EQ(codes(pick.chosenRows()), (std::vector<std::string>{"r1", "R1", "R2"}));
 }
 
@@ -70,10 +70,9 @@ TEST(ResourcePick, EveryRowCommandNeedsACurrentRow)
 {
     CResourcePick pick(library(), {{"R1", "钢筋", "吨", 1.0f, "材料", 2.0f}});
 
-    for (const RuleOutcome &outcome :
-         {pick.add(std::nullopt), pick.add(3), pick.remove(std::nullopt), pick.remove(1),
-          pick.checkChosenRow(std::nullopt)})
-        EXPECT_EQ(outcome.message(), "请先选择一个资源!");
+    for (const Outcome &outcome : {pick.add(std::nullopt), pick.add(3), pick.remove(std::nullopt),
+                                   pick.remove(1), pick.checkChosenRow(std::nullopt)})
+        EXPECT_EQ(outcome.problem().message(), "请先选择一个资源!");
     EXPECT_EQ(pick.chosenRows().size(), 1u);
 }
 
@@ -81,20 +80,20 @@ TEST(ResourcePick, RemoveDropsTheCurrentRowOnly)
 {
     CResourcePick pick(library(), {});
     for (std::size_t row = 0; row < 3; ++row)
-        ASSERT_TRUE(pick.add(row).applied());
+        ASSERT_TRUE(pick.add(row).ok());
 
-    ASSERT_TRUE(pick.remove(1).applied());
+    ASSERT_TRUE(pick.remove(1).ok());
     EXPECT_EQ(codes(pick.chosenRows()), (std::vector<std::string>{"R1", "R3"}));
 
-    ASSERT_TRUE(pick.remove(0).applied());
-    ASSERT_TRUE(pick.remove(0).applied());
+    ASSERT_TRUE(pick.remove(0).ok());
+    ASSERT_TRUE(pick.remove(0).ok());
     EXPECT_TRUE(pick.result().empty());
 }
 
 TEST(ResourcePick, AmountDialogStartsFromTheRowAndWritesTwoDecimals)
 {
     CResourcePick pick(library(), {});
-    ASSERT_TRUE(pick.add(0).applied());
+    ASSERT_TRUE(pick.add(0).ok());
 
     EXPECT_EQ(pick.amountPrompt(0), "编号:R1 名称:钢筋 单位:吨 类别:材料");
     EXPECT_EQ(pick.amountOf(0), 0.0f);
@@ -119,7 +118,7 @@ TEST(ResourcePick, WriteBackRoundsEveryPriceAndAmountToTwoDecimals)
     EXPECT_EQ(written, expected);
 
     CResourcePick added(library(), {});
-    ASSERT_TRUE(added.add(0).applied());
+    ASSERT_TRUE(added.add(0).ok());
     EXPECT_EQ(added.result().at(0).m_fPrice, 3.14f);
     EXPECT_EQ(added.result().at(0).m_fAmount, 0.0f);
 }

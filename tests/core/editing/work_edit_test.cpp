@@ -33,7 +33,7 @@ TEST(WorkEdit, WritesEveryFieldAndReplacesTheResources)
     edit.m_strPredecessors = "A，C";
     edit.m_resources = {{"R2", "木工", "工日", 80.0f, "人工", 1.5f}};
 
-    ASSERT_TRUE(ApplyWorkEdit(doc, b, edit).applied());
+    ASSERT_TRUE(ApplyWorkEdit(doc, b, edit).ok());
 
     EXPECT_EQ(b.m_nDuration, 6);
     EXPECT_EQ(b.m_nDelay, 0);
@@ -50,7 +50,7 @@ TEST(WorkEdit, AnUnchangedConfirmationStillMarksModified)
     addWorks(doc, {{"D", "B，"}});
     doc.SetModifiedFlag(false);
 
-    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], WorkEditOf(doc.m_works[1])).applied());
+    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], WorkEditOf(doc.m_works[1])).ok());
 
     EXPECT_TRUE(doc.IsModified());
     // No rename, so no predecessor text is rebuilt.
@@ -83,9 +83,10 @@ TEST(WorkEdit, RefusalsComeInOrderAndLeaveEverythingAsItWas)
         edit.m_strPredecessors = "C";
         edit.m_resources.clear();
 
-        const RuleOutcome outcome = ApplyWorkEdit(doc, doc.m_works[1], edit);
+        const Outcome outcome = ApplyWorkEdit(doc, doc.m_works[1], edit);
 
-        EXPECT_EQ(outcome.message(), c.message) << c.name << ' ' << c.duration << ' ' << c.delay;
+        EXPECT_EQ(outcome.problem().message(), c.message)
+            << c.name << ' ' << c.duration << ' ' << c.delay;
         EXPECT_EQ(doc.m_works[1], before);
         EXPECT_EQ(predecessorsOf(doc), (Names{"", "A", "B"}));
         EXPECT_FALSE(doc.IsModified());
@@ -99,7 +100,7 @@ TEST(WorkEdit, KeepingTheNameOfADuplicatedWorkIsAllowed)
 
     WorkEdit edit = WorkEditOf(doc.m_works[1]);
     edit.m_nDuration = 2;
-    EXPECT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).applied());
+    EXPECT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).ok());
     EXPECT_EQ(doc.m_works[1].m_nDuration, 2);
 }
 
@@ -111,7 +112,7 @@ TEST(WorkEdit, RenameIsCarriedIntoEveryPredecessorText)
     WorkEdit edit = WorkEditOf(doc.m_works[1]);
     edit.m_strName = "C";
 
-    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).applied());
+    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).ok());
 
     EXPECT_EQ(namesOf(doc), (Names{"A", "C", "D", "E", "F", "G"}));
     EXPECT_EQ(predecessorsOf(doc), (Names{"", "A", "A,C", "C,F", "X", "C,,BB"}));
@@ -126,7 +127,7 @@ TEST(WorkEdit, RenameReachesTheEditedWorksOwnText)
     edit.m_strName = "Z";
     edit.m_strPredecessors = "A，B";
 
-    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).applied());
+    ASSERT_TRUE(ApplyWorkEdit(doc, doc.m_works[1], edit).ok());
 
     EXPECT_EQ(doc.m_works[1].m_strPredecessors, "A,Z");
 }

@@ -31,8 +31,8 @@ TEST(WorkCommands, InsertGoesBeforeTheCurrentRow)
     CKorimoDoc doc;
     addWorks(doc, {{"A", ""}, {"B", ""}});
 
-    ASSERT_TRUE(InsertNewWork(doc, 0).applied());
-    ASSERT_TRUE(InsertNewWork(doc, 2).applied());
+    ASSERT_TRUE(InsertNewWork(doc, 0).ok());
+    ASSERT_TRUE(InsertNewWork(doc, 2).ok());
 
     EXPECT_EQ(namesOf(doc), (Names{"新工作", "A", "新工作", "B"}));
     EXPECT_TRUE(doc.IsModified());
@@ -44,10 +44,10 @@ TEST(WorkCommands, InsertAndDeleteWithoutAWorkRefuseAndChangeNothing)
     addWorks(doc, {{"A", ""}});
     const std::vector<std::size_t> pastEnd{1, 7};
 
-    for (const RuleOutcome &outcome : {InsertNewWork(doc, std::nullopt), InsertNewWork(doc, 1),
-                                       DeleteWorks(doc, {}), DeleteWorks(doc, pastEnd)}) {
-        EXPECT_FALSE(outcome.applied());
-        EXPECT_EQ(outcome.message(), "请先选择工作!");
+    for (const Outcome &outcome : {InsertNewWork(doc, std::nullopt), InsertNewWork(doc, 1),
+                                   DeleteWorks(doc, {}), DeleteWorks(doc, pastEnd)}) {
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.problem().message(), "请先选择工作!");
     }
     EXPECT_EQ(namesOf(doc), (Names{"A"}));
     EXPECT_FALSE(doc.IsModified());
@@ -59,13 +59,13 @@ TEST(WorkCommands, DeleteRemovesExactlyTheSelectedRowsAdjacentOrNot)
     addWorks(doc, {{"A", ""}, {"B", "A"}, {"C", ""}, {"D", ""}, {"E", "B"}, {"F", ""}});
     const std::vector<std::size_t> rows{4, 1, 4};
 
-    ASSERT_TRUE(DeleteWorks(doc, rows).applied());
+    ASSERT_TRUE(DeleteWorks(doc, rows).ok());
 
     EXPECT_EQ(namesOf(doc), (Names{"A", "C", "D", "F"}));
     EXPECT_TRUE(doc.IsModified());
 
     const std::vector<std::size_t> firstTwo{0, 1};
-    ASSERT_TRUE(DeleteWorks(doc, firstTwo).applied());
+    ASSERT_TRUE(DeleteWorks(doc, firstTwo).ok());
     EXPECT_EQ(namesOf(doc), (Names{"D", "F"}));
 }
 
@@ -75,7 +75,7 @@ TEST(WorkCommands, DeleteLeavesOtherWorksPredecessorTextsAlone)
     addWorks(doc, {{"A", ""}, {"B", "A"}});
     const std::vector<std::size_t> first{0};
 
-    ASSERT_TRUE(DeleteWorks(doc, first).applied());
+    ASSERT_TRUE(DeleteWorks(doc, first).ok());
 
     EXPECT_EQ(predecessorsOf(doc), (Names{"A"}));
 }

@@ -32,7 +32,7 @@ TEST(WorkPaste, DuplicateNamesGetTheFirstFreeNumberAndLinksFollow)
     const PasteOutcome outcome =
         PasteWorks(doc, 1, worksOf({{"A", ""}, {"B", "A，X"}, {"C", "B,A"}, {"A", "C"}}));
 
-    ASSERT_TRUE(outcome.m_outcome.applied());
+    ASSERT_TRUE(outcome.m_outcome.ok());
     EXPECT_EQ(outcome.m_nFirstRow, 1u);
     EXPECT_EQ(outcome.m_nCount, 4u);
     EXPECT_EQ(namesOf(doc), (Names{"A", "A(3)", "B(2)", "C", "A(4)", "B", "A(2)"}));
@@ -58,7 +58,7 @@ TEST(WorkPaste, ANameWithACommaRefusesThePaste)
         addWorks(doc, {{"A", ""}});
         doc.SetModifiedFlag(false);
         const PasteOutcome outcome = PasteWorks(doc, 0, worksOf({{"Q", ""}, {name, ""}}));
-        EXPECT_EQ(outcome.m_outcome.message(), "工作名称不能含有逗号!");
+        EXPECT_EQ(outcome.m_outcome.problem().message(), "工作名称不能含有逗号!");
         EXPECT_EQ(namesOf(doc), Names{"A"});
         EXPECT_FALSE(doc.IsModified());
     }
@@ -82,7 +82,7 @@ TEST(WorkTableText, CopiedWorksReadBackWithTheirResources)
                     "\"引\"\"号\"\t0\t挖土,垫层\t0\t\t4\n");
 
     const TableTextReading back = WorksFromTableText(text, kLibrary);
-    ASSERT_TRUE(back.m_outcome.applied()) << back.m_outcome.message();
+    ASSERT_TRUE(back.m_outcome.ok()) << back.m_outcome.problem().message();
     ASSERT_EQ(back.m_works.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(back.m_works[i].m_strName, doc.m_works[i].m_strName);
@@ -100,7 +100,7 @@ TEST(WorkTableText, SpreadsheetRowsWithoutHeaderNeedOnlyNameAndDuration)
 {
     const TableTextReading read =
         WorksFromTableText("A\t3\r\nB\t4\tA\r\nC\t 5 \tA，B\t2\r\n\r\n", kLibrary);
-    ASSERT_TRUE(read.m_outcome.applied()) << read.m_outcome.message();
+    ASSERT_TRUE(read.m_outcome.ok()) << read.m_outcome.problem().message();
     ASSERT_EQ(read.m_works.size(), 3u);
     EXPECT_EQ(read.m_works[1].m_strPredecessors, "A");
     EXPECT_EQ(read.m_works[2].m_nDuration, 5);
@@ -129,7 +129,7 @@ TEST(WorkTableText, TheFirstBadCellIsNamed)
     };
     for (const auto &c : cases) {
         const TableTextReading read = WorksFromTableText(c.text, kLibrary);
-        EXPECT_EQ(read.m_outcome.message(), c.message) << c.text;
+        EXPECT_EQ(read.m_outcome.problem().message(), c.message) << c.text;
         EXPECT_TRUE(read.m_works.empty());
     }
 }

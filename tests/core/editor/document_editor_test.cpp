@@ -4,6 +4,8 @@
 #include "core/editing/work_table_text.h"
 #include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
+#include "core/progress/progress_file.h"
+#include "core/progress/progress_fixture.h"
 #include "core/settings/display_settings.h"
 #include "core/settings/project_properties.h"
 #include "core/settings/rest_day_rules.h"
@@ -130,7 +132,7 @@ TEST(DocumentEditor, EveryEditKindUndoesAndRedoesToTheExactFile)
         const std::string opened = fileBytes(doc);
 
         CEditResult result = c.edit(editor, view);
-        ASSERT_TRUE(result.applied()) << result.m_outcome.message();
+        ASSERT_TRUE(result.applied()) << result.m_outcome.problem().message();
         ASSERT_TRUE(result.m_record);
         EXPECT_TRUE(doc.IsModified());
         const std::string edited = fileBytes(doc);
@@ -238,8 +240,8 @@ TEST(DocumentEditor, ARefusedEditRecordsNothingAndTellsNobody)
     };
     for (const CEditResult &result : refusals)
         EXPECT_FALSE(result.m_record);
-    EXPECT_EQ(refusals[0].m_outcome.message(), "有重名情况,不能修改!");
-    EXPECT_EQ(refusals[1].m_outcome.message(), "工作名称不能含有逗号!");
+    EXPECT_EQ(refusals[0].m_outcome.problem().message(), "有重名情况,不能修改!");
+    EXPECT_EQ(refusals[1].m_outcome.problem().message(), "工作名称不能含有逗号!");
     EXPECT_EQ(told, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(fileBytes(doc), opened);
@@ -376,4 +378,74 @@ TEST(DocumentEditor, ALongRandomSequenceUndoneToTheStartIsTheOpenedFile)
     for (std::size_t i = 0; i < history.size(); ++i)
         editor.redo(history[i]);
     EXPECT_EQ(fileBytes(reopened), states.back());
+}
+
+// The checks are kept beside the project file: undo and redo give back the very checks
+// and so the very sidecar, and the project's own bytes never move.
+TEST(DocumentEditor, AProgressCheckEntryUndoesToTheExactSidecar)
+{
+    CKorimoDoc doc;
+    makeWorkedExample(doc);
+    CProgressCheck first = checkAtDay(doc, 5);
+    first.m_entries = {percentOf(doc, 2, 50), percentOf(doc, 1, 75)};
+    doc.m_progressChecks = {first};
+    doc.SetModifiedFlag(false);
+    CDocumentEditor editor(doc);
+    std::vector<CDocumentChange> told;
+    editor.addListener([&](const CDocumentChange &change) { told.push_back(change); });
+    const std::vector<CProgressCheck> before = doc.m_progressChecks;
+    const std::string sidecarBefore = ProgressFile::write(before);
+    const std::string project = fileBytes(doc);
+
+    // Another entry, a changed one, a second check in another colour, hidden.
+    std::vector<CProgressCheck> checks = before;
+    checks[0].m_entries[0].m_nValue = 60;
+    checks[0].m_entries.push_back(remainingOf(doc, 3, 2));
+    CProgressCheck second = checkAtDay(doc, 7);
+    second.m_nColour = 0x0000FF;
+    second.m_bVisible = false;
+    second.m_entries = {percentOf(doc, 4, 10)};
+    checks.push_back(second);
+    const std::string sidecarAfter = ProgressFile::write(checks);
+    ASSERT_NE(sidecarAfter, sidecarBefore);
+
+    CEditResult result = editor.setProgressChecks(checks);
+    ASSERT_TRUE(result.applied());
+    ASSERT_TRUE(result.m_record);
+    EXPECT_EQ(result.m_record->m_strName, "进度检查");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_progressChecks, checks);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].m_bProgress);
+    EXPECT_TRUE(told[0].m_bLayout);
+    EXPECT_FALSE(told[0].m_bWorks);
+    EXPECT_FALSE(told[0].m_bRows);
+
+    for (int round = 0; round < 2; ++round) {
+        editor.undo(*result.m_record);
+        EXPECT_EQ(doc.m_progressChecks, before);
+        EXPECT_EQ(ProgressFile::write(doc.m_progressChecks), sidecarBefore);
+        EXPECT_FALSE(doc.IsModified());
+        editor.redo(*result.m_record);
+        EXPECT_EQ(doc.m_progressChecks, checks);
+        EXPECT_EQ(ProgressFile::write(doc.m_progressChecks), sidecarAfter);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(fileBytes(doc), project);
+    }
+    ASSERT_EQ(told.size(), 5u);
+    EXPECT_TRUE(told[4].m_bProgress);
+
+    // Removing every check undoes to the checks as they were, too.
+    CEditResult cleared = editor.setProgressChecks({});
+    ASSERT_TRUE(cleared.m_record);
+    EXPECT_EQ(ProgressFile::write(doc.m_progressChecks), ProgressFile::write({}));
+    editor.undo(*cleared.m_record);
+    EXPECT_EQ(ProgressFile::write(doc.m_progressChecks), sidecarAfter);
+
+    // The same checks again are no edit: nothing recorded, nobody told.
+    told.clear();
+    const CEditResult same = editor.setProgressChecks(doc.m_progressChecks);
+    EXPECT_TRUE(same.applied());
+    EXPECT_FALSE(same.m_record);
+    EXPECT_TRUE(told.empty());
 }

@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 #include "core/storage/file_input.h"
+#include "support/file_bytes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -19,12 +20,6 @@ inline std::filesystem::path dataPath(const std::string &name)
 inline std::filesystem::path examplesPath(const std::string &name)
 {
     return std::filesystem::path(KORIMO_TEST_DATA) / ".." / ".." / "examples" / name;
-}
-
-inline std::string readBytes(const std::filesystem::path &path)
-{
-    const Expected<std::string> bytes = FileInput::readRegularFile(path);
-    return bytes ? *bytes : std::string();
 }
 
 // The input fields of every work, one line each: "name|duration|predecessors|delay".

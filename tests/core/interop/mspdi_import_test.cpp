@@ -69,7 +69,7 @@ TEST(MspdiImport, FileAsMsProjectWritesIt)
     CKorimoDoc doc;
     doc.DeleteContents(0);
     doc.m_resourceLib.push_back({"RG01", "木工", "工日", 180.0f, "人工", 1.0f});
-    const Imported imported = import(doc, readBytes(dataPath("office_fitout.xml")));
+    const Imported imported = import(doc, readWholeFile(dataPath("office_fitout.xml")));
     ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
 
     // Summary 0, the outline summaries and the null task are left out; the summary
@@ -134,7 +134,7 @@ TEST(MspdiImport, FileWithoutNamespaceAndOldExceptions)
 {
     CKorimoDoc doc;
     doc.DeleteContents(0);
-    const Imported imported = import(doc, readBytes(dataPath("legacy_no_namespace.xml")));
+    const Imported imported = import(doc, readWholeFile(dataPath("legacy_no_namespace.xml")));
     ASSERT_TRUE(imported.m_result.ok()) << imported.m_result.problem().message();
     EXPECT_EQ(doc.m_strProject, "工程A");
     EXPECT_EQ(dateText(doc.m_dtStart), "2005-01-05");

@@ -47,8 +47,8 @@ TEST(PlannerStylesheet, ReadsEveryTaskLinkAndAssignment)
     const std::string command =
         std::string("xsltproc ") + kStylesheet + " '" + (dir / "office.xml").string() + "' > '" +
         (dir / "office.planner").string() + "' 2> '" + (dir / "errors").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(dir / "errors");
-    const std::string planner = readBytes(dir / "office.planner");
+    ASSERT_EQ(std::system(command.c_str()), 0) << readWholeFile(dir / "errors");
+    const std::string planner = readWholeFile(dir / "office.planner");
     fs::remove_all(dir);
 
     pugi::xml_document result;

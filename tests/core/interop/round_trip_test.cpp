@@ -9,6 +9,7 @@
 #include "core/interop/mspdi_export.h"
 #include "core/interop/mspdi_import.h"
 #include "core/storage/project_io.h"
+#include "support/temp_folder_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,17 +140,14 @@ TEST(RoundTrip, GeneratedProjectsThroughMspdiAndCsv)
     }
 }
 
-class RoundTripFiles : public testing::Test
+class RoundTripFiles : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("korimo-interop-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        TempFolderTest::SetUp();
         fs::copy_file(examplesPath("ziyuan.dat"), m_dir / "ziyuan.dat");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // .dat → format → .dat on disk, as korimo-cli convert does it.
     void throughFile(InteropFiles::Format format, const std::string &name)
@@ -172,8 +170,6 @@ protected:
         ASSERT_TRUE(ProjectIo::open(reopened, m_dir / "back.dat", m_dir / "ziyuan.dat").ok());
         expectSame(before, kept(reopened));
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(RoundTripFiles, DatToXmlToDat)

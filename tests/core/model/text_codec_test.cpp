@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace korimo;
 
@@ -72,6 +73,55 @@ TEST(TextCodec, RefusesWhatCp936CannotHold)
               "单位中的字符“😀”不在GBK字符集中,不能保存!");
     EXPECT_EQ(TextCodec::checkStorable("\xC3", "名称").problem().message(),
               "名称含有无效的字符编码,不能保存!");
+}
+
+// The writers' one-pass append must accept exactly what checkStorable accepts and
+// give exactly encode's bytes: every code point of the basic plane and beyond, alone
+// and between other characters, and the broken or refused sequences.
+TEST(TextCodec, AppendStorableAgreesWithCheckAndEncode)
+{
+    auto utf8Of = [](char32_t cp) {
+        std::string text;
+        if (cp < 0x80) {
+            text += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            text += static_cast<char>(0xC0 | cp >> 6);
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            text += static_cast<char>(0xE0 | cp >> 12);
+            text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | cp >> 18);
+            text += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return text;
+    };
+    std::vector<std::string> texts = {
+        "",         "\n", "\r", "a\r\nb", "\xC3", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80",
+        "基础\xFF", "😀"};
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+        texts.push_back(utf8Of(cp));
+    for (char32_t cp : {0x10000u, 0x1F600u, 0x10FFFFu})
+        texts.push_back(utf8Of(cp));
+    int accepted = 0;
+    for (const std::string &core : texts) {
+        for (const std::string &text : {core, "甲" + core + "z"}) {
+            const std::string before = "已有\n";
+            std::string out = before;
+            const bool appended = TextCodec::appendStorable(out, text);
+            ASSERT_EQ(appended, TextCodec::checkStorable(text, "名称").ok()) << text;
+            if (appended) {
+                ASSERT_EQ(out, before + TextCodec::encode(text).value()) << text;
+                ++accepted;
+            } else {
+                ASSERT_EQ(out, before) << text;
+            }
+        }
+    }
+    EXPECT_GT(accepted, 2 * 21000); // the GBK repertoire, alone and in company
 }
 
 TEST(TextCodec, DisplayTextReplacesEscapesAndBrokenUtf8)

@@ -4,9 +4,10 @@
 #include "crafted_files.h"
 #include "open_analyse_draw.h"
 
-#include "counting_canvas.h"
 #include "core/storage/library_file.h"
 #include "core/storage/project_file.h"
+#include "counting_canvas.h"
+#include "support/file_bytes.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,6 @@ struct Fixture
     std::string m_strBytes;
 };
 
-std::string slurp(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
 std::vector<Fixture> projectFixtures()
 {
     std::vector<Fixture> fixtures;
@@ -51,7 +44,7 @@ std::vector<Fixture> projectFixtures()
     }
     const std::filesystem::path example = std::filesystem::path(KORIMO_TEST_DATA) / "../../examples/office_building.dat";
     if (std::filesystem::exists(example))
-        fixtures.push_back({"example project", slurp(example)});
+        fixtures.push_back({"example project", readWholeFile(example)});
     return fixtures;
 }
 

@@ -1,11 +1,13 @@
 // A save interrupted at any point leaves the previous files as they were or the
 // new ones complete, says so truthfully, and leaves no temporary file behind.
-#include "support/faulty_file_output.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_file.h"
 #include "core/storage/project_file.h"
 #include "core/storage/project_io.h"
+#include "support/faulty_file_output.h"
+#include "support/file_bytes.h"
 #include "support/sample_project.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 using Step = CFaultyFileOutput::Step;
 
+// A missing file is told apart from an empty one.
 std::string slurp(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
+    return fs::exists(path) ? readWholeFile(path) : "<missing>";
 }
 
-class SaveFaultSweep : public testing::Test
+class SaveFaultSweep : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("korimo-sweep-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
     void TearDown() override
     {
         if (m_bMounted)
             ::umount(m_dir.c_str());
-        fs::remove_all(m_dir);
+        TempFolderTest::TearDown();
     }
 
     fs::path project() const { return m_dir / "project.dat"; }
@@ -116,7 +107,6 @@ protected:
         std::ofstream(library(), std::ios::binary | std::ios::trunc) << m_strOldLibrary;
     }
 
-    fs::path m_dir;
     bool m_bMounted = false;
     CKorimoDoc m_doc;
     std::string m_strOldProject, m_strOldLibrary, m_strNewProject, m_strNewLibrary;

@@ -22,7 +22,7 @@ std::vector<std::string> texts(const CRestDayEditor &editor)
 {
     std::vector<std::string> out;
     for (double d : editor.dates())
-        out.push_back(restDayText(d));
+        out.push_back(RestDayText(d));
     return out;
 }
 
@@ -43,9 +43,9 @@ protected:
 
 TEST(RestDayText, YearMonthDayWithoutLeadingZeros)
 {
-    EXPECT_EQ(restDayText(date(2005, 3, 8)), "2005年3月8日");
-    EXPECT_EQ(restDayText(date(2026, 12, 22) + 0.75), "2026年12月22日") << "time of day ignored";
-    EXPECT_EQ(restDayText(std::numeric_limits<double>::quiet_NaN()), "无效日期");
+    EXPECT_EQ(RestDayText(date(2005, 3, 8)), "2005年3月8日");
+    EXPECT_EQ(RestDayText(date(2026, 12, 22) + 0.75), "2026年12月22日") << "time of day ignored";
+    EXPECT_EQ(RestDayText(std::numeric_limits<double>::quiet_NaN()), "无效日期");
 }
 
 TEST_F(RestDayEditorTest, KeepsTheOrderEnteredWithRepeats)

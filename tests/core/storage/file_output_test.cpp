@@ -1,4 +1,5 @@
 #include "core/storage/file_output.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileOutputTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("korimo-output-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
-};
+using FileOutputTest = TempFolderTest;
 
 TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
 {
     const mode_t previous = ::umask(022);
     CPosixFileOutput output;
-    const Expected<fs::path> result = stageFile(output, m_dir / "new.dat", "abc");
+    const Expected<fs::path> result = StageFile(output, m_dir / "new.dat", "abc");
     ::umask(previous);
     ASSERT_TRUE(result.ok()) << result.problem().message();
     const fs::path staged = *result;
@@ -49,7 +38,7 @@ TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
 TEST_F(FileOutputTest, StagingInAMissingFolderFailsWithTheFolderNamed)
 {
     CPosixFileOutput output;
-    const Expected<fs::path> result = stageFile(output, m_dir / "gone" / "x.dat", "abc");
+    const Expected<fs::path> result = StageFile(output, m_dir / "gone" / "x.dat", "abc");
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.problem().message(),
               "无法写入文件 x.dat: 文件夹 " + (m_dir / "gone").string() + " 不存在");
@@ -73,7 +62,7 @@ TEST_F(FileOutputTest, DiskFailuresNameTheSavedFileAndTheCause)
             GTEST_SKIP() << "cannot mount a tmpfs here";
         CPosixFileOutput output;
         const Expected<fs::path> result =
-            stageFile(output, m_dir / "ziyuan.dat", std::string(256 * 1024, 'x'));
+            StageFile(output, m_dir / "ziyuan.dat", std::string(256 * 1024, 'x'));
         const bool empty = fs::is_empty(m_dir);
         ::umount(m_dir.c_str());
         EXPECT_EQ(result.problem().message(), c.reason);

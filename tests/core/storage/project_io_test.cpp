@@ -3,7 +3,9 @@
 #include "core/storage/project_file.h"
 #include "core/storage/project_io.h"
 #include "support/faulty_file_output.h"
+#include "support/file_bytes.h"
 #include "support/sample_project.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,36 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void spit(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class ProjectIoTest : public testing::Test
+class ProjectIoTest : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path()
-                / ("korimo-io-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path project() const { return m_dir / "project.dat"; }
     fs::path library() const { return m_dir / "ziyuan.dat"; }
 
@@ -70,8 +45,6 @@ protected:
         const Outcome saved = ProjectIo::save(doc, project(), library());
         ASSERT_TRUE(saved.ok()) << saved.problem().message();
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
@@ -87,7 +60,7 @@ TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
     const Expected<std::string> expectedWritten = ProjectFile::write(doc);
     ASSERT_TRUE(expectedWritten.ok());
     std::string expected = expectedWritten.value_or("");
-    EXPECT_EQ(slurp(project()), expected);
+    EXPECT_EQ(readWholeFile(project()), expected);
 
     CKorimoDoc back;
     const Outcome opened = ProjectIo::open(back, project(), library());
@@ -102,7 +75,7 @@ TEST_F(ProjectIoTest, SaveThenOpenGivesTheProjectAndLibraryBack)
 TEST_F(ProjectIoTest, ZeroLengthFileIsAnEmptyProjectThatKeepsTheLibrary)
 {
     saveSample();
-    spit(project(), "");
+    writeWholeFile(project(), "");
     CKorimoDoc doc;
     doc.m_strProject = "previous";
     const Outcome opened = ProjectIo::open(doc, project(), library());
@@ -123,7 +96,7 @@ TEST_F(ProjectIoTest, MissingLibraryIsEmptyButDamagedLibraryFailsTheOpen)
     EXPECT_EQ(doc.m_works.size(), 2u);
     EXPECT_TRUE(doc.m_resourceLib.empty());
 
-    spit(library(), std::string("\x05\0\0\0R01\n", 8));
+    writeWholeFile(library(), std::string("\x05\0\0\0R01\n", 8));
     const Outcome opened = ProjectIo::open(doc, project(), library());
     EXPECT_FALSE(opened.ok());
     // The name is complete; the file ends where the next text should start.
@@ -136,11 +109,11 @@ TEST_F(ProjectIoTest, MissingLibraryIsEmptyButDamagedLibraryFailsTheOpen)
 TEST_F(ProjectIoTest, DamagedProjectEmptiesTheDocumentAndSaysWhere)
 {
     saveSample();
-    const std::string bytes = slurp(project());
+    const std::string bytes = readWholeFile(project());
     // Cut inside the first work's duration, after its name.
     const std::size_t firstWork = bytes.find("CGongZuo") + 8;
     const std::size_t duration = bytes.find('\n', firstWork) + 1;
-    spit(project(), bytes.substr(0, duration + 2));
+    writeWholeFile(project(), bytes.substr(0, duration + 2));
     CKorimoDoc doc;
     fillSampleProject(doc);
     const Outcome opened = ProjectIo::open(doc, project(), library());
@@ -225,8 +198,8 @@ TEST_F(ProjectIoTest, NewProjectReadsTheLibrarySoASaveKeepsIt)
 TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
 {
     saveSample();
-    const std::string before = slurp(project());
-    spit(m_dir / "plain-file", "x");
+    const std::string before = readWholeFile(project());
+    writeWholeFile(m_dir / "plain-file", "x");
     CKorimoDoc doc;
     doc.DeleteContents(0.0);
     doc.m_strProject = "changed";
@@ -237,7 +210,7 @@ TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
     EXPECT_EQ(saved.problem().message(),
               "无法创建文件夹 " + (m_dir / "plain-file").string() + ": 路径中的一项不是文件夹");
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(slurp(project()), before);
+    EXPECT_EQ(readWholeFile(project()), before);
     fs::remove(m_dir / "plain-file");
     EXPECT_TRUE(leftovers().empty());
 }
@@ -245,15 +218,15 @@ TEST_F(ProjectIoTest, LibraryThatCannotBeWrittenFailsTheSaveAndKeepsTheProject)
 TEST_F(ProjectIoTest, TextThatCannotBeStoredFailsTheSaveBeforeAnyFileIsTouched)
 {
     saveSample();
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readWholeFile(project());
+    const std::string library0 = readWholeFile(library());
     CKorimoDoc doc;
     fillSampleProject(doc);
     doc.m_works[1].m_strName = "垫层😀";
     const Outcome saved = ProjectIo::save(doc, project(), library());
     EXPECT_EQ(saved.problem().message(), "第2个工作的工作名称中的字符“😀”不在GBK字符集中,不能保存!");
-    EXPECT_EQ(slurp(project()), project0);
-    EXPECT_EQ(slurp(library()), library0);
+    EXPECT_EQ(readWholeFile(project()), project0);
+    EXPECT_EQ(readWholeFile(library()), library0);
     EXPECT_TRUE(leftovers().empty());
 }
 
@@ -261,8 +234,8 @@ TEST_F(ProjectIoTest, FailureAtAnyStepLeavesThePreviousFiles)
 {
     using Step = CFaultyFileOutput::Step;
     saveSample();
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readWholeFile(project());
+    const std::string library0 = readWholeFile(library());
 
     CKorimoDoc doc;
     doc.DeleteContents(0.0);
@@ -290,13 +263,13 @@ TEST_F(ProjectIoTest, FailureAtAnyStepLeavesThePreviousFiles)
                 ++faults;
                 EXPECT_FALSE(saved.ok()) << where;
                 EXPECT_TRUE(doc.IsModified()) << where;
-                EXPECT_EQ(slurp(project()), project0) << where;
+                EXPECT_EQ(readWholeFile(project()), project0) << where;
                 // Only a failed rename of the project comes after the library is in place.
                 if (!(step == Step::Replace && call == 1)) {
-                    EXPECT_EQ(slurp(library()), library0) << where;
+                    EXPECT_EQ(readWholeFile(library()), library0) << where;
                 }
                 EXPECT_TRUE(leftovers().empty()) << where;
-                spit(library(), library0);
+                writeWholeFile(library(), library0);
             }
         }
     }

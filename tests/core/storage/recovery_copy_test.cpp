@@ -1,8 +1,9 @@
 #include "core/storage/recovery_copy.h"
 
-#include "support/faulty_file_output.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
+#include "support/faulty_file_output.h"
+#include "support/file_bytes.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,6 @@ std::string storedForm(const CKorimoDoc &doc)
         bytes +=
             '|' + entry.m_strCode + '|' + entry.m_strName + '|' + std::to_string(entry.m_fAmount);
     return bytes;
-}
-
-void spit(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void fillOtherProject(CKorimoDoc &doc)
@@ -262,7 +257,7 @@ TEST_F(RecoveryCopyTest, EverySlotTakenIsAFailure)
 TEST_F(RecoveryCopyTest, FolderThatCannotBeMadeIsAFailure)
 {
     fs::create_directories(m_root);
-    spit(m_root / "data", "a file where the folder should be");
+    writeWholeFile(m_root / "data", "a file where the folder should be");
     EXPECT_FALSE(CRecoveryCopy::claim(m_folder).ok());
     EXPECT_FALSE(CRecoveryCopy::claim("").ok());
 }
@@ -302,7 +297,7 @@ TEST_F(RecoveryCopyTest, DamagedCopyIsRefusedAndLeavesTheDocumentAlone)
         ASSERT_TRUE(copy->write(saved, "/p.dat").ok()) << c.name;
         ASSERT_TRUE(files().count("slot-0.project-a.dat")) << c.name;
         if (c.contents)
-            spit(m_folder / c.file, *c.contents);
+            writeWholeFile(m_folder / c.file, *c.contents);
         else
             fs::remove(m_folder / c.file);
 

@@ -1,0 +1,33 @@
+#include "core/analysis/ranked_network.h"
+
+#include <utility>
+
+namespace korimo {
+
+CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGraph &graph,
+                               std::vector<std::uint32_t> order)
+    : m_listPos(std::move(order))
+{
+    const std::uint32_t count = size();
+    std::vector<std::uint32_t> rank(count);
+    for (std::uint32_t r = 0; r < count; ++r)
+        rank[m_listPos[r]] = r;
+    auto rankOf = [&rank](std::uint32_t pos) { return pos == kNone ? kNone : rank[pos]; };
+
+    m_nameId.resize(count);
+    m_nextSameName.resize(count);
+    m_predBegin.resize(std::size_t{count} + 1);
+    m_predNames.reserve(graph.predecessorCount());
+    m_predBegin[0] = 0;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint32_t pos = m_listPos[r];
+        m_nameId[r] = rank[names.nameId(pos)];
+        m_nextSameName[r] = rankOf(names.nextSameName(pos));
+        for (std::uint32_t id : graph.predecessorNames(pos))
+            m_predNames.push_back(rank[id]);
+        m_predBegin[r + 1] = static_cast<std::uint32_t>(m_predNames.size());
+    }
+    m_nEmptyName = rankOf(names.find(""));
+}
+
+} // namespace korimo
