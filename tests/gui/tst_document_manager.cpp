@@ -6,7 +6,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
-#include "scripted_messages.h"
+#include "support/document_window_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,7 +23,7 @@ using namespace korimo;
 
 using korimo::CDocumentManager;
 
-class TestDocumentManager : public QObject
+class TestDocumentManager : public QObject, private CDocumentWindowFixture
 {
     Q_OBJECT
 
@@ -43,21 +43,11 @@ private slots:
     void analysisRefusalsAreReportedAndListRefreshed();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     void addWorks(std::initializer_list<const char *> names);
     // Closes the next modal dialog with "确定" and remembers its title.
     void acceptNextDialog();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<korimo::CRecentFileList> m_recent;
-    std::unique_ptr<CKorimoDoc> m_doc;
-    std::unique_ptr<korimo::CMainFrame> m_frame;
-    std::unique_ptr<CDocumentManager> m_manager;
-    std::vector<korimo::CShownMessage> m_messages;
-    std::deque<QMessageBox::StandardButton> m_answers;
     QStringList m_dialogTitles;
-    QString m_chosenFile;
     int m_fileQuestions = 0;
     QString m_password;
     QString m_suggested;
@@ -65,40 +55,23 @@ private:
 
 void TestDocumentManager::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settings = std::make_unique<QSettings>(pathOf("settings.ini"), QSettings::IniFormat);
-    m_recent = std::make_unique<korimo::CRecentFileList>(*m_settings);
-    m_doc = std::make_unique<CKorimoDoc>();
-    m_frame = std::make_unique<korimo::CMainFrame>();
-    m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent,
-                                                   pathOf("ziyuan.dat").toStdString());
-    m_messages.clear();
-    m_answers.clear();
+    QVERIFY(setUpDocumentWindow());
     m_dialogTitles.clear();
     m_fileQuestions = 0;
-    m_chosenFile.clear();
     m_password.clear();
-    m_frame->setDocumentCommands(m_manager.get());
+    // Counts the questions and remembers the suggested name as well.
     m_manager->setFileChooser([this](bool, const QString &suggested) {
         ++m_fileQuestions;
         m_suggested = suggested;
         return m_chosenFile;
     });
     m_manager->setPasswordAsker([this] { return m_password; });
-    korimo::setMessageHook(scriptedMessages(m_messages, m_answers));
 }
 
 void TestDocumentManager::cleanup()
 {
-    korimo::setMessageHook({});
     korimo::setDialogHook({});
-    m_manager.reset();
-    m_frame.reset();
-    m_doc.reset();
-    m_recent.reset();
-    m_settings.reset();
-    m_dir.reset();
+    tearDownDocumentWindow();
 }
 
 void TestDocumentManager::addWorks(std::initializer_list<const char *> names)
@@ -140,7 +113,7 @@ void TestDocumentManager::saveAndOpenRoundTrip()
     m_doc->m_strProject = "办公楼";
     m_chosenFile = pathOf("office");
     QVERIFY(m_manager->OnFileSave());
-    QCOMPARE(m_fileQuestions, 1); // untitled: asks for a name
+    QCOMPARE(m_fileQuestions, 1);                        // untitled: asks for a name
     QCOMPARE(m_suggested, QStringLiteral("办公楼.dat")); // proposed under the project's name
     QVERIFY(!m_doc->IsModified());
     QCOMPARE(m_manager->pathName(), pathOf("office.dat"));
@@ -232,8 +205,7 @@ void TestDocumentManager::saveQuestionAnswers()
     QCOMPARE(m_manager->OnFileNew(), goesOn);
     QCOMPARE(m_messages.size(), std::size_t{1});
     QCOMPARE(m_messages[0].text, QStringLiteral("是否保存对 新网络图 的更改?"));
-    QCOMPARE(m_messages[0].buttons,
-             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(m_messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(QFile::exists(pathOf("asked.dat")), saved);
     QCOMPARE(m_doc->m_works.size(), goesOn ? std::size_t{0} : std::size_t{1});
 }

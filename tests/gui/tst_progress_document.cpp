@@ -8,7 +8,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
-#include "scripted_messages.h"
+#include "support/document_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,41 +25,21 @@
 
 using namespace korimo;
 
-class TestProgressDocument : public QObject
+class TestProgressDocument : public QObject, private CDocumentWindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_settings = std::make_unique<QSettings>(pathOf("settings.ini"), QSettings::IniFormat);
-        m_recent = std::make_unique<CRecentFileList>(*m_settings);
-        m_doc = std::make_unique<CKorimoDoc>();
-        m_frame = std::make_unique<CMainFrame>();
-        m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent,
-                                                       pathOf("ziyuan.dat").toStdString());
-        m_frame->setDocumentCommands(m_manager.get());
-        m_manager->setFileChooser([this](bool, const QString &) { return m_chosenFile; });
-        m_messages.clear();
-        setMessageHook(scriptedMessages(m_messages, m_answers));
+        QVERIFY(setUpDocumentWindow());
         makeWorkedExample(*m_doc);
         CProgressCheck check = checkAtDay(*m_doc, 5);
         check.m_entries = {percentOf(*m_doc, 2, 50)};
         m_doc->m_progressChecks = {check};
         m_doc->SetModifiedFlag(true);
     }
-    void cleanup()
-    {
-        setMessageHook({});
-        m_manager.reset();
-        m_frame.reset();
-        m_doc.reset();
-        m_recent.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDownDocumentWindow(); }
 
     void saveSaveAsAndOpenCarryTheChecks()
     {
@@ -155,17 +135,6 @@ private:
             ProgressPoints::evaluate(*m_doc, m_doc->m_progressChecks.at(0));
         return evaluation ? FrontLinePoints(*m_doc, *evaluation, 100) : std::vector<CPoint>();
     }
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<CRecentFileList> m_recent;
-    std::unique_ptr<CKorimoDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<CDocumentManager> m_manager;
-    std::vector<CShownMessage> m_messages;
-    std::deque<QMessageBox::StandardButton> m_answers;
-    QString m_chosenFile;
 };
 
 QTEST_MAIN(TestProgressDocument)

@@ -9,7 +9,7 @@
 #include "gui/shell/main_frame.h"
 #include "gui/shell/project_interchange.h"
 #include "gui/shell/recent_file_list.h"
-#include "scripted_messages.h"
+#include "support/document_window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +25,7 @@
 
 using namespace korimo;
 
-class TestProjectInterchange : public QObject
+class TestProjectInterchange : public QObject, private CDocumentWindowFixture
 {
     Q_OBJECT
 
@@ -41,65 +41,35 @@ private slots:
     void warningsDialogCopiesItsText();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     static QString fixture(const char *name)
     {
         return QStringLiteral(KORIMO_TEST_DATA "/interop/") + QString::fromUtf8(name);
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<CRecentFileList> m_recent;
-    std::unique_ptr<CKorimoDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<CDocumentManager> m_manager;
     std::unique_ptr<CProjectInterchange> m_interchange;
-    std::vector<CShownMessage> m_messages;
-    std::deque<QMessageBox::StandardButton> m_answers;
     CProjectInterchange::Choice m_choice;
-    QString m_savedAs;
     QStringList m_warnings;
     QString m_warningsFile;
 };
 
 void TestProjectInterchange::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settings = std::make_unique<QSettings>(pathOf("settings.ini"), QSettings::IniFormat);
-    m_recent = std::make_unique<CRecentFileList>(*m_settings);
-    m_doc = std::make_unique<CKorimoDoc>();
-    m_doc->DeleteContents(0);
-    m_frame = std::make_unique<CMainFrame>();
-    m_manager = std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent,
-                                                   pathOf("ziyuan.dat").toStdString());
-    m_frame->setDocumentCommands(m_manager.get());
-    m_manager->setFileChooser([this](bool, const QString &) { return m_savedAs; });
+    QVERIFY(setUpDocumentWindow([](CKorimoDoc &doc) { doc.DeleteContents(0); }));
     m_interchange = std::make_unique<CProjectInterchange>(*m_doc, *m_frame, *m_manager);
     m_interchange->setFileChooser([this](bool, const QString &) { return m_choice; });
     m_interchange->setWarningsShower([this](const QString &file, const QStringList &warnings) {
         m_warningsFile = file;
         m_warnings = warnings;
     });
-    m_messages.clear();
-    m_answers.clear();
     m_warnings.clear();
     m_warningsFile.clear();
     m_choice = {};
-    m_savedAs.clear();
-    setMessageHook(scriptedMessages(m_messages, m_answers));
 }
 
 void TestProjectInterchange::cleanup()
 {
-    setMessageHook({});
     m_interchange.reset();
-    m_manager.reset();
-    m_frame.reset();
-    m_doc.reset();
-    m_recent.reset();
-    m_settings.reset();
-    m_dir.reset();
+    tearDownDocumentWindow();
 }
 
 void TestProjectInterchange::menuHasImportAndExport()
@@ -134,7 +104,7 @@ void TestProjectInterchange::importMakesAnUntitledModifiedProjectAndListsWarning
     QVERIFY(m_warnings.contains(QStringLiteral("资源库新增 3 项"))); // the library was empty
 
     // Saving asks for a ".dat" name.
-    m_savedAs = pathOf("imported");
+    m_chosenFile = pathOf("imported");
     QVERIFY(m_manager->OnFileSave());
     QCOMPARE(m_manager->pathName(), pathOf("imported.dat"));
     QVERIFY(QFile::exists(pathOf("imported.dat")));

@@ -1,7 +1,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/message_box.h"
 #include "gui/shell/recovery_keeper.h"
-#include "scripted_messages.h"
+#include "support/scripted_messages.h"
 
 #include <QDateTime>
 #include <QDir>

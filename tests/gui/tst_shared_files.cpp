@@ -8,7 +8,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
-#include "scripted_messages.h"
+#include "support/document_window_fixture.h"
 
 #include <QFile>
 #include <QSettings>
@@ -24,7 +24,7 @@
 
 using namespace korimo;
 
-class TestSharedFiles : public QObject
+class TestSharedFiles : public QObject, private CDocumentWindowFixture
 {
     Q_OBJECT
 
@@ -37,37 +37,14 @@ private slots:
     void restoredCopyAsksWhenTheFileChangedAfterTheCopy();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     std::filesystem::path fsPath(const char *name) const { return pathOf(name).toStdString(); }
     // Editor B, in a thread of its own: opens the project, lets change edit it and saves.
     void runOtherEditor(const std::function<void(CKorimoDoc &)> &change);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<CRecentFileList> m_recent;
-    std::unique_ptr<CKorimoDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<CDocumentManager> m_manager;
-    std::vector<CShownMessage> m_messages;
-    std::deque<QMessageBox::StandardButton> m_answers;
-    QString m_chosenFile;
 };
 
 void TestSharedFiles::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_settings = std::make_unique<QSettings>(pathOf("settings.ini"), QSettings::IniFormat);
-    m_recent = std::make_unique<CRecentFileList>(*m_settings);
-    m_doc = std::make_unique<CKorimoDoc>();
-    m_frame = std::make_unique<CMainFrame>();
-    m_manager =
-        std::make_unique<CDocumentManager>(*m_doc, *m_frame, *m_recent, fsPath("ziyuan.dat"));
-    m_frame->setDocumentCommands(m_manager.get());
-    m_manager->setFileChooser([this](bool, const QString &) { return m_chosenFile; });
-    m_messages.clear();
-    m_answers.clear();
-    setMessageHook(scriptedMessages(m_messages, m_answers));
+    QVERIFY(setUpDocumentWindow());
 
     // A project and a library on disk, opened in this editor (A).
     CKorimoDoc seed;
@@ -81,13 +58,7 @@ void TestSharedFiles::init()
 
 void TestSharedFiles::cleanup()
 {
-    setMessageHook({});
-    m_manager.reset();
-    m_frame.reset();
-    m_doc.reset();
-    m_recent.reset();
-    m_settings.reset();
-    m_dir.reset();
+    tearDownDocumentWindow();
 }
 
 void TestSharedFiles::runOtherEditor(const std::function<void(CKorimoDoc &)> &change)
