@@ -9,6 +9,7 @@
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
 #include "gui/view/korimo_view.h"
+#include "support/editor_start_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +27,7 @@ using namespace korimo;
 
 using korimo::CKorimoApp;
 
-class TestKorimoApp : public QObject
+class TestKorimoApp : public QObject, private CEditorStartFixture
 {
     Q_OBJECT
 
@@ -43,36 +44,23 @@ private slots:
     void displayOptionsAreKeptForTheNextSession();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     void writeProject(const char *name, std::initializer_list<const char *> works);
     void setMostRecent(const QString &path);
     void acceptNextDialog();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::vector<korimo::CShownMessage> m_messages;
     QStringList m_dialogTitles;
 };
 
 void TestKorimoApp::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
-    qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
-    qputenv("KORIMO_RECOVERY_DIR", pathOf("recovery").toLocal8Bit());
-    m_messages.clear();
+    QVERIFY(setUpEditorStart(QMessageBox::Ok));
     m_dialogTitles.clear();
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-        m_messages.push_back(message);
-        return QMessageBox::Ok;
-    });
 }
 
 void TestKorimoApp::cleanup()
 {
-    korimo::setMessageHook({});
     korimo::setDialogHook({});
-    m_dir.reset();
+    tearDownEditorStart();
 }
 
 void TestKorimoApp::writeProject(const char *name, std::initializer_list<const char *> works)

@@ -6,6 +6,7 @@
 #include "gui/common/message_box.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/recovery_keeper.h"
+#include "support/editor_start_fixture.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -18,7 +19,7 @@
 
 using namespace korimo;
 
-class TestRecoveryNotes : public QObject
+class TestRecoveryNotes : public QObject, private CEditorStartFixture
 {
     Q_OBJECT
 
@@ -29,32 +30,18 @@ private slots:
     void failedCopiesGiveANoteAndOneMessagePerRun();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     // A project to start with, so that no properties dialog waits for an answer.
     QString project();
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::vector<CShownMessage> m_messages;
 };
 
 void TestRecoveryNotes::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
-    qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
-    qputenv("KORIMO_RECOVERY_DIR", pathOf("recovery").toLocal8Bit());
-    m_messages.clear();
-    setMessageHook([this](const CShownMessage &message) {
-        m_messages.push_back(message);
-        return QMessageBox::Ok;
-    });
+    QVERIFY(setUpEditorStart(QMessageBox::Ok));
 }
 
 void TestRecoveryNotes::cleanup()
 {
-    setMessageHook({});
-    m_dir.reset();
+    tearDownEditorStart();
 }
 
 QString TestRecoveryNotes::project()

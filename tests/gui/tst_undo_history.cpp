@@ -8,6 +8,7 @@
 #include "gui/shell/document_manager.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
+#include "support/editor_start_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,7 +41,7 @@ using Names = std::vector<std::string>;
 
 // The editor as a user drives it: keys on the main window, the undo history, the
 // clipboard and the work table.
-class TestUndoHistory : public QObject
+class TestUndoHistory : public QObject, private CEditorStartFixture
 {
     Q_OBJECT
 
@@ -56,7 +57,6 @@ private slots:
     void aDelayTypedInTheTableIsOneStep();
 
 private:
-    QString pathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     void writeProject(const char *name,
                       std::initializer_list<std::pair<const char *, const char *>> works);
     // Starts the editor on a project file, shown and active.
@@ -64,32 +64,20 @@ private:
     void key(int key, Qt::KeyboardModifiers modifiers = {});
     void type(const QString &text);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CKorimoApp> m_app;
-    std::vector<CShownMessage> m_messages;
     int m_nKeys = 0;
 };
 
 void TestUndoHistory::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
-    qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
-    qputenv("KORIMO_RECOVERY_DIR", pathOf("recovery").toLocal8Bit());
-    m_messages.clear();
+    QVERIFY(setUpEditorStart(QMessageBox::Yes));
     m_nKeys = 0;
-    setMessageHook([this](const CShownMessage &message) {
-        m_messages.push_back(message);
-        return QMessageBox::Yes;
-    });
 }
 
 void TestUndoHistory::cleanup()
 {
     m_app.reset();
-    setMessageHook({});
-    m_dir.reset();
+    tearDownEditorStart();
 }
 
 void TestUndoHistory::writeProject(
