@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace korimo {
 
@@ -112,5 +114,30 @@ private:
     std::array<int, kStepCount> m_calls{};
     bool m_bTriggered = false;
 };
+
+// Every fault a save can meet, from a clean run counted by `counting`: each call
+// of each step fails in turn, a write also after its first 1 and 9 bytes.
+inline std::vector<CFaultyFileOutput::Fault> everyFault(const CFaultyFileOutput &counting)
+{
+    using Step = CFaultyFileOutput::Step;
+    std::vector<CFaultyFileOutput::Fault> faults;
+    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Replace}) {
+        for (int call = 0; call < counting.calls(step); ++call) {
+            for (const std::size_t afterBytes : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+                if (step != Step::Write && afterBytes > 0)
+                    continue;
+                faults.push_back({step, call, afterBytes});
+            }
+        }
+    }
+    return faults;
+}
+
+// "step 1 call 0 after 9": which fault a failed check met.
+inline std::string faultText(const CFaultyFileOutput::Fault &fault)
+{
+    return "step " + std::to_string(static_cast<int>(fault.step)) + " call " +
+           std::to_string(fault.call) + " after " + std::to_string(fault.afterBytes);
+}
 
 } // namespace korimo

@@ -249,29 +249,22 @@ TEST_F(ProjectIoTest, FailureAtAnyStepLeavesThePreviousFiles)
     ASSERT_EQ(counting.calls(Step::Replace), 2);
 
     int faults = 0;
-    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Replace}) {
-        for (int call = 0; call < counting.calls(step); ++call) {
-            for (const std::size_t afterBytes : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
-                if (step != Step::Write && afterBytes > 0)
-                    continue;
-                CFaultyFileOutput faulty({step, call, afterBytes});
-                doc.SetModifiedFlag(true);
-                const Outcome saved = ProjectIo::save(doc, project(), library(), faulty);
-                const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call "
-                                          + std::to_string(call) + " after " + std::to_string(afterBytes);
-                ASSERT_TRUE(faulty.triggered()) << where;
-                ++faults;
-                EXPECT_FALSE(saved.ok()) << where;
-                EXPECT_TRUE(doc.IsModified()) << where;
-                EXPECT_EQ(readWholeFile(project()), project0) << where;
-                // Only a failed rename of the project comes after the library is in place.
-                if (!(step == Step::Replace && call == 1)) {
-                    EXPECT_EQ(readWholeFile(library()), library0) << where;
-                }
-                EXPECT_TRUE(leftovers().empty()) << where;
-                writeWholeFile(library(), library0);
-            }
+    for (const CFaultyFileOutput::Fault &fault : everyFault(counting)) {
+        CFaultyFileOutput faulty(fault);
+        doc.SetModifiedFlag(true);
+        const Outcome saved = ProjectIo::save(doc, project(), library(), faulty);
+        const std::string where = faultText(fault);
+        ASSERT_TRUE(faulty.triggered()) << where;
+        ++faults;
+        EXPECT_FALSE(saved.ok()) << where;
+        EXPECT_TRUE(doc.IsModified()) << where;
+        EXPECT_EQ(readWholeFile(project()), project0) << where;
+        // Only a failed rename of the project comes after the library is in place.
+        if (!(fault.step == Step::Replace && fault.call == 1)) {
+            EXPECT_EQ(readWholeFile(library()), library0) << where;
         }
+        EXPECT_TRUE(leftovers().empty()) << where;
+        writeWholeFile(library(), library0);
     }
     EXPECT_GE(faults, 10);
 }
@@ -286,7 +279,9 @@ TEST_F(ProjectIoTest, SaveKeepsPermissionsAndFollowsLinks)
     doc.m_strProject = "via link";
     ASSERT_TRUE(ProjectIo::save(doc, m_dir / "link.dat", library()).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.dat"));
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(project().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     CKorimoDoc back;

@@ -330,35 +330,27 @@ TEST_F(RecoveryCopyTest, FailureAtAnyStepKeepsThePreviousCopy)
     ASSERT_EQ(counting.calls(Step::Replace), 3);
 
     int faults = 0;
-    for (const Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Replace}) {
-        for (int call = 0; call < counting.calls(step); ++call) {
-            for (const std::size_t afterBytes : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
-                if (step != Step::Write && afterBytes > 0)
-                    continue;
-                const std::string where = "step " + std::to_string(static_cast<int>(step)) +
-                                          " call " + std::to_string(call) + " after " +
-                                          std::to_string(afterBytes);
-                // Both generations in turn hold the copy being replaced.
-                for (int generation = 0; generation < 2; ++generation) {
-                    ASSERT_TRUE(copy->write(previous, "/previous.dat").ok()) << where;
-                    if (generation == 1) {
-                        ASSERT_TRUE(copy->write(previous, "/previous.dat").ok()) << where;
-                    }
-                    const std::set<std::string> before = files();
-
-                    CFaultyFileOutput faulty({step, call, afterBytes});
-                    const Outcome written = copy->write(next, "/next.dat", faulty);
-                    ASSERT_TRUE(faulty.triggered()) << where;
-                    ++faults;
-                    EXPECT_FALSE(written.ok()) << where;
-                    EXPECT_EQ(files(), before) << where;
-                    CKorimoDoc back;
-                    const Expected<std::string> path = copy->restore(back);
-                    ASSERT_TRUE(path.ok()) << where;
-                    EXPECT_EQ(storedForm(back), storedForm(previous)) << where;
-                    EXPECT_EQ(*path, "/previous.dat") << where;
-                }
+    for (const CFaultyFileOutput::Fault &fault : everyFault(counting)) {
+        const std::string where = faultText(fault);
+        // Both generations in turn hold the copy being replaced.
+        for (int generation = 0; generation < 2; ++generation) {
+            ASSERT_TRUE(copy->write(previous, "/previous.dat").ok()) << where;
+            if (generation == 1) {
+                ASSERT_TRUE(copy->write(previous, "/previous.dat").ok()) << where;
             }
+            const std::set<std::string> before = files();
+
+            CFaultyFileOutput faulty(fault);
+            const Outcome written = copy->write(next, "/next.dat", faulty);
+            ASSERT_TRUE(faulty.triggered()) << where;
+            ++faults;
+            EXPECT_FALSE(written.ok()) << where;
+            EXPECT_EQ(files(), before) << where;
+            CKorimoDoc back;
+            const Expected<std::string> path = copy->restore(back);
+            ASSERT_TRUE(path.ok()) << where;
+            EXPECT_EQ(storedForm(back), storedForm(previous)) << where;
+            EXPECT_EQ(*path, "/previous.dat") << where;
         }
     }
     EXPECT_GE(faults, 30);
