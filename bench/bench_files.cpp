@@ -3,6 +3,7 @@
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
 #include "core/storage/project_io.h"
+#include "generated_projects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,16 +19,9 @@ using namespace korimo;
 
 namespace {
 
-// The generated project of that size, made once.
 const CKorimoDoc &project(std::size_t works)
 {
-    static std::map<std::size_t, std::unique_ptr<CKorimoDoc>> cache;
-    auto &doc = cache[works];
-    if (!doc) {
-        doc = std::make_unique<CKorimoDoc>();
-        GenerateProject(*doc, works, 2025);
-    }
-    return *doc;
+    return generatedProject(works, 2025, Analysed::No);
 }
 
 std::filesystem::path projectFile(std::size_t works)

@@ -7,6 +7,7 @@
 #include "core/interop/mspdi_export.h"
 #include "core/interop/mspdi_import.h"
 #include "core/model/korimo_doc.h"
+#include "generated_projects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,17 +20,9 @@ using namespace korimo;
 
 namespace {
 
-// The generated and analysed project of that size, made once.
 const CKorimoDoc &project(std::size_t works)
 {
-    static std::map<std::size_t, std::unique_ptr<CKorimoDoc>> cache;
-    auto &doc = cache[works];
-    if (!doc) {
-        doc = std::make_unique<CKorimoDoc>();
-        GenerateProject(*doc, works, 2025);
-        AnalyseNetwork(*doc);
-    }
-    return *doc;
+    return generatedProject(works, 2025, Analysed::Yes);
 }
 
 const std::string &mspdiFile(std::size_t works)

@@ -4,6 +4,7 @@
 #include "core/analysis/network_analysis.h"
 #include "core/model/korimo_doc.h"
 #include "core/generator/project_generator.h"
+#include "generated_projects.h"
 #include "gui/view/korimo_view.h"
 
 #include <QApplication>
@@ -30,14 +31,7 @@ void ensureApplication()
 
 const CKorimoDoc &project(std::size_t works)
 {
-    static std::map<std::size_t, std::unique_ptr<CKorimoDoc>> projects;
-    auto &doc = projects[works];
-    if (!doc) {
-        doc = std::make_unique<CKorimoDoc>();
-        GenerateProject(*doc, works, 7);
-        AnalyseNetwork(*doc);
-    }
-    return *doc;
+    return generatedProject(works, 7, Analysed::Yes);
 }
 
 // A shown 1200 x 900 view of the project at a zoom, scrolled into the page's middle.
