@@ -88,17 +88,26 @@ struct PageSpan
     int right;
 };
 
-void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
-                     const FirstByName &firstByName, int scale, bool wavy, PageSpan page)
+// Calls fn with each predecessor a work draws a dummy arrow from: every named one
+// that exists except the final one, whose arrow is the work's own start node. Drawing
+// and the test for what a sheet shows must agree on these.
+template <class Fn>
+void forEachDummyPredecessor(const CGongZuo &work, const FirstByName &firstByName, Fn &&fn)
 {
-    const CPenScope pen(dc, kDummyArrowPen);
     PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
         if (name == work.m_strFinalPred)
             return;
         const auto found = firstByName.find(name);
-        if (found == firstByName.end())
-            return;
-        const CGongZuo &pred = *found->second;
+        if (found != firstByName.end())
+            fn(*found->second);
+    });
+}
+
+void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
+                     const FirstByName &firstByName, int scale, bool wavy, PageSpan page)
+{
+    const CPenScope pen(dc, kDummyArrowPen);
+    forEachDummyPredecessor(work, firstByName, [&](const CGongZuo &pred) {
         const int x1 = ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish);
         const int y1 = ClampLogical(std::int64_t{kRowPitch} * pred.m_nRow);
         if (!wavy) {
@@ -171,17 +180,12 @@ bool WorkTouches(const CGongZuo &work, const NodePositions &at, const FirstByNam
     std::int64_t right = std::max({at.xs, at.xe, at.xd});
     std::int64_t top = std::min(work.m_nStartRow, work.m_nRow);
     std::int64_t bottom = std::max(work.m_nStartRow, work.m_nRow);
-    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-        if (name == work.m_strFinalPred)
-            return;
-        const auto found = firstByName.find(name);
-        if (found == firstByName.end())
-            return;
-        const std::int64_t x = ClampLogical(std::int64_t{scale} * found->second->m_nEarlyFinish);
+    forEachDummyPredecessor(work, firstByName, [&](const CGongZuo &pred) {
+        const std::int64_t x = ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish);
         left = std::min(left, x);
         right = std::max(right, x);
-        top = std::min<std::int64_t>(top, found->second->m_nRow);
-        bottom = std::max<std::int64_t>(bottom, found->second->m_nRow);
+        top = std::min<std::int64_t>(top, pred.m_nRow);
+        bottom = std::max<std::int64_t>(bottom, pred.m_nRow);
     });
     return right + kReach >= window.m_nLeft && left - kReach <= window.m_nRight &&
            bottom + 1 >= window.m_nFirstRow && top - 1 <= window.m_nLastRow;
