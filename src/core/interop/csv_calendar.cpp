@@ -1,5 +1,6 @@
 #include "core/interop/csv_calendar.h"
 
+#include "core/interop/schedule_dates.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
 
@@ -116,14 +117,7 @@ void appendRows(const CKorimoDoc &doc, std::vector<CsvTable::Row> &rows)
         week += kWeekdays[day];
     }
     rows.push_back({std::string(kWeekRest), week});
-    std::vector<std::int64_t> days;
-    for (const double date : doc.m_restDays)
-        if (const auto day = OleDate::wholeDay(date);
-            day && *day >= OleDate::dayFromYmd({100, 1, 1}))
-            days.push_back(*day);
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    for (const std::int64_t day : days)
+    for (const std::int64_t day : restDaysToWrite(doc))
         rows.push_back({std::string(kRestDay), dateText(day)});
 }
 

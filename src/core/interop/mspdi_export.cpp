@@ -104,14 +104,7 @@ void writeCalendar(CElement calendars, const CKorimoDoc &doc)
         times.add("WorkingTime").text("FromTime", "13:00:00").text("ToTime", "17:00:00");
     }
 
-    std::vector<std::int64_t> days;
-    days.reserve(doc.m_restDays.size());
-    for (const double date : doc.m_restDays)
-        if (const auto day = OleDate::wholeDay(date);
-            day && *day >= OleDate::dayFromYmd({100, 1, 1}))
-            days.push_back(*day);
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
+    const std::vector<std::int64_t> days = restDaysToWrite(doc);
     if (days.empty())
         return;
     CElement exceptions = calendar.add("Exceptions");

@@ -2,6 +2,7 @@
 
 #include "core/model/gong_zuo.h"
 #include "core/model/korimo_doc.h"
+#include "core/model/ole_date.h"
 #include "core/model/working_calendar.h"
 
 #include <algorithm>
@@ -38,6 +39,19 @@ bool hasAnalysis(const CKorimoDoc &doc)
     return !doc.m_works.empty() &&
            std::all_of(doc.m_works.begin(), doc.m_works.end(),
                        [](const CGongZuo &work) { return work.m_nEndNode >= 2; });
+}
+
+std::vector<std::int64_t> restDaysToWrite(const CKorimoDoc &doc)
+{
+    std::vector<std::int64_t> days;
+    days.reserve(doc.m_restDays.size());
+    for (const double date : doc.m_restDays)
+        if (const auto day = OleDate::wholeDay(date);
+            day && *day >= OleDate::dayFromYmd({100, 1, 1}))
+            days.push_back(*day);
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
 }
 
 } // namespace korimo

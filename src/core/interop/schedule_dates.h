@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace korimo {
 
@@ -20,5 +21,9 @@ WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar);
 // True when the works carry results of an analysis: every end node is numbered (only
 // the analysis numbers them, from 2 on). A project without works has none.
 bool hasAnalysis(const CKorimoDoc &doc);
+
+// The project's single rest dates as the exports write them: the whole dates from
+// 1 January 100 on, in order, each once.
+std::vector<std::int64_t> restDaysToWrite(const CKorimoDoc &doc);
 
 } // namespace korimo
