@@ -3,6 +3,7 @@
 #include "gui/common/message_box.h"
 #include "gui/dialogs/display_dlg.h"
 #include "support/dialog_driving.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,10 +62,7 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-            m_messages << message.caption + QLatin1Char('|') + message.text;
-            return QMessageBox::Ok;
-        });
+        korimo::setMessageHook(korimo::messageLines(m_messages));
         m_doc.DeleteContents(38000.0);
         m_doc.SetModifiedFlag(false);
         m_view = ViewSettings{};

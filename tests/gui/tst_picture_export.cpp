@@ -4,6 +4,7 @@
 #include "gui/view/korimo_view.h"
 #include "gui/view/picture_export.h"
 #include "support/qt_file_bytes.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -152,10 +153,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.horizontalScrollBar()->setValue(300); // the picture starts at the page corner anyway
         QStringList messages;
-        korimo::setMessageHook([&messages](const korimo::CShownMessage &message) {
-            messages << message.caption + QLatin1Char('|') + message.text;
-            return QMessageBox::Ok;
-        });
+        korimo::setMessageHook(korimo::messageLines(messages));
         QTemporaryDir dir;
         const auto answerWith = [](const QString &file) {
             QTimer::singleShot(0, [file] {

@@ -2,6 +2,7 @@
 #include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
 #include "gui/dialogs/progress_dlg.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,10 +65,7 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-            m_messages << message.caption + QLatin1Char('|') + message.text;
-            return QMessageBox::Ok;
-        });
+        korimo::setMessageHook(korimo::messageLines(m_messages));
         makeWorkedExample(m_doc);
         m_doc.SetModifiedFlag(false);
         m_history = std::make_unique<CDocumentHistory>(m_doc);

@@ -3,6 +3,7 @@
 #include "gui/common/message_box.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "support/dialog_driving.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -107,10 +108,7 @@ private slots:
         CKorimoDoc doc;
         fillDocument(doc);
         QStringList messages;
-        korimo::setMessageHook([&messages](const korimo::CShownMessage &message) {
-            messages << message.caption + QLatin1Char('|') + message.text;
-            return QMessageBox::Ok;
-        });
+        korimo::setMessageHook(korimo::messageLines(messages));
         onDialog([](CProjectDlg &dialog) {
             field(dialog, "监理单位")->setText(QStringLiteral("监理😀"));
             press(dialog, "确定");

@@ -3,6 +3,7 @@
 #include "gui/common/message_box.h"
 #include "gui/dialogs/rest_day_dlg.h"
 #include "support/dialog_driving.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -73,10 +74,7 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook([this](const korimo::CShownMessage &message) {
-            m_messages << message.caption + QLatin1Char('|') + message.text;
-            return QMessageBox::Ok;
-        });
+        korimo::setMessageHook(korimo::messageLines(m_messages));
         m_doc.DeleteContents(date(2005, 1, 1));
         m_doc.m_restDays = {date(2005, 2, 9)};
         m_doc.SetModifiedFlag(false);

@@ -2,6 +2,8 @@
 
 #include "gui/common/message_box.h"
 
+#include <QStringList>
+
 #include <deque>
 #include <vector>
 
@@ -19,6 +21,15 @@ inline korimo::CMessageHook scriptedMessages(std::vector<korimo::CShownMessage> 
         const QMessageBox::StandardButton answer = answers.front();
         answers.pop_front();
         return answer;
+    };
+}
+
+// A message hook that records every message as "caption|text" and answers OK.
+inline korimo::CMessageHook messageLines(QStringList &shown)
+{
+    return [&shown](const korimo::CShownMessage &message) {
+        shown << message.caption + QLatin1Char('|') + message.text;
+        return QMessageBox::Ok;
     };
 }
 
