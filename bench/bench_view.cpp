@@ -81,11 +81,11 @@ void BM_FullRepaint(benchmark::State &state)
 // Arguments: number of works, zoom.
 // At zoom 1 the default page fits the window and does not scroll.
 BENCHMARK(BM_ScrollStep)
-    ->ArgsProduct({{1000, 10000}, {2, 4}})
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {2, 4}})
     ->ArgNames({"works", "zoom"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)
-    ->ArgsProduct({{1000, 10000}, {1, 2, 4}})
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {1, 2, 4}})
     ->ArgNames({"works", "zoom"})
     ->Unit(benchmark::kMillisecond);
 

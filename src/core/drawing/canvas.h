@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,6 +116,11 @@ public:
     // Saves and restores pen, font, text colour, window origin and clip.
     virtual void Save() = 0;
     virtual void Restore() = 0;
+
+    // The logical rectangle (at the current origin) outside which nothing drawn can
+    // reach the device: the exposed part of a window, the page, the clip. Drawings skip
+    // whatever lies wholly outside it before measuring its texts. None: unknown, draw all.
+    virtual std::optional<CRect> VisibleArea() const { return std::nullopt; }
 
 protected:
     // Copying only through a concrete canvas, never by slicing.

@@ -187,6 +187,18 @@ bool WorkTouches(const CGongZuo &work, const NodePositions &at, const FirstByNam
            bottom + 1 >= window.m_nFirstRow && top - 1 <= window.m_nLastRow;
 }
 
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
+{
+    const std::int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+NetworkWindow Intersect(const NetworkWindow &a, const NetworkWindow &b)
+{
+    return {std::max(a.m_nLeft, b.m_nLeft), std::min(a.m_nRight, b.m_nRight),
+            std::max(a.m_nFirstRow, b.m_nFirstRow), std::min(a.m_nLastRow, b.m_nLastRow)};
+}
+
 } // namespace
 
 void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
@@ -213,6 +225,13 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
         pageSpan = PageSpan{toNetworkX(frame.m_body.left) - 1, toNetworkX(frame.m_body.right) + 1};
         window = NetworkWindow{pageSpan.left, pageSpan.right, frame.m_nFirstRow,
                                frame.m_nFirstRow + frame.m_nRowCount - 1};
+    }
+    // Only what meets the part of the page that reaches the device: a window paints
+    // a few hundred of a million works. A row's labels reach half a pitch either side.
+    if (const std::optional<CRect> area = dc.VisibleArea()) {
+        const NetworkWindow visible{area->left, area->right, FloorDiv(area->top, kRowPitch),
+                                    FloorDiv(area->bottom, kRowPitch) + 1};
+        window = window ? Intersect(*window, visible) : visible;
     }
     for (const CGongZuo &work : doc.m_works) {
         const NodePositions at = positionsOf(work, scale);

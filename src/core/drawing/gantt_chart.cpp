@@ -7,7 +7,9 @@
 #include "core/drawing/time_ruler.h"
 #include "core/drawing/title_block.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korimo {
@@ -55,7 +57,15 @@ std::int64_t DrawGanttTable(CCanvas &dc, const CKorimoDoc &doc, const PageGeomet
     dc.DrawText("工期(天)", {3450, 300, 3950, kHeadingHeight},
                 kTextCenter | kTextVCenter | kTextWordBreak);
 
-    for (std::int64_t k = 1; k <= rows; ++k) {
+    // Only the row lines that can be seen: a window shows a few dozen of a million.
+    std::int64_t firstLine = 1;
+    std::int64_t lastLine = rows;
+    if (const std::optional<CRect> area = dc.VisibleArea()) {
+        firstLine = std::max<std::int64_t>(firstLine, (area->top - kHeadingHeight) / kRowHeight);
+        lastLine =
+            std::min<std::int64_t>(lastLine, (area->bottom - kHeadingHeight) / kRowHeight + 1);
+    }
+    for (std::int64_t k = firstLine; k <= lastLine; ++k) {
         const int y = ClampLogical(kHeadingHeight + kRowHeight * k);
         draw.DrawLine(dc, 0, y, wd, y);
     }
@@ -103,6 +113,12 @@ void DrawWorkRow(CCanvas &dc, const CGongZuo &work, std::int64_t number, std::in
         dc.Restore();
 }
 
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
+{
+    const std::int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
 } // namespace
 
 void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
@@ -125,16 +141,24 @@ void DrawGanttChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page
 
     // The bars do not mark critical works; a start delay is part of the bar.
     const int clipRight = sheet ? page.m_nDrawableWidth : 0;
-    std::int64_t number = 0;
-    std::int64_t row = 0;
-    for (const CGongZuo &work : doc.m_works) {
-        ++number;
-        if (number <= window.m_nFirst)
-            continue;
-        if (row >= window.m_nCount)
-            break;
-        DrawWorkRow(dc, work, number, row++, scale, shift, clipRight, settings.m_bShowGanttFloat);
+    // Rows wholly above or below the visible area are skipped unmeasured; a row draws
+    // nothing outside its own height.
+    std::int64_t firstShown = 0;
+    std::int64_t lastShown = window.m_nCount - 1;
+    if (const std::optional<CRect> area = dc.VisibleArea()) {
+        firstShown = std::max<std::int64_t>(0, FloorDiv(area->top, kRowHeight));
+        lastShown = std::min<std::int64_t>(lastShown, FloorDiv(area->bottom, kRowHeight));
     }
+    const std::int64_t total = static_cast<std::int64_t>(doc.m_works.size());
+    const std::int64_t rowCount =
+        std::clamp<std::int64_t>(total - window.m_nFirst, 0, window.m_nCount);
+    for (std::int64_t row = std::max<std::int64_t>(0, firstShown);
+         row <= std::min(lastShown, rowCount - 1); ++row) {
+        const std::int64_t index = window.m_nFirst + row;
+        DrawWorkRow(dc, *doc.m_works.at(static_cast<std::size_t>(index)), index + 1, row, scale,
+                    shift, clipRight, settings.m_bShowGanttFloat);
+    }
+    const std::int64_t row = rowCount;
 
     const bool curveHere = !sheet || sheet->m_frame.m_bResourceCurve;
     if (settings.m_bShowResourceCurve && curveHere) {

@@ -82,6 +82,15 @@ CColor CRecordingCanvas::SetTextColor(CColor color)
     return std::exchange(m_state.textColor, color);
 }
 
+std::optional<CRect> CRecordingCanvas::VisibleArea() const
+{
+    if (!m_visibleArea)
+        return std::nullopt;
+    const CPoint o = m_state.origin;
+    return CRect{m_visibleArea->left + o.x, m_visibleArea->top + o.y, m_visibleArea->right + o.x,
+                 m_visibleArea->bottom + o.y};
+}
+
 void CRecordingCanvas::SetWindowOrg(CPoint origin)
 {
     m_state.origin = origin;

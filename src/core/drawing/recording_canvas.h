@@ -84,6 +84,12 @@ public:
     void IntersectClipRect(const CRect &rect) override;
     void Save() override;
     void Restore() override;
+    std::optional<CRect> VisibleArea() const override;
+
+    // The area a drawing may skip what lies outside of, in page coordinates (logical
+    // minus origin), as a window's exposed rectangle would be; none by default, so
+    // that every call is recorded.
+    void SetVisibleArea(Clip area) { m_visibleArea = area; }
 
     const std::vector<Line> &Lines() const { return m_lines; }
     const std::vector<Shape> &Outlines() const { return m_outlines; }
@@ -120,6 +126,7 @@ private:
     void Note(Kind kind, std::size_t index) { m_order.push_back({kind, index}); }
 
     State m_state;
+    Clip m_visibleArea;
     std::vector<State> m_saved;
     CPoint m_position;
     std::vector<Line> m_lines;

@@ -223,6 +223,17 @@ struct ChartWindow
         return m_bAll ||
                (right >= m_nLeft && left <= m_nRight && bottom >= m_nTop && top <= m_nBottom);
     }
+
+    // This window cut to the visible area, both in chart coordinates.
+    ChartWindow Narrowed(const CRect &area) const
+    {
+        if (m_bAll)
+            return {false, area.left, area.right, area.top, area.bottom};
+        return {false, std::max<std::int64_t>(m_nLeft, area.left),
+                std::min<std::int64_t>(m_nRight, area.right),
+                std::max<std::int64_t>(m_nTop, area.top),
+                std::min<std::int64_t>(m_nBottom, area.bottom)};
+    }
 };
 
 constexpr CPen kOtherPredecessorPen{PenStyle::Dot, 0, kBlack};
@@ -286,6 +297,8 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
                   shiftY - kChartTop, shiftY + page.m_nDrawableHeight};
     }
     dc.SetWindowOrg(origin);
+    if (const std::optional<CRect> area = dc.VisibleArea())
+        window = window.Narrowed(*area);
 
     const std::vector<const CGongZuo *> works = PointersTo(doc.m_works);
     std::vector<std::optional<BoxOrigin>> boxes(works.size());

@@ -98,7 +98,7 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setBrush(Qt::white);
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_qfont = cachedQFont(m_state.font);
+    ApplyFont();
     ApplyTransform();
     ApplyPen();
     ApplyClip();
@@ -138,6 +138,14 @@ QFont CQtCanvas::ToQFont(const CFont &font)
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
+}
+
+void CQtCanvas::ApplyFont()
+{
+    m_qfont = cachedQFont(m_state.font);
+    // The painter holds the current font between texts: setting a font resolves it
+    // against the device again, which costs more than drawing a short text.
+    m_painter.setFont(m_qfont);
 }
 
 void CQtCanvas::ApplyTransform()
@@ -269,6 +277,40 @@ void CQtCanvas::LineTo(int x, int y)
     m_painter.drawLine(from, to);
 }
 
+std::optional<CRect> CQtCanvas::VisibleArea() const
+{
+    std::optional<QRectF> device;
+    const auto narrow = [&device](const QRectF &rect) {
+        device = device ? (*device & rect) : rect;
+    };
+    if (!m_deviceBounds.isEmpty())
+        narrow(m_deviceBounds);
+    if (m_bBaseClip)
+        narrow(QRectF(m_baseClip.boundingRect()));
+    if (m_state.clip)
+        narrow(*m_state.clip);
+    if (!device)
+        return std::nullopt;
+    // Whole logical units outward, and a device pixel to spare for rounding and pens.
+    const double spare = 2.0 / m_fScale;
+    const auto logicalX = [this](double x) {
+        return m_state.origin.x + (x - m_viewportOrigin.x()) / m_fScale;
+    };
+    const auto logicalY = [this](double y) {
+        return m_state.origin.y + (y - m_viewportOrigin.y()) / m_fScale;
+    };
+    const auto clampFloor = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9));
+    };
+    const auto clampCeil = [](double v) {
+        return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9));
+    };
+    return CRect{clampFloor(logicalX(device->left()) - spare),
+                 clampFloor(logicalY(device->top()) - spare),
+                 clampCeil(logicalX(device->right()) + spare),
+                 clampCeil(logicalY(device->bottom()) + spare)};
+}
+
 std::optional<QRectF> CQtCanvas::LogicalClip() const
 {
     if (!m_state.clip)
@@ -374,7 +416,8 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
 {
     m_painter.save();
     m_painter.setClipRect(cell, Qt::IntersectClip);
-    m_painter.setFont(font);
+    if (&font != &m_qfont)
+        m_painter.setFont(font);
     // Opaque text: the extent of the glyphs is blanked white first. CJK lines are
     // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
     // the blank keeps to the em so that it does not eat the rules of narrow cells.
@@ -518,7 +561,7 @@ CPen CQtCanvas::SelectPen(const CPen &pen)
 CFont CQtCanvas::SelectFont(const CFont &font)
 {
     CFont previous = std::exchange(m_state.font, font);
-    m_qfont = cachedQFont(font);
+    ApplyFont();
     return previous;
 }
 
@@ -546,7 +589,7 @@ void CQtCanvas::Restore()
     FlushPixels();
     m_state = m_saved.back();
     m_saved.pop_back();
-    m_qfont = cachedQFont(m_state.font);
+    ApplyFont();
     ApplyTransform();
     ApplyPen();
     ApplyClip();

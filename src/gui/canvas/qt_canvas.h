@@ -46,6 +46,7 @@ public:
     void IntersectClipRect(const CRect &rect) override;
     void Save() override;
     void Restore() override;
+    std::optional<CRect> VisibleArea() const override;
 
     // Paper output: lines of width 0 are drawn this wide (logical units) instead of one
     // device dot, and so are the single pixels of a zigzag. 0 keeps device dots.
@@ -65,6 +66,7 @@ private:
         std::optional<QRectF> clip; // device coordinates
     };
 
+    void ApplyFont();
     void ApplyTransform();
     void ApplyClip();
     QPointF ToDevice(double x, double y) const;
