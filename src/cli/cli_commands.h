@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -19,6 +21,15 @@ struct CliCommand
 
 // The dispatch table, defined in main.cpp: one row per subcommand.
 std::span<const CliCommand> cliCommands();
+
+// The usage texts all come from the table, so --help and each command's own usage
+// never disagree. Long argument lists wrap between options.
+const CliCommand *findCliCommand(std::string_view name);
+// lead, the command's name and its arguments; continuation lines indented by indent.
+void printCommandLine(std::ostream &out, std::string_view lead, std::size_t indent,
+                      const CliCommand &command);
+// "Usage: korimo-cli NAME ARGS..." for one command.
+void printUsage(std::ostream &out, std::string_view name);
 
 int runShow(CliArgs args);
 int runCopy(CliArgs args);

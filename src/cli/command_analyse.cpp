@@ -134,9 +134,6 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
     out << "总工期: " << doc.m_nTotalDuration << '\n';
 }
 
-constexpr const char *kUsage =
-    "Usage: korimo-cli analyse FILE [--format table|csv|json] [-o OUT.dat] [--password PW]\n";
-
 } // namespace
 
 // Runs "分析工作" on a project and prints the work list's columns and the total
@@ -152,7 +149,7 @@ int runAnalyse(CliArgs args)
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
-        std::cerr << kUsage;
+        printUsage(std::cerr, "analyse");
         return 2;
     }
     const std::string &file = files.front();

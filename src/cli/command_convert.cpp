@@ -18,15 +18,11 @@ namespace korimo {
 
 namespace {
 
-constexpr const char *kUsage =
-    "Usage: korimo-cli convert IN OUT [--from dat|mspdi|csv] [--to dat|mspdi|csv] [--library PATH] "
-    "[--encoding utf-8|gbk] [--start YYYY-MM-DD] [--password PW]\n";
-
 int usage(const std::string &why)
 {
     if (!why.empty())
         std::cerr << "korimo-cli convert: " << why << '\n';
-    std::cerr << kUsage;
+    printUsage(std::cerr, "convert");
     return 2;
 }
 

@@ -20,7 +20,7 @@ int runCopy(CliArgs args)
     const CommandLine line(args, {{"password"}});
     const std::vector<std::string> files = line.positional();
     if (!line.accepted() || files.size() != 2) {
-        std::cerr << "Usage: korimo-cli copy IN OUT [--password PW]\n";
+        printUsage(std::cerr, "copy");
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();

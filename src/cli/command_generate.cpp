@@ -19,8 +19,6 @@ namespace {
 // Far beyond any real schedule, and well inside what memory and 32-bit positions hold.
 constexpr std::size_t kMaxWorks = 10'000'000;
 
-constexpr const char *kUsage = "Usage: korimo-cli generate --works N [--seed S] -o FILE\n";
-
 } // namespace
 
 // Writes a random realistic project for benchmarks and tests. The save also writes
@@ -52,7 +50,7 @@ int runGenerate(CliArgs args)
     }
     const std::optional<std::string> output = line.value("o");
     if (!works || !output) {
-        std::cerr << kUsage;
+        printUsage(std::cerr, "generate");
         return 2;
     }
 

@@ -24,10 +24,6 @@ namespace korimo {
 
 namespace {
 
-constexpr const char *kUsage =
-    "Usage: korimo-cli progress FILE --check YYYY-MM-DD [--set NAME=P%]... [--set NAME=Rd]...\n"
-    "       [--save] [--format table|csv|json] [--password PW]\n";
-
 struct Setting
 {
     std::string name;
@@ -183,14 +179,15 @@ int runProgress(CliArgs args)
 {
     const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}}, 1);
     if (!line.accepted()) {
-        std::cerr << "korimo-cli progress: " << line.refusal() << '\n' << kUsage;
+        std::cerr << "korimo-cli progress: " << line.refusal() << '\n';
+        printUsage(std::cerr, "progress");
         return 2;
     }
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     const std::optional<std::string> dateText = line.value("check");
     if (files.empty() || !dateText || (format != "table" && format != "csv" && format != "json")) {
-        std::cerr << kUsage;
+        printUsage(std::cerr, "progress");
         return 2;
     }
     const std::optional<std::int64_t> date = ProgressFile::parseDate(*dateText);

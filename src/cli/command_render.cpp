@@ -33,12 +33,6 @@ namespace korimo {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: korimo-cli render FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT\n"
-    "       [--zoom N] [--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse]\n"
-    "       [--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest]\n"
-    "       [--pages auto|single] [--pages-wide N] [--each-sheet]\n"
-    "       [--password PW]\n";
 constexpr int kMaxDpi = 1200;
 
 struct RenderRequest
@@ -283,7 +277,8 @@ int runRender(CliArgs args)
 {
     RenderRequest request;
     if (const auto refused = parse(args, request)) {
-        std::cerr << "korimo-cli render: " << *refused << "\n" << kUsage;
+        std::cerr << "korimo-cli render: " << *refused << "\n";
+        printUsage(std::cerr, "render");
         return 2;
     }
     CKorimoDoc doc;

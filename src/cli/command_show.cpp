@@ -153,7 +153,7 @@ int runShow(CliArgs args)
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "json")) {
-        std::cerr << "Usage: korimo-cli show FILE [--format table|json] [--password PW]\n";
+        printUsage(std::cerr, "show");
         return 2;
     }
     const std::string &file = files.front();

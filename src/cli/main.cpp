@@ -13,11 +13,13 @@ constexpr std::array kCommands{
                "print the particulars and the works of a project", runShow},
     CliCommand{"copy", "IN OUT [--password PW]",
                "read a project and write it again (with the resource library)", runCopy},
-    CliCommand{
-        "render",
-        "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
-        "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse] [--password PW]",
-        "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)", runRender},
+    CliCommand{"render",
+               "FILE --chart double|single|gantt --format bmp|png|pdf|svg -o OUT [--zoom N] "
+               "[--paper A3|A4|A5|B5] [--portrait] [--dpi N] [--library PATH] [--analyse] "
+               "[--floats] [--wavy-free-float] [--gantt-float] [--curve-earliest] "
+               "[--pages auto|single] [--pages-wide N] [--each-sheet] [--password PW]",
+               "draw a chart of a project to a picture (bmp, png) or a vector page (pdf, svg)",
+               runRender},
     CliCommand{"analyse", "FILE [--format table|csv|json] [-o OUT.dat] [--password PW]",
                "analyse a project and print its schedule; a loop exits with 2", runAnalyse},
     CliCommand{"generate", "--works N [--seed S] -o FILE",
@@ -36,9 +38,10 @@ constexpr std::array kCommands{
 void printHelp(std::ostream &out)
 {
     out << "Usage: korimo-cli COMMAND [ARGS...]\n\nCommands:\n";
-    for (const CliCommand &command : kCommands)
-        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
-            << '\n';
+    for (const CliCommand &command : kCommands) {
+        printCommandLine(out, "  ", 8, command);
+        out << "      " << command.summary << '\n';
+    }
     out << "\nkorimo-cli --help prints this text.\n";
 }
 

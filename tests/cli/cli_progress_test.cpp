@@ -123,6 +123,23 @@ TEST_F(CliProgressTest, RefusesWhatItCannotUse)
     }
 }
 
+TEST_F(CliProgressTest, TheSampleForecastSlipsByTheCriticalDelay)
+{
+    // 一层柱墙 is critical and half done long after its successors were due: they
+    // wait for it, so the forecast moves by its 34 working days (Sundays and the
+    // May holiday rest: day 110 + 34 working days is day 150).
+    const std::filesystem::path file = m_dir / "office.dat";
+    std::filesystem::copy_file(KORIMO_EXAMPLES "/office_building.dat", file);
+    const CliRun run = runCli({"progress", file.string(), "--check", "2025-05-20", "--set",
+                               "一层柱墙=50%", "--format", "json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("planned_total":110,"forecast_total":150,)"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(R"({"name":"一层柱墙","point":34.5,"delay":34,"total_float":0,)"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(CliProgressTest, ADamagedSidecarIsReportedAndIgnored)
 {
     const std::string file = writeProject().string();

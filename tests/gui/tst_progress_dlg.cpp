@@ -100,6 +100,9 @@ private slots:
         QCOMPARE(cell(table, "D", 6), QStringLiteral("2"));
         QCOMPARE(cell(table, "B", 5), QStringLiteral("2"));
         QCOMPARE(cell(table, "B", 8), QStringLiteral("影响总工期 1 天"));
+        // Each typed value shows what it implies in the other column.
+        QCOMPARE(cell(table, "B", CProgressDlg::kRemainingColumn), QStringLiteral("1"));
+        QCOMPARE(cell(table, "D", CProgressDlg::kPercentColumn), QStringLiteral("33"));
         QVERIFY(m_messages.isEmpty());
 
         press(dialog, "按进度重新分析");

@@ -44,29 +44,26 @@ std::optional<ProgressForecast> forecast(const CKorimoDoc &doc, const CProgressC
     for (const std::uint32_t pos : loops.m_order) {
         const CGongZuo &work = works[pos];
         const WorkProgress &progress = evaluation->m_works[pos];
+        std::int64_t ready = 0; // when the last predecessor finishes in the forecast
+        for (const std::uint32_t nameId : graph.predecessorNames(pos)) {
+            for (std::uint32_t pred = nameId; pred != CWorkNameIndex::kNone;
+                 pred = names.nextSameName(pred))
+                ready = std::max(ready, finish[pred]);
+        }
+        // A work without an entry is on plan only if its predecessors let it be; one
+        // whose predecessor finishes after its planned start cannot have started yet.
+        const bool onPlan = progress.m_bEntered || ready <= work.m_nEarlyStart;
         std::int64_t end = 0;
-        switch (progress.m_state) {
-        case WorkProgress::State::Finished:
+        if (!onPlan || progress.m_state == WorkProgress::State::NotStarted) {
+            const std::int64_t begin = std::max(ready + work.m_nDelay, c);
+            end = forwardFinish(calendar, begin, work.m_nDuration);
+        } else if (progress.m_state == WorkProgress::State::Finished) {
             end = std::min<std::int64_t>(work.m_nEarlyFinish, c);
-            break;
-        case WorkProgress::State::InProgress: {
+        } else {
             // A part of a day still to do takes that day.
             const auto remaining =
                 static_cast<std::int64_t>(std::ceil(progress.m_fRemaining - 1e-9));
             end = forwardFinish(calendar, c, remaining);
-            break;
-        }
-        case WorkProgress::State::NotStarted: {
-            std::int64_t start = 0;
-            for (const std::uint32_t nameId : graph.predecessorNames(pos)) {
-                for (std::uint32_t pred = nameId; pred != CWorkNameIndex::kNone;
-                     pred = names.nextSameName(pred))
-                    start = std::max(start, finish[pred]);
-            }
-            const std::int64_t begin = std::max(start + work.m_nDelay, c);
-            end = forwardFinish(calendar, begin, work.m_nDuration);
-            break;
-        }
         }
         finish[pos] = end;
         total = std::max(total, end);

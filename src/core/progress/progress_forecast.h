@@ -13,6 +13,9 @@ class CKorimoDoc;
 // their finish (the planned one, or the check date for those finished ahead), works
 // in progress need their remaining working days from the check date, and the rest
 // follow their predecessors as planned, starting no earlier than the check date.
+// A work without an entry counts as finished or in progress on plan only while its
+// predecessors finish, in the forecast, by its planned start; otherwise it starts
+// after them with its full duration.
 // Reads the document only; its stored results stay as they are.
 struct ProgressForecast
 {

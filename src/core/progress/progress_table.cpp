@@ -6,9 +6,36 @@
 #include "core/progress/progress_file.h"
 #include "core/progress/progress_points.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace korimo {
 
 namespace ProgressTable {
+
+namespace {
+
+// What an entry of one kind says in the other: the remaining working days a percent
+// leaves, or the percent (along the arrow, as points are placed) a remaining time means.
+std::string impliedValue(const WorkProgress &progress, const CGongZuo &work, bool fromPercent)
+{
+    switch (progress.m_state) {
+    case WorkProgress::State::Finished:
+        return fromPercent ? "0" : "100";
+    case WorkProgress::State::NotStarted:
+        return fromPercent ? std::to_string(work.m_nDuration) : "0";
+    case WorkProgress::State::InProgress:
+        break;
+    }
+    if (fromPercent)
+        return ProgressPoints::dayText(progress.m_fRemaining);
+    const double begin = static_cast<double>(work.m_nEarlyStart) + work.m_nDelay;
+    const double length = work.m_nEarlyFinish - begin;
+    const double part = length > 0 ? (progress.m_fPoint - begin) / length : 1.0;
+    return std::to_string(std::lround(std::clamp(part, 0.0, 1.0) * 100.0));
+}
+
+} // namespace
 
 std::vector<ProgressRow> rows(const CKorimoDoc &doc, const CProgressCheck &check)
 {
@@ -26,10 +53,12 @@ std::vector<ProgressRow> rows(const CKorimoDoc &doc, const CProgressCheck &check
         row.m_strEarlyStart = std::to_string(work.m_nEarlyStart);
         row.m_strEarlyFinish = std::to_string(work.m_nEarlyFinish);
         if (const ProgressEntry *entry =
-                ProgressEditing::entryFor(check, doc.m_works, progress.m_nWork))
-            (entry->m_kind == ProgressEntry::Kind::Percent ? row.m_strPercent
-                                                           : row.m_strRemaining) =
-                std::to_string(entry->m_nValue);
+                ProgressEditing::entryFor(check, doc.m_works, progress.m_nWork)) {
+            const bool percent = entry->m_kind == ProgressEntry::Kind::Percent;
+            (percent ? row.m_strPercent : row.m_strRemaining) = std::to_string(entry->m_nValue);
+            (percent ? row.m_strRemaining : row.m_strPercent) =
+                impliedValue(progress, work, percent);
+        }
         row.m_strTotalFloat = std::to_string(work.m_nTotalFloat);
         row.m_strFreeFloat = std::to_string(work.m_nFreeFloat);
         if (progress.m_bHasPoint) {

@@ -21,9 +21,11 @@ struct ProgressRow
     std::string m_strName;
     std::string m_strEarlyStart;
     std::string m_strEarlyFinish;
-    std::string m_strPercent;   // the entry's percent, or empty
-    std::string m_strRemaining; // the entry's remaining working days, or empty
-    std::string m_strDelay;     // working days behind (negative: ahead); empty without a point
+    // The entry's percent or remaining working days, and in the other column what it
+    // implies; both empty without an entry.
+    std::string m_strPercent;
+    std::string m_strRemaining;
+    std::string m_strDelay; // working days behind (negative: ahead); empty without a point
     std::string m_strTotalFloat;
     std::string m_strFreeFloat;
     std::string

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -40,10 +41,18 @@ Expected<std::optional<std::string>> readFile(const std::filesystem::path &path,
         return Problem(FileMessages::notRegularFile(path));
     if (ownOnly && info.st_uid != ::geteuid())
         return Problem(FileMessages::cannotOpen(path, "文件属于其他用户"));
+    // One read into a buffer of the size fstat reports, and one more that finds the
+    // end. The size is a hint only: a file that grows meanwhile is read on, the
+    // buffer doubling, and one that shrinks is cut to what arrived.
+    const std::size_t claimed =
+        info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{0};
     std::string bytes;
-    char buffer[65536];
+    bytes.resize(std::min(claimed, limit) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(std::max<std::size_t>(2 * bytes.size(), 65536));
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got == 0)
             break;
         if (got < 0) {
@@ -51,10 +60,11 @@ Expected<std::optional<std::string>> readFile(const std::filesystem::path &path,
                 continue;
             return Problem(FileMessages::cannotRead(path, FileMessages::systemErrorText(errno)));
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > limit)
+        filled += static_cast<std::size_t>(got);
+        if (filled > limit)
             return FileMessages::damaged(path, Problem("文件太长"));
     }
+    bytes.resize(filled);
     return std::optional<std::string>(std::move(bytes));
 }
 

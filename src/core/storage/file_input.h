@@ -11,8 +11,9 @@
 namespace korimo {
 
 // Reading whole files the program was handed: only regular files (a device or a
-// pipe could feed bytes without end or block the open), the buffer growing with
-// what read() returns, so the size a file claims is never trusted either.
+// pipe could feed bytes without end or block the open). The buffer is sized from
+// the size the file claims, but read() decides: a file that grows or shrinks while
+// it is read gives what read() returned.
 namespace FileInput {
 
 // The whole of a regular file. One longer than limit bytes is refused as damaged

@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,12 +39,37 @@ void emptyAfterFailure(CKorimoDoc &doc, const std::filesystem::path &libraryPath
 
 std::uint64_t contentHash(std::string_view bytes)
 {
-    // FNV-1a: this tells one version of a file from another, no adversary involved.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
+    // This tells one version of a file from another, no adversary involved. Four
+    // lanes of eight bytes, each folded through a multiply and a rotation, keep up
+    // with memory; a byte-at-a-time hash cost a quarter of opening and saving a
+    // large project.
+    constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+    constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+    const auto round = [](std::uint64_t lane, std::uint64_t word) {
+        return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+    };
+    const auto load = [](const char *at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    std::array<std::uint64_t, 4> lanes = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    const char *at = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 32; left -= 32, at += 32) {
+        for (std::size_t k = 0; k < 4; ++k)
+            lanes[k] = round(lanes[k], load(at + 8 * k));
     }
+    std::uint64_t hash = bytes.size();
+    for (const std::uint64_t lane : lanes)
+        hash = round(hash, lane);
+    for (; left >= 8; left -= 8, at += 8)
+        hash = round(hash, load(at));
+    for (; left > 0; --left, ++at)
+        hash = round(hash, static_cast<unsigned char>(*at));
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
     return hash;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace korimo;
@@ -83,6 +84,45 @@ TEST(ProgressPointsTest, FinishedAheadAndNotStartedBehind)
     ASSERT_TRUE(forecast);
     // C needs 2 more days from 5 (to 7), E 3 more (10), F 2 (12).
     EXPECT_EQ(forecast->m_nForecastTotal, 12);
+}
+
+TEST(ProgressPointsTest, WorksAfterALateWorkWaitForItInTheForecast)
+{
+    // A 4 -> B 3 -> C 2 (planned 9), and D alone; A is half done when B and C were
+    // due, so neither can stand on plan: they follow A with their full durations. The
+    // forecast then slips by exactly what A's effect text says.
+    struct Case
+    {
+        const char *name;
+        std::int32_t durationD;
+        std::int64_t checkDay;
+        const char *table;
+        std::int32_t forecast;
+    };
+    const Case cases[] = {
+        // Check at 8: B (4-7) due finished, C (7-9) due in progress; A 2 days to go.
+        {"A critical", 1, 8, "A 2 6 0 0 影响总工期 6 天\nC 8 0 0 0 无影响\n", 15},
+        // D 12 gives the chain 3 days of float: only 3 of the 6 reach the total.
+        {"A with float", 12, 8, "A 2 6 3 0 影响总工期 3 天\nC 8 0 3 3 无影响\nD 8 0 0 0 无影响\n",
+         15},
+        // Check at 5: B (4-7) due in progress, but it cannot have started: A ends at 7
+        // and B needs all 3 days, not the 2 its plan had left.
+        {"B due in progress", 1, 5, "A 2 3 0 0 影响总工期 3 天\nB 5 0 0 0 无影响\n", 12},
+    };
+    for (const Case &c : cases) {
+        CKorimoDoc doc;
+        makeAnalysedProject(doc, {2025, 3, 3}, kNoRest,
+                            {{"A", 4}, {"B", 3, "A"}, {"C", 2, "B"}, {"D", c.durationD}});
+        CProgressCheck check = checkAtDay(doc, c.checkDay);
+        check.m_entries = {percentOf(doc, 0, 50)};
+        const auto evaluation = ProgressPoints::evaluate(doc, check);
+        ASSERT_TRUE(evaluation) << c.name;
+        EXPECT_EQ(pointTable(doc, *evaluation), c.table) << c.name;
+        const auto forecast = ProgressForecasting::forecast(doc, check);
+        ASSERT_TRUE(forecast) << c.name;
+        EXPECT_EQ(forecast->m_nPlannedTotal, std::max(9, c.durationD)) << c.name;
+        EXPECT_EQ(forecast->m_nForecastTotal, c.forecast) << c.name;
+    }
 }
 
 TEST(ProgressPointsTest, RestDaysCountOnlyWorkingDays)

@@ -34,10 +34,11 @@ TEST(ProgressTableTest, TheWorkedExampleTypedIn)
     ASSERT_TRUE(
         ProgressTable::enter(check, doc.m_works, 1, ProgressEntry::Kind::Percent, "75").ok());
     // E and F are not due by day 5 and have no entry: not listed. A is finished on plan.
+    // Beside each entry, what it implies in the other column (D's 2 days: a third done).
     EXPECT_EQ(printed(ProgressTable::rows(doc, check)), "A|0|3||||0|0|\n"
-                                                        "B|0|4|75||2|1|1|影响总工期 1 天\n"
-                                                        "C|3|5|50||1|0|0|影响总工期 1 天\n"
-                                                        "D|3|6||2|1|2|2|无影响\n");
+                                                        "B|0|4|75|1|2|1|1|影响总工期 1 天\n"
+                                                        "C|3|5|50|1|1|0|0|影响总工期 1 天\n"
+                                                        "D|3|6|33|2|1|2|2|无影响\n");
 
     // Typing the other kind replaces the entry; an empty cell removes it.
     ASSERT_TRUE(
@@ -46,8 +47,39 @@ TEST(ProgressTableTest, TheWorkedExampleTypedIn)
     ASSERT_TRUE(ProgressTable::enter(check, doc.m_works, 1, ProgressEntry::Kind::Percent, "").ok());
     EXPECT_EQ(printed(ProgressTable::rows(doc, check)), "A|0|3||||0|0|\n"
                                                         "B|0|4||||1|1|\n"
-                                                        "C|3|5|50||1|0|0|影响总工期 1 天\n"
-                                                        "D|3|6|100||-1|2|2|无影响\n");
+                                                        "C|3|5|50|1|1|0|0|影响总工期 1 天\n"
+                                                        "D|3|6|100|0|-1|2|2|无影响\n");
+}
+
+TEST(ProgressTableTest, EachEntryShowsWhatItImpliesInTheOtherColumn)
+{
+    struct Case
+    {
+        ProgressEntry::Kind kind;
+        const char *typed;
+        const char *percent;
+        const char *remaining;
+    };
+    // B: 4 days from day 0, checked at day 5.
+    const Case cases[] = {
+        {ProgressEntry::Kind::Percent, "40", "40", "2.4"},
+        {ProgressEntry::Kind::Percent, "0", "0", "4"},
+        {ProgressEntry::Kind::Percent, "100", "100", "0"},
+        {ProgressEntry::Kind::Remaining, "1", "75", "1"},
+        {ProgressEntry::Kind::Remaining, "0", "100", "0"},
+        {ProgressEntry::Kind::Remaining, "6", "0", "6"}, // more than planned: nothing done
+    };
+    for (const Case &c : cases) {
+        CKorimoDoc doc;
+        makeWorkedExample(doc);
+        CProgressCheck check = checkAtDay(doc, 5);
+        ASSERT_TRUE(ProgressTable::enter(check, doc.m_works, 1, c.kind, c.typed).ok());
+        const std::vector<ProgressRow> rows = ProgressTable::rows(doc, check);
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1].m_strName, "B");
+        EXPECT_EQ(rows[1].m_strPercent, c.percent) << c.typed;
+        EXPECT_EQ(rows[1].m_strRemaining, c.remaining) << c.typed;
+    }
 }
 
 TEST(ProgressTableTest, RefusedTextsChangeNothing)
