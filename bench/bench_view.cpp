@@ -2,8 +2,8 @@
 // picture and paints the uncovered strip) and a whole-window repaint, on analysed
 // random projects.
 #include "core/analysis/network_analysis.h"
-#include "core/model/korimo_doc.h"
 #include "core/generator/project_generator.h"
+#include "core/model/korimo_doc.h"
 #include "generated_projects.h"
 #include "gui/view/korimo_view.h"
 

@@ -139,12 +139,12 @@ TEST_F(ProjectIoTest, UnreadableProjectLeavesTheDocumentAsItWas)
         std::string reason;
     };
     const std::string folder = m_dir.filename().string();
-    for (const Case &c : {Case{m_dir / "missing.dat", "无法打开文件 missing.dat: 文件或文件夹不存在"},
-                          Case{m_dir, folder + " 不是普通文件"},
-                          Case{m_dir / "", folder + " 不是普通文件"},
-                          Case{"/dev/zero", "zero 不是普通文件"},
-                          // Refused at once rather than waiting for a writer.
-                          Case{m_dir / "pipe.dat", "pipe.dat 不是普通文件"}}) {
+    for (const Case &c :
+         {Case{m_dir / "missing.dat", "无法打开文件 missing.dat: 文件或文件夹不存在"},
+          Case{m_dir, folder + " 不是普通文件"}, Case{m_dir / "", folder + " 不是普通文件"},
+          Case{"/dev/zero", "zero 不是普通文件"},
+          // Refused at once rather than waiting for a writer.
+          Case{m_dir / "pipe.dat", "pipe.dat 不是普通文件"}}) {
         const Outcome opened = ProjectIo::open(doc, c.path, library());
         EXPECT_FALSE(opened.ok());
         EXPECT_EQ(opened.problem().message(), c.reason) << c.path;
