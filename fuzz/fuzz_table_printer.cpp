@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CKorimoDoc doc;
     doc.DeleteContents(0.0);
     if (ProjectFile::read(bytes, doc))
-        workTable(doc).print(out);
+        WorkTable(doc).print(out);
 
     TextTable table;
     table.addColumn("名称", TextTable::Align::Left);

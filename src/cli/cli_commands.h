@@ -20,23 +20,23 @@ struct CliCommand
 };
 
 // The dispatch table, defined in main.cpp: one row per subcommand.
-std::span<const CliCommand> cliCommands();
+std::span<const CliCommand> CliCommands();
 
 // The usage texts all come from the table, so --help and each command's own usage
 // never disagree. Long argument lists wrap between options.
-const CliCommand *findCliCommand(std::string_view name);
+const CliCommand *FindCliCommand(std::string_view name);
 // lead, the command's name and its arguments; continuation lines indented by indent.
-void printCommandLine(std::ostream &out, std::string_view lead, std::size_t indent,
+void PrintCommandLine(std::ostream &out, std::string_view lead, std::size_t indent,
                       const CliCommand &command);
 // "Usage: korimo-cli NAME ARGS..." for one command.
-void printUsage(std::ostream &out, std::string_view name);
+void PrintUsage(std::ostream &out, std::string_view name);
 
-int runShow(CliArgs args);
-int runCopy(CliArgs args);
-int runRender(CliArgs args);
-int runAnalyse(CliArgs args);
-int runGenerate(CliArgs args);
-int runConvert(CliArgs args);
-int runProgress(CliArgs args);
+int RunShow(CliArgs args);
+int RunCopy(CliArgs args);
+int RunRender(CliArgs args);
+int RunAnalyse(CliArgs args);
+int RunGenerate(CliArgs args);
+int RunConvert(CliArgs args);
+int RunProgress(CliArgs args);
 
 } // namespace korimo

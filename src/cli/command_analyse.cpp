@@ -106,7 +106,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
             work, doc.m_bFloatsKnown,
             [&](std::string_view text) {
                 separate();
-                // As displayCell shows it: only a text with the escapes' lead byte changes.
+                // As DisplayCell shows it: only a text with the escapes' lead byte changes.
                 if (text.find('\xED') == std::string_view::npos)
                     appendCsvCell(buffer, text);
                 else
@@ -130,7 +130,7 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
 
 void printTable(const CKorimoDoc &doc, std::ostream &out)
 {
-    workTable(doc).print(out);
+    WorkTable(doc).print(out);
     out << "总工期: " << doc.m_nTotalDuration << '\n';
 }
 
@@ -139,7 +139,7 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
 // Runs "分析工作" on a project and prints the work list's columns and the total
 // duration; with -o the analysed project is saved (with the resource library). A
 // refused analysis prints its message and exits with 2.
-int runAnalyse(CliArgs args)
+int RunAnalyse(CliArgs args)
 {
     const CommandLine line(args, {{"format"}, {"o"}, {"password"}}, 1);
     if (!line.accepted()) {
@@ -149,7 +149,7 @@ int runAnalyse(CliArgs args)
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "csv" && format != "json")) {
-        printUsage(std::cerr, "analyse");
+        PrintUsage(std::cerr, "analyse");
         return 2;
     }
     const std::string &file = files.front();
@@ -164,7 +164,7 @@ int runAnalyse(CliArgs args)
         std::cerr << "korimo-cli analyse: " << read.problem().message() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, line.value("password"), file, "analyse"))
+    if (!PasswordAccepted(doc, line.value("password"), file, "analyse"))
         return 1;
 
     const AnalysisOutcome outcome = AnalyseNetwork(doc);

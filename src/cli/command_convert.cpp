@@ -22,7 +22,7 @@ int usage(const std::string &why)
 {
     if (!why.empty())
         std::cerr << "korimo-cli convert: " << why << '\n';
-    printUsage(std::cerr, "convert");
+    PrintUsage(std::cerr, "convert");
     return 2;
 }
 
@@ -68,7 +68,7 @@ void analyse(CKorimoDoc &doc)
 // Reads a project in one format and writes it in another; the library is read as for
 // opening a project and written when the output is a ".dat", so resources an import
 // adds are kept.
-int runConvert(CliArgs args)
+int RunConvert(CliArgs args)
 {
     const CommandLine line(args,
                            {{"from"}, {"to"}, {"library"}, {"encoding"}, {"start"}, {"password"}});
@@ -107,7 +107,7 @@ int runConvert(CliArgs args)
     if (*from == InteropFiles::Format::Dat) {
         if (const Outcome opened = ProjectIo::open(doc, files[0], library); !opened)
             return failed(opened.problem());
-        if (!passwordAccepted(doc, line.value("password"), files[0], "convert"))
+        if (!PasswordAccepted(doc, line.value("password"), files[0], "convert"))
             return 1;
         if (ProjectIo::needsPassword(doc) && *to != InteropFiles::Format::Dat)
             warn("网络图设有密码，导出的文件不带密码");

@@ -15,12 +15,12 @@ namespace korimo {
 
 // Reads a project with the library from its usual location and saves both again,
 // the project under the new name: what Open followed by Save As does.
-int runCopy(CliArgs args)
+int RunCopy(CliArgs args)
 {
     const CommandLine line(args, {{"password"}});
     const std::vector<std::string> files = line.positional();
     if (!line.accepted() || files.size() != 2) {
-        printUsage(std::cerr, "copy");
+        PrintUsage(std::cerr, "copy");
         return 2;
     }
     const std::filesystem::path library = LibraryLocation::libraryPath();
@@ -31,7 +31,7 @@ int runCopy(CliArgs args)
         std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, line.value("password"), files[0], "copy"))
+    if (!PasswordAccepted(doc, line.value("password"), files[0], "copy"))
         return 1;
     if (const Outcome saved = ProjectIo::save(doc, files[1], library, &known); !saved) {
         std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';

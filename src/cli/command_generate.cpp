@@ -23,7 +23,7 @@ constexpr std::size_t kMaxWorks = 10'000'000;
 
 // Writes a random realistic project for benchmarks and tests. The save also writes
 // the resource library, so the library's current entries are read first and kept.
-int runGenerate(CliArgs args)
+int RunGenerate(CliArgs args)
 {
     const CommandLine line(args, {{"works"}, {"seed"}, {"o"}}, 0);
     if (!line.accepted()) {
@@ -32,7 +32,7 @@ int runGenerate(CliArgs args)
     }
     std::optional<std::size_t> works;
     if (const std::optional<std::string> text = line.value("works")) {
-        works = parseArgumentNumber<std::size_t>(*text);
+        works = ParseArgumentNumber<std::size_t>(*text);
         if (!works || *works > kMaxWorks) {
             std::cerr << "korimo-cli generate: --works needs a whole number up to " << kMaxWorks
                       << '\n';
@@ -41,7 +41,7 @@ int runGenerate(CliArgs args)
     }
     std::uint64_t seed = 1;
     if (const std::optional<std::string> text = line.value("seed")) {
-        const auto parsed = parseArgumentNumber<std::uint64_t>(*text);
+        const auto parsed = ParseArgumentNumber<std::uint64_t>(*text);
         if (!parsed) {
             std::cerr << "korimo-cli generate: --seed needs a whole number\n";
             return 2;
@@ -50,7 +50,7 @@ int runGenerate(CliArgs args)
     }
     const std::optional<std::string> output = line.value("o");
     if (!works || !output) {
-        printUsage(std::cerr, "generate");
+        PrintUsage(std::cerr, "generate");
         return 2;
     }
 

@@ -20,7 +20,7 @@ std::string bytes(const QString &text)
 
 } // namespace
 
-std::string unexpectedArgument(std::string_view arg)
+std::string UnexpectedArgument(std::string_view arg)
 {
     return "unexpected argument '" + std::string(arg) + "'";
 }
@@ -39,10 +39,10 @@ CommandLine::CommandLine(CliArgs args, std::initializer_list<CliOption> options,
         list.append(latin1(arg));
     if (!m_parser.parse(list)) {
         const std::optional<std::string> arg = offendingArgument(args, options);
-        m_strRefusal = arg ? unexpectedArgument(*arg) : bytes(m_parser.errorText());
+        m_strRefusal = arg ? UnexpectedArgument(*arg) : bytes(m_parser.errorText());
     } else if (const QStringList words = m_parser.positionalArguments();
                static_cast<std::size_t>(words.size()) > maxPositional)
-        m_strRefusal = unexpectedArgument(bytes(words[static_cast<qsizetype>(maxPositional)]));
+        m_strRefusal = UnexpectedArgument(bytes(words[static_cast<qsizetype>(maxPositional)]));
 }
 
 // The parser says what went wrong only in words; the argument itself is found again

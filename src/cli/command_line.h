@@ -51,6 +51,6 @@ private:
 };
 
 // "unexpected argument 'ARG'", the one wording of a refused argument.
-std::string unexpectedArgument(std::string_view arg);
+std::string UnexpectedArgument(std::string_view arg);
 
 } // namespace korimo

@@ -41,7 +41,7 @@ std::optional<Setting> parseSetting(const std::string &text)
     setting.name = text.substr(0, equals);
     const char unit = text.back();
     const std::string number = text.substr(equals + 1, text.size() - equals - 2);
-    const std::optional<std::int32_t> value = parseArgumentNumber<std::int32_t>(number);
+    const std::optional<std::int32_t> value = ParseArgumentNumber<std::int32_t>(number);
     if (!value || *value < 0)
         return std::nullopt;
     if (unit == '%' && *value <= 100)
@@ -175,19 +175,19 @@ void printTable(const Report &report, std::ostream &out)
 // Enters progress for one check date, prints each work's point, delay, floats and
 // effect and the forecast total duration; --save writes the checks to the sidecar
 // (the project file is left alone: the analysis made here is not saved).
-int runProgress(CliArgs args)
+int RunProgress(CliArgs args)
 {
     const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}}, 1);
     if (!line.accepted()) {
         std::cerr << "korimo-cli progress: " << line.refusal() << '\n';
-        printUsage(std::cerr, "progress");
+        PrintUsage(std::cerr, "progress");
         return 2;
     }
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     const std::optional<std::string> dateText = line.value("check");
     if (files.empty() || !dateText || (format != "table" && format != "csv" && format != "json")) {
-        printUsage(std::cerr, "progress");
+        PrintUsage(std::cerr, "progress");
         return 2;
     }
     const std::optional<std::int64_t> date = ProgressFile::parseDate(*dateText);
@@ -213,7 +213,7 @@ int runProgress(CliArgs args)
         std::cerr << "korimo-cli progress: " << read.problem().message() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, line.value("password"), file, "progress"))
+    if (!PasswordAccepted(doc, line.value("password"), file, "progress"))
         return 1;
     if (!notice.empty())
         std::cerr << notice << '\n';

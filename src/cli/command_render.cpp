@@ -60,7 +60,7 @@ struct RenderRequest
 
 std::optional<int> parseInt(std::string_view text, int low, int high)
 {
-    const std::optional<int> value = parseArgumentNumber<int>(text);
+    const std::optional<int> value = ParseArgumentNumber<int>(text);
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
@@ -273,12 +273,12 @@ std::optional<std::string> render(const PageSource &source, const RenderRequest 
 
 } // namespace
 
-int runRender(CliArgs args)
+int RunRender(CliArgs args)
 {
     RenderRequest request;
     if (const auto refused = parse(args, request)) {
         std::cerr << "korimo-cli render: " << *refused << "\n";
-        printUsage(std::cerr, "render");
+        PrintUsage(std::cerr, "render");
         return 2;
     }
     CKorimoDoc doc;
@@ -289,7 +289,7 @@ int runRender(CliArgs args)
         std::cerr << "korimo-cli render: " << read.problem().message() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, request.password, request.file, "render"))
+    if (!PasswordAccepted(doc, request.password, request.file, "render"))
         return 1;
     // The front lines of the sidecar's visible checks are drawn with the network.
     if (const std::string notice = ProjectBundle::loadProgress(doc, request.file); !notice.empty())

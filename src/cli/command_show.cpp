@@ -138,12 +138,12 @@ void printTable(const CKorimoDoc &doc, std::ostream &out)
     line("休息日期", restDates);
     out << '\n';
 
-    workTable(doc).print(out);
+    WorkTable(doc).print(out);
 }
 
 } // namespace
 
-int runShow(CliArgs args)
+int RunShow(CliArgs args)
 {
     const CommandLine line(args, {{"format"}, {"password"}}, 1);
     if (!line.accepted()) {
@@ -153,7 +153,7 @@ int runShow(CliArgs args)
     const std::vector<std::string> files = line.positional();
     const std::string format = line.value("format").value_or("table");
     if (files.empty() || (format != "table" && format != "json")) {
-        printUsage(std::cerr, "show");
+        PrintUsage(std::cerr, "show");
         return 2;
     }
     const std::string &file = files.front();
@@ -162,7 +162,7 @@ int runShow(CliArgs args)
         std::cerr << "korimo-cli show: " << read.problem().message() << '\n';
         return 1;
     }
-    if (!passwordAccepted(doc, line.value("password"), file, "show"))
+    if (!PasswordAccepted(doc, line.value("password"), file, "show"))
         return 1;
     if (format == "json")
         printJson(doc, std::cout);

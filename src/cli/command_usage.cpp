@@ -33,16 +33,16 @@ std::vector<std::string_view> argumentGroups(std::string_view usage)
 
 } // namespace
 
-const CliCommand *findCliCommand(std::string_view name)
+const CliCommand *FindCliCommand(std::string_view name)
 {
-    for (const CliCommand &command : cliCommands()) {
+    for (const CliCommand &command : CliCommands()) {
         if (command.name == name)
             return &command;
     }
     return nullptr;
 }
 
-void printCommandLine(std::ostream &out, std::string_view lead, std::size_t indent,
+void PrintCommandLine(std::ostream &out, std::string_view lead, std::size_t indent,
                       const CliCommand &command)
 {
     std::string line(lead);
@@ -60,10 +60,10 @@ void printCommandLine(std::ostream &out, std::string_view lead, std::size_t inde
     out << line << '\n';
 }
 
-void printUsage(std::ostream &out, std::string_view name)
+void PrintUsage(std::ostream &out, std::string_view name)
 {
-    if (const CliCommand *command = findCliCommand(name))
-        printCommandLine(out, "Usage: korimo-cli ", 7, *command);
+    if (const CliCommand *command = FindCliCommand(name))
+        PrintCommandLine(out, "Usage: korimo-cli ", 7, *command);
 }
 
 } // namespace korimo

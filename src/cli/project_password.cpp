@@ -6,7 +6,7 @@
 
 namespace korimo {
 
-bool passwordAccepted(const CKorimoDoc &doc, std::optional<std::string_view> given,
+bool PasswordAccepted(const CKorimoDoc &doc, std::optional<std::string_view> given,
                       std::string_view file, std::string_view command)
 {
     if (!ProjectIo::needsPassword(doc))

@@ -11,7 +11,7 @@ class CKorimoDoc;
 // commands that read a project ask for it on the command line (--password PW).
 // True when the project has no password or the given one matches; otherwise the
 // reason is printed to stderr after the command's name.
-bool passwordAccepted(const CKorimoDoc &doc, std::optional<std::string_view> given,
+bool PasswordAccepted(const CKorimoDoc &doc, std::optional<std::string_view> given,
                       std::string_view file, std::string_view command);
 
 } // namespace korimo

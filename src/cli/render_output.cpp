@@ -23,7 +23,7 @@ Problem writeProblem(const std::filesystem::path &target, int error)
 
 Expected<std::unique_ptr<CRenderOutput>> CRenderOutput::create(const std::filesystem::path &target)
 {
-    if (Outcome usable = checkSaveTarget(target); !usable)
+    if (Outcome usable = CheckSaveTarget(target); !usable)
         return usable.problem();
     const std::filesystem::path folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();

@@ -12,12 +12,12 @@ namespace korimo {
 // undecodable bytes (U+DC80..U+DCFF) all begin with the byte 0xED, so a cell without
 // that byte is shown as it is; this keeps a table of a hundred thousand works quick to
 // print.
-std::string displayCell(const std::string &cell)
+std::string DisplayCell(const std::string &cell)
 {
     return cell.find('\xED') == std::string::npos ? cell : TextCodec::displayText(cell);
 }
 
-TextTable workTable(const CKorimoDoc &doc)
+TextTable WorkTable(const CKorimoDoc &doc)
 {
     TextTable table;
     for (std::size_t i = 0; i < kWorkColumnTitles.size(); ++i)
@@ -28,7 +28,7 @@ TextTable workTable(const CKorimoDoc &doc)
         std::vector<std::string> row;
         row.reserve(cells.size());
         for (const std::string &cell : cells)
-            row.push_back(displayCell(cell));
+            row.push_back(DisplayCell(cell));
         table.addRow(std::move(row));
     }
     return table;

@@ -16,10 +16,10 @@ inline constexpr std::array<const char *, kWorkRowColumns> kWorkColumnTitles{
     "最迟结束时间", "关键工作", "节点编号", "显示位置",     "总时差",   "自由时差", "延迟时间"};
 
 // A cell as the terminal shows it: undecodable bytes as U+FFFD.
-std::string displayCell(const std::string &cell);
+std::string DisplayCell(const std::string &cell);
 
 // The works as the editor's list shows them, one row a work, the duration and the
 // delay right-aligned.
-TextTable workTable(const CKorimoDoc &doc);
+TextTable WorkTable(const CKorimoDoc &doc);
 
 } // namespace korimo

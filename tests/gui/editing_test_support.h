@@ -26,12 +26,12 @@ public:
     explicit CMessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok)
         : m_answer(answer)
     {
-        korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+        korimo::SetMessageHook([this](const korimo::CShownMessage &message) {
             m_messages.push_back(message);
             return m_answer;
         });
     }
-    ~CMessageRecorder() { korimo::setMessageHook({}); }
+    ~CMessageRecorder() { korimo::SetMessageHook({}); }
     CMessageRecorder(const CMessageRecorder &) = delete;
     CMessageRecorder &operator=(const CMessageRecorder &) = delete;
 

@@ -70,7 +70,7 @@ void TestDocumentManager::init()
 
 void TestDocumentManager::cleanup()
 {
-    korimo::setDialogHook({});
+    korimo::SetDialogHook({});
     tearDownDocumentWindow();
 }
 
@@ -86,9 +86,9 @@ void TestDocumentManager::addWorks(std::initializer_list<const char *> names)
 
 void TestDocumentManager::acceptNextDialog()
 {
-    korimo::setDialogHook([this](QDialog &dialog) {
+    korimo::SetDialogHook([this](QDialog &dialog) {
         m_dialogTitles << dialog.windowTitle();
-        korimo::setDialogHook({});
+        korimo::SetDialogHook({});
         dialog.accept();
         return dialog.result();
     });

@@ -53,8 +53,8 @@ void TestFileNames::bytesSurviveTheTextAndBack()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    QCOMPARE(fileNameText(raw), text);
-    QCOMPARE(QByteArray::fromStdString(fileNamePath(text).string()), bytes);
+    QCOMPARE(FileNameText(raw), text);
+    QCOMPARE(QByteArray::fromStdString(FileNamePath(text).string()), bytes);
 }
 
 void TestFileNames::editorOpensAndSavesANameThatIsNotUtf8()
@@ -69,7 +69,7 @@ void TestFileNames::editorOpensAndSavesANameThatIsNotUtf8()
     QVERIFY(ProjectIo::save(seed, name, folder / "ziyuan.dat").ok());
 
     std::vector<CShownMessage> messages;
-    setMessageHook([&messages](const CShownMessage &message) {
+    SetMessageHook([&messages](const CShownMessage &message) {
         messages.push_back(message);
         return QMessageBox::Ok;
     });
@@ -78,14 +78,14 @@ void TestFileNames::editorOpensAndSavesANameThatIsNotUtf8()
     CKorimoDoc doc;
     CMainFrame frame;
     CDocumentManager manager(doc, frame, recent, folder / "ziyuan.dat");
-    QVERIFY(manager.OnOpenDocument(fileNameText(name.string())));
+    QVERIFY(manager.OnOpenDocument(FileNameText(name.string())));
     QVERIFY(messages.empty());
     QCOMPARE(doc.m_works[0].m_strName, std::string("原来的"));
 
     doc.m_works[0].m_strName = "改过的";
     doc.SetModifiedFlag();
     QVERIFY(manager.OnFileSave());
-    setMessageHook({});
+    SetMessageHook({});
     std::set<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());

@@ -87,7 +87,7 @@ void TestIconMenuStyle::imageCellShowsIconOrCheckMark()
     QFETCH(bool, inked);
     QStyleOptionMenuItem option = itemOption(QStringLiteral("工作列表(&W)"));
     if (withIcon)
-        option.icon = korimo::commandIcon(korimo::cmd::ID_WORK_ANALYSE);
+        option.icon = korimo::CommandIcon(korimo::cmd::ID_WORK_ANALYSE);
     option.checkType = QStyleOptionMenuItem::NonExclusive;
     option.checked = checked;
     const QImage image = drawItem(option);

@@ -59,7 +59,7 @@ void TestKorimoApp::init()
 
 void TestKorimoApp::cleanup()
 {
-    korimo::setDialogHook({});
+    korimo::SetDialogHook({});
     tearDownEditorStart();
 }
 
@@ -80,9 +80,9 @@ void TestKorimoApp::setMostRecent(const QString &path)
 
 void TestKorimoApp::acceptNextDialog()
 {
-    korimo::setDialogHook([this](QDialog &dialog) {
+    korimo::SetDialogHook([this](QDialog &dialog) {
         m_dialogTitles << dialog.windowTitle();
-        korimo::setDialogHook({});
+        korimo::SetDialogHook({});
         dialog.accept();
         return dialog.result();
     });
@@ -154,7 +154,7 @@ void TestKorimoApp::exitAsksToSaveAndCancelKeepsTheWindow()
     app.document().m_works.append().m_strName = "B";
     app.document().SetModifiedFlag();
 
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+    korimo::SetMessageHook([this](const korimo::CShownMessage &message) {
         m_messages.push_back(message);
         return QMessageBox::Cancel;
     });
@@ -163,7 +163,7 @@ void TestKorimoApp::exitAsksToSaveAndCancelKeepsTheWindow()
     QCOMPARE(m_messages[0].text, QStringLiteral("是否保存对 a.dat 的更改?"));
     QVERIFY(app.mainFrame().isVisible());
 
-    korimo::setMessageHook([](const korimo::CShownMessage &) { return QMessageBox::Yes; });
+    korimo::SetMessageHook([](const korimo::CShownMessage &) { return QMessageBox::Yes; });
     QVERIFY(app.mainFrame().routeCommand(korimo::cmd::ID_APP_EXIT));
     QVERIFY(!app.mainFrame().isVisible());
     CKorimoDoc saved;
@@ -195,7 +195,7 @@ void TestKorimoApp::startAfterACrashOffersTheRecoveryCopy()
         QVERIFY(copy.ok());
         QVERIFY((*copy)->write(crashed, pathOf("work.dat").toStdString()).ok());
     }
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+    korimo::SetMessageHook([this](const korimo::CShownMessage &message) {
         m_messages.push_back(message);
         return QMessageBox::Yes;
     });

@@ -248,8 +248,8 @@ void TestMainWindow::everyCommandReachesItsOwner()
 void TestMainWindow::unownedCommandsAreDisabled()
 {
     // The work list passes on exactly the commands the table gives its owner.
-    for (const CCommandSpec &entry : commandSpecs())
-        QCOMPARE(cmd::isWorkListCommand(entry.id), entry.owner == CCommandOwner::Works);
+    for (const CCommandSpec &entry : CommandSpecs())
+        QCOMPARE(cmd::IsWorkListCommand(entry.id), entry.owner == CCommandOwner::Works);
 
     m_frame->updateCommandStates();
     QVERIFY(!m_frame->action(cmd::ID_WORK_MOVE)->isEnabled());

@@ -48,7 +48,7 @@ class TestPictureExport : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { korimo::setMessageHook({}); }
+    void cleanup() { korimo::SetMessageHook({}); }
 
     void bitmapHasTheExactSizeAndHeaders()
     {
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.horizontalScrollBar()->setValue(300); // the picture starts at the page corner anyway
         QStringList messages;
-        korimo::setMessageHook(korimo::messageLines(messages));
+        korimo::SetMessageHook(korimo::messageLines(messages));
         QTemporaryDir dir;
         const auto answerWith = [](const QString &file) {
             QTimer::singleShot(0, [file] {

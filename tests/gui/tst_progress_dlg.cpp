@@ -65,7 +65,7 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook(korimo::messageLines(m_messages));
+        korimo::SetMessageHook(korimo::messageLines(m_messages));
         makeWorkedExample(m_doc);
         m_doc.SetModifiedFlag(false);
         m_history = std::make_unique<CDocumentHistory>(m_doc);
@@ -73,7 +73,7 @@ private slots:
     void cleanup()
     {
         m_history.reset();
-        korimo::setMessageHook({});
+        korimo::SetMessageHook({});
     }
 
     // The worked example entered through the dialog, and the forecast beside the plan.

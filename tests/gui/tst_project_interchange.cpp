@@ -74,14 +74,14 @@ void TestProjectInterchange::cleanup()
 
 void TestProjectInterchange::menuHasImportAndExport()
 {
-    const CMenuSpec &fileMenu = menuBarSpec().front();
+    const CMenuSpec &fileMenu = MenuBarSpec().front();
     QCOMPARE(fileMenu.title, QStringLiteral("网络图(&F)"));
     QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_IMPORT) !=
             fileMenu.items.end());
     QVERIFY(std::find(fileMenu.items.begin(), fileMenu.items.end(), cmd::ID_FILE_EXPORT) !=
             fileMenu.items.end());
-    QCOMPARE(findCommand(cmd::ID_FILE_IMPORT)->menuText, QStringLiteral("导入..."));
-    QCOMPARE(findCommand(cmd::ID_FILE_EXPORT)->menuText, QStringLiteral("导出..."));
+    QCOMPARE(FindCommand(cmd::ID_FILE_IMPORT)->menuText, QStringLiteral("导入..."));
+    QCOMPARE(FindCommand(cmd::ID_FILE_EXPORT)->menuText, QStringLiteral("导出..."));
     QCOMPARE(CProjectInterchange::xmlFilter(), QStringLiteral("MS Project XML (*.xml)"));
     QCOMPARE(CProjectInterchange::csvFilter(), QStringLiteral("CSV (*.csv)"));
 }

@@ -45,7 +45,7 @@ class TestProjectProperties : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { korimo::setMessageHook({}); }
+    void cleanup() { korimo::SetMessageHook({}); }
 
     void showsTheDocumentAndWritesBackOnOk()
     {
@@ -108,7 +108,7 @@ private slots:
         CKorimoDoc doc;
         fillDocument(doc);
         QStringList messages;
-        korimo::setMessageHook(korimo::messageLines(messages));
+        korimo::SetMessageHook(korimo::messageLines(messages));
         onDialog([](CProjectDlg &dialog) {
             field(dialog, "监理单位")->setText(QStringLiteral("监理😀"));
             press(dialog, "确定");

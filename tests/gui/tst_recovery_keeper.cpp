@@ -87,12 +87,12 @@ void TestRecoveryKeeper::init()
     m_strProjectPath = QStringLiteral("/home/u/工程/办公楼.dat");
     m_messages.clear();
     m_answers.clear();
-    korimo::setMessageHook(scriptedMessages(m_messages, m_answers));
+    korimo::SetMessageHook(scriptedMessages(m_messages, m_answers));
 }
 
 void TestRecoveryKeeper::cleanup()
 {
-    korimo::setMessageHook({});
+    korimo::SetMessageHook({});
     m_dir.reset();
 }
 
@@ -305,7 +305,7 @@ void TestRecoveryKeeper::leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled
     // While the question is open the timers keep running.
     m_doc.SetModifiedFlag(false);
     CRecoveryKeeper &asked = *keeper;
-    korimo::setMessageHook([this, &asked](const korimo::CShownMessage &) {
+    korimo::SetMessageHook([this, &asked](const korimo::CShownMessage &) {
         passTime(asked, 200ms);
         return QMessageBox::Yes;
     });

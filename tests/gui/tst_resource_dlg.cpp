@@ -94,11 +94,11 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook(korimo::messageLines(m_messages));
+        korimo::SetMessageHook(korimo::messageLines(m_messages));
         m_doc.DeleteContents(38000.0);
         m_doc.SetModifiedFlag(false);
     }
-    void cleanup() { korimo::setMessageHook({}); }
+    void cleanup() { korimo::SetMessageHook({}); }
 
     void addsThroughTheEditRowAndListsAsStored()
     {

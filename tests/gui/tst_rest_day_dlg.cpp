@@ -74,12 +74,12 @@ private slots:
     void init()
     {
         m_messages.clear();
-        korimo::setMessageHook(korimo::messageLines(m_messages));
+        korimo::SetMessageHook(korimo::messageLines(m_messages));
         m_doc.DeleteContents(date(2005, 1, 1));
         m_doc.m_restDays = {date(2005, 2, 9)};
         m_doc.SetModifiedFlag(false);
     }
-    void cleanup() { korimo::setMessageHook({}); }
+    void cleanup() { korimo::SetMessageHook({}); }
 
     void opensWithTheDocumentsDatesAndFlags()
     {

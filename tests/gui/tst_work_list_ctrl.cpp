@@ -74,7 +74,7 @@ void TestWorkListCtrl::init()
     m_list = new CWorkListCtrl;
     m_commands.ids.clear();
     m_messages.clear();
-    korimo::setMessageHook([this](const korimo::CShownMessage &message) {
+    korimo::SetMessageHook([this](const korimo::CShownMessage &message) {
         m_messages.push_back(message);
         return QMessageBox::Ok;
     });
@@ -82,7 +82,7 @@ void TestWorkListCtrl::init()
 
 void TestWorkListCtrl::cleanup()
 {
-    korimo::setMessageHook({});
+    korimo::SetMessageHook({});
     delete m_list;
     delete m_doc;
 }

@@ -45,13 +45,13 @@ protected:
         m_manager->setFileChooser([this](bool, const QString &) { return m_chosenFile; });
         m_messages.clear();
         m_answers.clear();
-        setMessageHook(scriptedMessages(m_messages, m_answers));
+        SetMessageHook(scriptedMessages(m_messages, m_answers));
         return true;
     }
 
     void tearDownDocumentWindow()
     {
-        setMessageHook({});
+        SetMessageHook({});
         m_manager.reset();
         m_frame.reset();
         m_doc.reset();

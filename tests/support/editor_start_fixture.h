@@ -29,7 +29,7 @@ protected:
         qputenv("KORIMO_LIBRARY", pathOf("ziyuan.dat").toLocal8Bit());
         qputenv("KORIMO_RECOVERY_DIR", pathOf("recovery").toLocal8Bit());
         m_messages.clear();
-        setMessageHook([this, answer](const CShownMessage &message) {
+        SetMessageHook([this, answer](const CShownMessage &message) {
             m_messages.push_back(message);
             return answer;
         });
@@ -38,7 +38,7 @@ protected:
 
     void tearDownEditorStart()
     {
-        setMessageHook({});
+        SetMessageHook({});
         m_dir.reset();
     }
 

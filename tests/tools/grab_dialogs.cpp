@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     }
     CKorimoDoc doc;
     fillSampleProject(doc);
-    CProjectDlg project(projectPropertiesOf(doc));
+    CProjectDlg project(ProjectPropertiesOf(doc));
     CDisplayDlg display(DisplaySettingsRules::shown(ViewSettings{}, doc));
     CRestDayDlg restDays(doc);
     CResourceDlg resources(doc);

@@ -20,7 +20,7 @@ std::int64_t roundedDiv(std::int64_t n, std::int64_t d)
 
 } // namespace
 
-NetworkPoint networkPointFromClient(int px, int py, const ScreenMapping &mapping)
+NetworkPoint NetworkPointFromClient(int px, int py, const ScreenMapping &mapping)
 {
     const std::int64_t zoom = std::max(mapping.zoom, 1);
     const std::int64_t resolution = std::max(std::min(mapping.resolutionX, mapping.resolutionY), 1);
@@ -34,7 +34,7 @@ NetworkPoint networkPointFromClient(int px, int py, const ScreenMapping &mapping
     };
 }
 
-std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t dayScale,
+std::optional<std::int32_t> EndNodeAt(const WorkList &works, std::int32_t dayScale,
                                       NetworkPoint point)
 {
     // 64-bit products: the finishes and rows come from files and are not bounded.
@@ -47,7 +47,7 @@ std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t daySca
     return std::nullopt;
 }
 
-std::int32_t dragRow(std::int64_t y)
+std::int32_t DragRow(std::int64_t y)
 {
     const std::int64_t row = y / kRowPitch; // C++ division truncates toward zero
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(

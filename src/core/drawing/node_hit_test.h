@@ -34,15 +34,15 @@ struct ScreenMapping
 // The device-to-logical conversion of the isotropic screen mapping, rounded to
 // the nearest unit. With unequal resolutions the smaller one serves both axes,
 // as an isotropic mapping does.
-NetworkPoint networkPointFromClient(int px, int py, const ScreenMapping &mapping);
+NetworkPoint NetworkPointFromClient(int px, int py, const ScreenMapping &mapping);
 
 // The end node of the first work, in list order, whose end node centre lies
 // within 200 units (a node's radius) of the point on both axes. dayScale is logical units per day.
-std::optional<std::int32_t> endNodeAt(const WorkList &works, std::int32_t dayScale,
+std::optional<std::int32_t> EndNodeAt(const WorkList &works, std::int32_t dayScale,
                                       NetworkPoint point);
 
 // The row a node dragged to logical y lands in: y / 1000 (the row pitch) truncated toward zero,
 // clamped to the 32-bit range a row is stored in.
-std::int32_t dragRow(std::int64_t y);
+std::int32_t DragRow(std::int64_t y);
 
 } // namespace korimo

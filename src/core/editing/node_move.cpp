@@ -4,7 +4,7 @@
 
 namespace korimo {
 
-bool moveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row)
+bool MoveNodeToRow(WorkList &works, std::int32_t node, std::int32_t row)
 {
     bool changed = false;
     for (CGongZuo &work : works) {

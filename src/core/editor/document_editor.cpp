@@ -216,7 +216,7 @@ CEditResult CDocumentEditor::moveNode(std::int32_t node, std::int32_t row)
     }
     CEditRecord record = startRecord(kMoveNode);
     record.m_revised = revisionsBefore(m_doc.m_works, atNode);
-    if (!moveNodeToRow(m_doc.m_works, node, row))
+    if (!MoveNodeToRow(m_doc.m_works, node, row))
         return {};
     completeRevisions(m_doc.m_works, record.m_revised);
     record.m_change.m_bWorks = true;
@@ -227,10 +227,10 @@ CEditResult CDocumentEditor::moveNode(std::int32_t node, std::int32_t row)
 CEditResult CDocumentEditor::particularsEdit(std::string name, const std::function<bool()> &rule)
 {
     CEditRecord record = startRecord(std::move(name));
-    record.m_particularsBefore = particularsOf(m_doc);
+    record.m_particularsBefore = ParticularsOf(m_doc);
     const bool redraw = rule();
-    record.m_particularsAfter = particularsOf(m_doc);
-    record.m_change = particularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
+    record.m_particularsAfter = ParticularsOf(m_doc);
+    record.m_change = ParticularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
     record.m_change.m_bLayout = record.m_change.m_bLayout || redraw;
     return finish(std::move(record));
 }
@@ -238,7 +238,7 @@ CEditResult CDocumentEditor::particularsEdit(std::string name, const std::functi
 CEditResult CDocumentEditor::setProjectProperties(const CProjectProperties &values)
 {
     return particularsEdit(kProjectProperties, [&] {
-        applyProjectProperties(values, m_doc);
+        ApplyProjectProperties(values, m_doc);
         return false;
     });
 }
@@ -265,13 +265,13 @@ CEditResult CDocumentEditor::editProjectValues(std::string name,
                                                const std::function<bool(CKorimoDoc &)> &rule)
 {
     CEditRecord record = startRecord(std::move(name));
-    record.m_particularsBefore = particularsOf(m_doc);
+    record.m_particularsBefore = ParticularsOf(m_doc);
     if (!rule(m_doc)) {
         // Cancelled: the dialog wrote nothing, so neither the mark nor a step changes.
         return {};
     }
-    record.m_particularsAfter = particularsOf(m_doc);
-    record.m_change = particularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
+    record.m_particularsAfter = ParticularsOf(m_doc);
+    record.m_change = ParticularsChange(*record.m_particularsBefore, *record.m_particularsAfter);
     return finish(std::move(record));
 }
 
@@ -291,13 +291,13 @@ CEditResult CDocumentEditor::setProgressChecks(std::vector<CProgressCheck> check
 
 void CDocumentEditor::undo(const CEditRecord &record)
 {
-    applyBackward(record, m_doc);
+    ApplyBackward(record, m_doc);
     notify(record.m_change);
 }
 
 void CDocumentEditor::redo(const CEditRecord &record)
 {
-    applyForward(record, m_doc);
+    ApplyForward(record, m_doc);
     notify(record.m_change);
 }
 

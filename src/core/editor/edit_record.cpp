@@ -43,25 +43,25 @@ bool CEditRecord::absorb(const CEditRecord &later)
     return true;
 }
 
-void applyForward(const CEditRecord &record, CKorimoDoc &doc)
+void ApplyForward(const CEditRecord &record, CKorimoDoc &doc)
 {
     removeAll(doc.m_works, record.m_removed);
     insertAll(doc.m_works, record.m_inserted);
     for (const CWorkRevision &revision : record.m_revised)
         doc.m_works[revision.m_nPos] = revision.m_after;
     if (record.m_particularsAfter)
-        restoreParticulars(*record.m_particularsAfter, doc);
+        RestoreParticulars(*record.m_particularsAfter, doc);
     if (record.m_checksAfter)
         doc.m_progressChecks = *record.m_checksAfter;
     doc.SetModifiedFlag(true);
 }
 
-void applyBackward(const CEditRecord &record, CKorimoDoc &doc)
+void ApplyBackward(const CEditRecord &record, CKorimoDoc &doc)
 {
     if (record.m_checksBefore)
         doc.m_progressChecks = *record.m_checksBefore;
     if (record.m_particularsBefore)
-        restoreParticulars(*record.m_particularsBefore, doc);
+        RestoreParticulars(*record.m_particularsBefore, doc);
     for (const CWorkRevision &revision : record.m_revised)
         doc.m_works[revision.m_nPos] = revision.m_before;
     removeAll(doc.m_works, record.m_inserted);

@@ -53,7 +53,7 @@ struct CEditRecord
 };
 
 // Puts the document into the state after (redo) or before (undo) the edit.
-void applyForward(const CEditRecord &record, CKorimoDoc &doc);
-void applyBackward(const CEditRecord &record, CKorimoDoc &doc);
+void ApplyForward(const CEditRecord &record, CKorimoDoc &doc);
+void ApplyBackward(const CEditRecord &record, CKorimoDoc &doc);
 
 } // namespace korimo

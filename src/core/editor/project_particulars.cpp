@@ -22,7 +22,7 @@ bool sameDates(const std::vector<double> &a, const std::vector<double> &b)
 
 } // namespace
 
-CProjectParticulars particularsOf(const CKorimoDoc &doc)
+CProjectParticulars ParticularsOf(const CKorimoDoc &doc)
 {
     return {doc.m_strProducer, doc.m_strProject,    doc.m_dtStart,       doc.m_strPassword,
             doc.m_strDrafter,  doc.m_nReserved,     doc.m_nDateInterval, doc.m_bWeekRest,
@@ -30,7 +30,7 @@ CProjectParticulars particularsOf(const CKorimoDoc &doc)
             doc.m_strSpare,    doc.m_strChecker,    doc.m_strReviewer};
 }
 
-void restoreParticulars(const CProjectParticulars &values, CKorimoDoc &doc)
+void RestoreParticulars(const CProjectParticulars &values, CKorimoDoc &doc)
 {
     doc.m_strProducer = values.m_strProducer;
     doc.m_strProject = values.m_strProject;
@@ -49,7 +49,7 @@ void restoreParticulars(const CProjectParticulars &values, CKorimoDoc &doc)
     doc.m_strReviewer = values.m_strReviewer;
 }
 
-CDocumentChange particularsChange(const CProjectParticulars &before,
+CDocumentChange ParticularsChange(const CProjectParticulars &before,
                                   const CProjectParticulars &after)
 {
     CDocumentChange change;

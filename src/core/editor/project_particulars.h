@@ -35,11 +35,11 @@ struct CProjectParticulars
     bool operator==(const CProjectParticulars &) const = default;
 };
 
-CProjectParticulars particularsOf(const CKorimoDoc &doc);
-void restoreParticulars(const CProjectParticulars &values, CKorimoDoc &doc);
+CProjectParticulars ParticularsOf(const CKorimoDoc &doc);
+void RestoreParticulars(const CProjectParticulars &values, CKorimoDoc &doc);
 
 // Which kinds of change lie between two sets of values.
-CDocumentChange particularsChange(const CProjectParticulars &before,
+CDocumentChange ParticularsChange(const CProjectParticulars &before,
                                   const CProjectParticulars &after);
 
 } // namespace korimo

@@ -117,7 +117,7 @@ void appendRows(const CKorimoDoc &doc, std::vector<CsvTable::Row> &rows)
         week += kWeekdays[day];
     }
     rows.push_back({std::string(kWeekRest), week});
-    for (const std::int64_t day : restDaysToWrite(doc))
+    for (const std::int64_t day : RestDaysToWrite(doc))
         rows.push_back({std::string(kRestDay), dateText(day)});
 }
 

@@ -59,7 +59,7 @@ std::vector<std::string> usedCodes(const CKorimoDoc &doc)
 
 Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encoding)
 {
-    const bool analysed = hasAnalysis(doc);
+    const bool analysed = HasAnalysis(doc);
     const std::vector<std::string> codes = usedCodes(doc);
     using namespace CsvColumns;
 
@@ -81,7 +81,7 @@ Expected<std::string> write(const CKorimoDoc &doc, TextEncoding::Encoding encodi
         CsvTable::Row row{work.m_strName, std::to_string(work.m_nDuration), work.m_strPredecessors,
                           std::to_string(work.m_nDelay)};
         if (analysed) {
-            const WorkDates dates = workDates(work, calendar);
+            const WorkDates dates = DatesOfWork(work, calendar);
             row.insert(row.end(),
                        {work.m_strFinalPred, std::to_string(work.m_nEarlyStart),
                         std::to_string(work.m_nEarlyFinish), std::to_string(work.m_nLateStart),

@@ -280,7 +280,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
             return Problem(cellError(line, *nameColumn, header[*nameColumn], "工作名称为空"));
         bool separators = false;
         bool unstorable = false;
-        draft.m_strName = storableText(withoutSeparators(rawName, separators), unstorable);
+        draft.m_strName = StorableText(WithoutSeparators(rawName, separators), unstorable);
         if (separators)
             found.push_back("第 " + std::to_string(line) +
                             " 行的工作名称含逗号，已改为 \"、\": \"" + draft.m_strName + "\"");
@@ -347,7 +347,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         work->m_resources = std::move(draft.m_resources);
         for (std::string name : predecessorNames(draft.m_strPredecessorCell, names)) {
             bool changed = false;
-            name = storableText(name, changed);
+            name = StorableText(name, changed);
             if (names.count(name) == 0)
                 found.push_back("工作 \"" + work->m_strName + "\" 的紧前工作 \"" + name +
                                 "\" 不存在");
@@ -357,7 +357,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         }
         project.m_works.append(std::move(work));
     }
-    adoptImportedProject(std::move(project), doc, found);
+    AdoptImportedProject(std::move(project), doc, found);
     return found;
 }
 

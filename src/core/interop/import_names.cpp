@@ -25,7 +25,7 @@ bool hasEscapes(std::string_view text)
 
 } // namespace
 
-std::string storableText(std::string_view utf8, bool &changed)
+std::string StorableText(std::string_view utf8, bool &changed)
 {
     // Nearly every text can be stored as it is: one check of the whole text first.
     const bool controls = std::any_of(utf8.begin(), utf8.end(), [](char c) {
@@ -58,7 +58,7 @@ std::string storableText(std::string_view utf8, bool &changed)
     return out;
 }
 
-std::string withoutSeparators(std::string_view name, bool &changed)
+std::string WithoutSeparators(std::string_view name, bool &changed)
 {
     std::string out;
     out.reserve(name.size());
@@ -88,12 +88,12 @@ std::string CImportNames::assign(std::string_view name, std::string_view label,
         warnings.push_back(who + " 没有名称，命名为 \"" + result + "\"");
     } else {
         bool separators = false;
-        result = withoutSeparators(name, separators);
+        result = WithoutSeparators(name, separators);
         if (separators)
             warnings.push_back(who + " 的名称 \"" + TextCodec::displayText(name) +
                                "\" 含逗号，已改为 \"、\"");
         bool unstorable = false;
-        result = storableText(result, unstorable);
+        result = StorableText(result, unstorable);
         if (unstorable)
             warnings.push_back(who + " 的名称含有无法保存的字符，已替换为 \"?\": \"" + result +
                                "\"");
@@ -107,7 +107,7 @@ std::string CImportNames::assign(std::string_view name, std::string_view label,
 std::string CImportNames::assignGenerated(std::string_view name)
 {
     bool changed = false;
-    return unique(storableText(name, changed));
+    return unique(StorableText(name, changed));
 }
 
 std::string CImportNames::unique(std::string name)

@@ -10,7 +10,7 @@ namespace korimo {
 
 // The text with every character a project file cannot store (outside CP936, a line
 // break or another control character, invalid UTF-8) replaced by "?".
-std::string storableText(std::string_view utf8, bool &changed);
+std::string StorableText(std::string_view utf8, bool &changed);
 
 // Gives imported tasks names a project can hold and a predecessor text can name:
 // an empty name becomes "任务" + ID, "," and "，" become "、", characters a project
@@ -35,6 +35,6 @@ private:
 };
 
 // "," and "，" replaced by "、": a name the predecessor text can hold.
-std::string withoutSeparators(std::string_view name, bool &changed);
+std::string WithoutSeparators(std::string_view name, bool &changed);
 
 } // namespace korimo

@@ -5,7 +5,7 @@
 
 namespace korimo {
 
-void adoptImportedProject(ImportedProject &&imported, CKorimoDoc &doc,
+void AdoptImportedProject(ImportedProject &&imported, CKorimoDoc &doc,
                           std::vector<std::string> &warnings)
 {
     doc.DeleteContents(imported.m_dtStart);

@@ -31,7 +31,7 @@ struct ImportedProject
 // Replaces doc's project with the imported one: emptied as for a new project (the
 // title texts not given stay), filled, marked modified and analysed at once. A loop
 // or a week without working days leaves it unanalysed with that message as a warning.
-void adoptImportedProject(ImportedProject &&imported, CKorimoDoc &doc,
+void AdoptImportedProject(ImportedProject &&imported, CKorimoDoc &doc,
                           std::vector<std::string> &warnings);
 
 // The longest duration or delay an import gives, in days; larger values are cut to it.

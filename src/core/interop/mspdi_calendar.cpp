@@ -239,7 +239,7 @@ bool isRecurring(const pugi::xml_node &exception)
 
 } // namespace
 
-ImportedCalendar readCalendar(const pugi::xml_node &calendar, std::int64_t spanFirst,
+ImportedCalendar ReadCalendar(const pugi::xml_node &calendar, std::int64_t spanFirst,
                               std::int64_t spanLast, std::vector<std::string> &warnings)
 {
     ImportedCalendar result;

@@ -21,7 +21,7 @@ struct ImportedCalendar
 // each period; recurring ones are expanded over [spanFirst, spanLast], and so is a
 // single period longer than a year. Working exceptions, which a project cannot hold,
 // and anything else left out are warnings.
-ImportedCalendar readCalendar(const pugi::xml_node &calendar, std::int64_t spanFirst,
+ImportedCalendar ReadCalendar(const pugi::xml_node &calendar, std::int64_t spanFirst,
                               std::int64_t spanLast, std::vector<std::string> &warnings);
 
 } // namespace korimo

@@ -52,7 +52,7 @@ public:
     CElement add(const char *name) { return CElement(m_node.append_child(name)); }
     CElement &text(const char *name, std::string_view value)
     {
-        m_node.append_child(name).text().set(xmlText(value).c_str());
+        m_node.append_child(name).text().set(XmlText(value).c_str());
         return *this;
     }
     CElement &number(const char *name, std::int64_t value)
@@ -104,7 +104,7 @@ void writeCalendar(CElement calendars, const CKorimoDoc &doc)
         times.add("WorkingTime").text("FromTime", "13:00:00").text("ToTime", "17:00:00");
     }
 
-    const std::vector<std::int64_t> days = restDaysToWrite(doc);
+    const std::vector<std::int64_t> days = RestDaysToWrite(doc);
     if (days.empty())
         return;
     CElement exceptions = calendar.add("Exceptions");
@@ -188,7 +188,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
     if (!startDay)
         return Problem("项目开始日期无效，不能导出");
     const CWorkingCalendar calendar(doc);
-    const bool analysed = hasAnalysis(doc);
+    const bool analysed = HasAnalysis(doc);
     const std::int64_t finishDay =
         analysed ? std::max(*startDay, calendar.wholeDateOfDay(doc.m_nTotalDuration)) : *startDay;
 
@@ -242,7 +242,7 @@ Expected<std::string> write(const CKorimoDoc &doc)
             .number("OutlineLevel", 1)
             .number("Priority", kPriority);
         if (analysed) {
-            const WorkDates dates = workDates(work, calendar);
+            const WorkDates dates = DatesOfWork(work, calendar);
             task.text("Start", MspdiValues::dateTime(dates.m_nStart, 8, 0))
                 .text("Finish", MspdiValues::dateTime(dates.m_nFinish, 17, 0));
         }

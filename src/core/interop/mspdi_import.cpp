@@ -138,7 +138,7 @@ std::string cleanedText(std::string_view value, std::string_view what,
                         std::vector<std::string> &warnings)
 {
     bool changed = false;
-    std::string result = storableText(value, changed);
+    std::string result = StorableText(value, changed);
     if (changed)
         warnings.push_back(std::string(what) + "含有无法保存的字符，已替换为 \"?\": \"" + result +
                            "\"");
@@ -184,8 +184,8 @@ public:
         const auto links = resolveLinks();
         buildWorks(links);
         readResources(doc.m_resourceLib);
-        readCalendar();
-        adoptImportedProject(std::move(m_project), doc, m_warnings);
+        ReadCalendar();
+        AdoptImportedProject(std::move(m_project), doc, m_warnings);
     }
 
 private:
@@ -768,7 +768,7 @@ private:
                                  " 个分配在汇总任务或空任务上的资源已忽略");
     }
 
-    void readCalendar()
+    void ReadCalendar()
     {
         pugi::xml_node chosen;
         pugi::xml_node firstBase;
@@ -789,7 +789,7 @@ private:
         const std::int64_t first = *m_startDay;
         const std::int64_t last =
             std::min({m_nLastDay + kSpanMarginDays, first + kMaxSpanDays, OleDate::kMaxDay});
-        const ImportedCalendar calendar = korimo::readCalendar(chosen, first, last, m_warnings);
+        const ImportedCalendar calendar = korimo::ReadCalendar(chosen, first, last, m_warnings);
         if (std::all_of(calendar.m_bWeekRest.begin(), calendar.m_bWeekRest.end(),
                         [](std::int32_t rest) { return rest != 0; }))
             m_warnings.push_back("项目日历每周七天都是休息日");

@@ -17,7 +17,7 @@ constexpr int kMaxRestRun = 3660;
 
 } // namespace
 
-WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar)
+WorkDates DatesOfWork(const CGongZuo &work, const CWorkingCalendar &calendar)
 {
     WorkDates dates;
     dates.m_nFinish = calendar.wholeDateOfDay(work.m_nEarlyFinish);
@@ -34,14 +34,14 @@ WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar)
     return dates;
 }
 
-bool hasAnalysis(const CKorimoDoc &doc)
+bool HasAnalysis(const CKorimoDoc &doc)
 {
     return !doc.m_works.empty() &&
            std::all_of(doc.m_works.begin(), doc.m_works.end(),
                        [](const CGongZuo &work) { return work.m_nEndNode >= 2; });
 }
 
-std::vector<std::int64_t> restDaysToWrite(const CKorimoDoc &doc)
+std::vector<std::int64_t> RestDaysToWrite(const CKorimoDoc &doc)
 {
     std::vector<std::int64_t> days;
     days.reserve(doc.m_restDays.size());

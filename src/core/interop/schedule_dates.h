@@ -16,14 +16,14 @@ struct WorkDates
     std::int64_t m_nFinish = 0; // whole date of the earliest finish day
 };
 
-WorkDates workDates(const CGongZuo &work, const CWorkingCalendar &calendar);
+WorkDates DatesOfWork(const CGongZuo &work, const CWorkingCalendar &calendar);
 
 // True when the works carry results of an analysis: every end node is numbered (only
 // the analysis numbers them, from 2 on). A project without works has none.
-bool hasAnalysis(const CKorimoDoc &doc);
+bool HasAnalysis(const CKorimoDoc &doc);
 
 // The project's single rest dates as the exports write them: the whole dates from
 // 1 January 100 on, in order, each once.
-std::vector<std::int64_t> restDaysToWrite(const CKorimoDoc &doc);
+std::vector<std::int64_t> RestDaysToWrite(const CKorimoDoc &doc);
 
 } // namespace korimo

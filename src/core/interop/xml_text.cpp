@@ -4,7 +4,7 @@
 
 namespace korimo {
 
-std::string xmlText(std::string_view utf8)
+std::string XmlText(std::string_view utf8)
 {
     std::string text = TextCodec::displayText(utf8);
     for (char &c : text) {

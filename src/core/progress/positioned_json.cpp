@@ -253,7 +253,7 @@ const PositionedJson *PositionedJson::member(std::string_view key) const
     return nullptr;
 }
 
-PositionedJsonResult parsePositionedJson(std::string_view bytes, std::size_t maxDepth)
+PositionedJsonResult ParsePositionedJson(std::string_view bytes, std::size_t maxDepth)
 {
     std::size_t lastRead = 0;
     TreeBuilder builder(bytes, lastRead, maxDepth);

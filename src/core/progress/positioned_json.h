@@ -40,6 +40,6 @@ struct PositionedJsonResult
 
 // Parses bytes as one JSON text (RFC 8259, UTF-8). Nesting deeper than maxDepth is
 // refused, so a crafted file cannot exhaust the stack when the tree is destroyed.
-PositionedJsonResult parsePositionedJson(std::string_view bytes, std::size_t maxDepth = 32);
+PositionedJsonResult ParsePositionedJson(std::string_view bytes, std::size_t maxDepth = 32);
 
 } // namespace korimo

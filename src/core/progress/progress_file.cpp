@@ -289,7 +289,7 @@ std::string write(const std::vector<CProgressCheck> &checks)
 
 Outcome read(std::string_view bytes, std::vector<CProgressCheck> &checks)
 {
-    const PositionedJsonResult parsed = parsePositionedJson(bytes);
+    const PositionedJsonResult parsed = ParsePositionedJson(bytes);
     if (!parsed.m_value)
         return Problem::at(parsed.m_nErrorOffset, parsed.m_strError);
     const Node &root = *parsed.m_value;

@@ -9,7 +9,7 @@
 
 namespace korimo {
 
-CProjectProperties projectPropertiesOf(const CKorimoDoc &doc)
+CProjectProperties ProjectPropertiesOf(const CKorimoDoc &doc)
 {
     CProjectProperties values;
     values.m_strProject = doc.m_strProject;
@@ -24,7 +24,7 @@ CProjectProperties projectPropertiesOf(const CKorimoDoc &doc)
     return values;
 }
 
-void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc)
+void ApplyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc)
 {
     doc.m_strProject = values.m_strProject;
     doc.m_dtStart = values.m_dtStart;
@@ -38,7 +38,7 @@ void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc)
     doc.SetModifiedFlag(true);
 }
 
-Outcome checkProjectProperties(const CProjectProperties &values)
+Outcome CheckProjectProperties(const CProjectProperties &values)
 {
     // In the order the dialog lays the fields out, so the message names the first one met.
     const std::pair<const std::string *, std::string_view> fields[] = {
@@ -54,7 +54,7 @@ Outcome checkProjectProperties(const CProjectProperties &values)
     return Outcome::done();
 }
 
-double dateWithDay(double stored, std::int64_t day)
+double DateWithDay(double stored, std::int64_t day)
 {
     // A stored date's time of day is the size of its fraction, for negative dates too.
     const double time = std::isfinite(stored) ? std::fabs(stored - std::trunc(stored)) : 0.0;

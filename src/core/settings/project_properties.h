@@ -26,17 +26,17 @@ struct CProjectProperties
     bool operator==(const CProjectProperties &) const = default;
 };
 
-CProjectProperties projectPropertiesOf(const CKorimoDoc &doc);
+CProjectProperties ProjectPropertiesOf(const CKorimoDoc &doc);
 
 // Writes the values back and marks the document modified, changed or not.
-void applyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc);
+void ApplyProjectProperties(const CProjectProperties &values, CKorimoDoc &doc);
 
 // The first value a project file cannot store, as a message naming its field;
 // done when all can be stored.
-Outcome checkProjectProperties(const CProjectProperties &values);
+Outcome CheckProjectProperties(const CProjectProperties &values);
 
 // The stored date with its day replaced and its time of day kept: the date field
 // edits the day only.
-double dateWithDay(double stored, std::int64_t day);
+double DateWithDay(double stored, std::int64_t day);
 
 } // namespace korimo

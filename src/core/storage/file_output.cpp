@@ -117,7 +117,7 @@ bool isReadOnly(const std::filesystem::path &path, const struct stat &info)
 
 } // namespace
 
-bool isOurTemporaryName(std::string_view name)
+bool IsOurTemporaryName(std::string_view name)
 {
     if (name.size() == kTempPrefix.size() + 8 + kTempSuffix.size() &&
         name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix))
@@ -135,7 +135,7 @@ bool isOurTemporaryName(std::string_view name)
     return rest.substr(0, dot).ends_with(".dat") && dot > 5;
 }
 
-int removeStaleTemporaries(const std::filesystem::path &folder)
+int RemoveStaleTemporaries(const std::filesystem::path &folder)
 {
     DIR *dir = ::opendir(folderOf(folder / "x").c_str());
     if (!dir)
@@ -144,7 +144,7 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (!isOurTemporaryName(name))
+        if (!IsOurTemporaryName(name))
             continue;
         const int fd =
             ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -163,7 +163,7 @@ int removeStaleTemporaries(const std::filesystem::path &folder)
     return removed;
 }
 
-Outcome checkSaveTarget(const std::filesystem::path &target)
+Outcome CheckSaveTarget(const std::filesystem::path &target)
 {
     struct stat info = {};
     if (::stat(target.c_str(), &info) == 0) {
@@ -185,7 +185,7 @@ Outcome checkSaveTarget(const std::filesystem::path &target)
     return Outcome::done();
 }
 
-bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 {
     struct stat first = {};
     struct stat second = {};

@@ -50,7 +50,7 @@ public:
 // system allows the owner and group, of the file it will replace (or the usual
 // ones of a new file). Its name is short (kTempPrefix, eight letters, kTempSuffix)
 // whatever the target's length, and it stays locked (flock) by this object until
-// it is renamed or removed, so removeStaleTemporaries can tell a file of a save
+// it is renamed or removed, so RemoveStaleTemporaries can tell a file of a save
 // in progress from one left by a process that died.
 class CPosixFileOutput final : public CFileOutput
 {
@@ -82,20 +82,20 @@ inline constexpr std::string_view kTempSuffix = ".tmp";
 
 // Whether a file name is one of our temporary files (this naming, or the longer
 // one of earlier versions, ".NAME.dat.123456789.tmp").
-bool isOurTemporaryName(std::string_view name);
+bool IsOurTemporaryName(std::string_view name);
 
 // Removes the temporary files of our naming in folder that belong to this user
 // and that no live process holds locked: what saves and recovery copies killed
 // half-way left behind. Returns how many were removed.
-int removeStaleTemporaries(const std::filesystem::path &folder);
+int RemoveStaleTemporaries(const std::filesystem::path &folder);
 
 // Whether a save may write target: absent or a regular file that is not
 // read-only ("文件 x.dat 是只读的"), in a folder that exists and can be written.
-Outcome checkSaveTarget(const std::filesystem::path &target);
+Outcome CheckSaveTarget(const std::filesystem::path &target);
 
 // Whether the two paths name one file (the same inode when both exist, else the
 // same absolute path).
-bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
+bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // Writes bytes to a new temporary file beside target, synced and closed, and gives
 // its path. On failure nothing is left behind and target is untouched.

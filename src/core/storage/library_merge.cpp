@@ -54,7 +54,7 @@ const ResourceUse *find(const std::map<EntryKey, const ResourceUse *> &index, co
 
 } // namespace
 
-LibraryMergeResult mergeLibraries(const ResourceList &base, const ResourceList &mine,
+LibraryMergeResult MergeLibraries(const ResourceList &base, const ResourceList &mine,
                                   const ResourceList &disk)
 {
     const std::vector<EntryKey> baseKeys = keysOf(base);

@@ -22,7 +22,7 @@ struct LibraryMergeResult
     std::vector<std::string> keptFromDisk;
 };
 
-LibraryMergeResult mergeLibraries(const ResourceList &base, const ResourceList &mine,
+LibraryMergeResult MergeLibraries(const ResourceList &base, const ResourceList &mine,
                                   const ResourceList &disk);
 
 } // namespace korimo

@@ -274,7 +274,7 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
 {
     const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
-    if (sameFile(projectTarget, libraryTarget))
+    if (SameFile(projectTarget, libraryTarget))
         return Problem("不能把网络图保存为资源库文件 " + FileMessages::displayName(libraryTarget) +
                        ", 也不能把资源库保存为网络图: 请换一个文件名");
 
@@ -295,9 +295,9 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                 folder, FileMessages::systemErrorText(error.value())));
     }
     // Every target is checked before anything is written or renamed.
-    if (Outcome usable = checkSaveTarget(projectTarget); !usable)
+    if (Outcome usable = CheckSaveTarget(projectTarget); !usable)
         return usable;
-    if (Outcome usable = checkSaveTarget(libraryTarget); !usable)
+    if (Outcome usable = CheckSaveTarget(libraryTarget); !usable)
         return usable;
 
     // From here to the rename, no other editor merges into the library.
@@ -311,7 +311,7 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         const Expected<ResourceList> onDisk = readLibrary(libraryTarget);
         if (!onDisk)
             return onDisk.problem();
-        LibraryMergeResult merged = mergeLibraries(*known->library, doc.m_resourceLib, *onDisk);
+        LibraryMergeResult merged = MergeLibraries(*known->library, doc.m_resourceLib, *onDisk);
         library = std::move(merged.merged);
         keptFromDisk = std::move(merged.keptFromDisk);
     }
@@ -320,10 +320,10 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     if (!libraryBytes)
         return libraryBytes.problem();
 
-    removeStaleTemporaries(projectTarget.parent_path());
-    if (!sameFile(projectTarget.parent_path().empty() ? "." : projectTarget.parent_path(),
+    RemoveStaleTemporaries(projectTarget.parent_path());
+    if (!SameFile(projectTarget.parent_path().empty() ? "." : projectTarget.parent_path(),
                   libraryTarget.parent_path().empty() ? "." : libraryTarget.parent_path()))
-        removeStaleTemporaries(libraryTarget.parent_path());
+        RemoveStaleTemporaries(libraryTarget.parent_path());
 
     const Expected<std::filesystem::path> stagedLibraryFile =
         StageFile(output, libraryTarget, *libraryBytes);

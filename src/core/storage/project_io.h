@@ -101,7 +101,7 @@ void discardRefusedProject(CKorimoDoc &doc);
 // files of earlier saves in both folders are removed.
 //
 // With known holding the library as read, the library is merged with what the
-// file holds now (mergeLibraries) under an exclusive lock on the file
+// file holds now (MergeLibraries) under an exclusive lock on the file
 // "ziyuan.dat.lock" beside it, doc's library becomes the merged one and
 // known->keptFromDisk lists the codes where the file's version won. known is
 // updated to what was written.

@@ -169,7 +169,7 @@ Expected<std::unique_ptr<CRecoveryCopy>> CRecoveryCopy::claim(const fs::path &fo
     if (Outcome made = makePrivateFolder(folder); !made)
         return made.problem();
     // What writes killed half-way left behind.
-    removeStaleTemporaries(folder);
+    RemoveStaleTemporaries(folder);
 
     std::unique_ptr<CRecoveryCopy> copy;
     int lastError = 0;

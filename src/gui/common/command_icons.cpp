@@ -333,7 +333,7 @@ const std::map<int, Painter> &painters()
 
 } // namespace
 
-QPixmap renderCommandImage(int id, int side)
+QPixmap RenderCommandImage(int id, int side)
 {
     const auto it = painters().find(id);
     if (it == painters().end())
@@ -347,15 +347,15 @@ QPixmap renderCommandImage(int id, int side)
     return pixmap;
 }
 
-QIcon commandIcon(int id)
+QIcon CommandIcon(int id)
 {
     static std::map<int, QIcon> cache;
     if (const auto cached = cache.find(id); cached != cache.end())
         return cached->second;
     QIcon icon;
     if (painters().contains(id)) {
-        icon.addPixmap(renderCommandImage(id, 16));
-        QPixmap doubled = renderCommandImage(id, 32);
+        icon.addPixmap(RenderCommandImage(id, 16));
+        QPixmap doubled = RenderCommandImage(id, 32);
         doubled.setDevicePixelRatio(2.0);
         icon.addPixmap(doubled);
     }
@@ -363,7 +363,7 @@ QIcon commandIcon(int id)
     return icon;
 }
 
-QIcon applicationIcon()
+QIcon ApplicationIcon()
 {
     static const bool registered = (registerKorimoResources(), true);
     (void)registered;

@@ -6,12 +6,12 @@ namespace korimo {
 
 // The 16 x 16 image of a command's toolbar button, drawn for 1x and 2x screens;
 // a null icon for commands without a button.
-QIcon commandIcon(int id);
+QIcon CommandIcon(int id);
 
 // Renders a command's image into a square pixmap of side pixels (tests, menus).
-QPixmap renderCommandImage(int id, int side);
+QPixmap RenderCommandImage(int id, int side);
 
 // The application's icon.
-QIcon applicationIcon();
+QIcon ApplicationIcon();
 
 } // namespace korimo

@@ -43,7 +43,7 @@ inline constexpr int ID_EDIT_REDO = 57644;
 
 // The commands the work list's own owner carries out (the command table's owner
 // "Works"); the list passes these, and only these, on.
-inline constexpr bool isWorkListCommand(int id)
+inline constexpr bool IsWorkListCommand(int id)
 {
     return id == ID_WORK_NEW || id == ID_WORK_INSERT || id == ID_WORK_DELETE ||
            id == ID_WORK_MODIFY || id == ID_WORK_FLOW || id == ID_EDIT_COPY || id == ID_EDIT_CUT ||

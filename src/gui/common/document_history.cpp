@@ -64,7 +64,7 @@ CDocumentHistory::~CDocumentHistory()
 
 bool CDocumentHistory::perform(CEditResult result, QWidget *parent, int mergeKey)
 {
-    if (!reportOutcome(parent, result.m_outcome))
+    if (!ReportOutcome(parent, result.m_outcome))
         return false;
     if (result.m_record)
         m_stack.push(new CEditStep(m_editor, std::move(*result.m_record), mergeKey));

@@ -43,7 +43,7 @@ std::size_t sequenceAt(std::string_view bytes, std::size_t i)
 
 } // namespace
 
-QString fileNameText(std::string_view bytes)
+QString FileNameText(std::string_view bytes)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
@@ -61,7 +61,7 @@ QString fileNameText(std::string_view bytes)
     return text;
 }
 
-std::filesystem::path fileNamePath(const QString &text)
+std::filesystem::path FileNamePath(const QString &text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));

@@ -11,7 +11,7 @@ namespace korimo {
 // each byte that is not part of a UTF-8 sequence as the lone surrogate U+DC00 +
 // byte, so that the name converts back to exactly the bytes it came from (Qt's own
 // conversion would turn them into U+FFFD and name another file).
-QString fileNameText(std::string_view bytes);
-std::filesystem::path fileNamePath(const QString &text);
+QString FileNameText(std::string_view bytes);
+std::filesystem::path FileNamePath(const QString &text);
 
 } // namespace korimo

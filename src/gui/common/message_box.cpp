@@ -14,7 +14,7 @@ CMessageHook &messageHook()
 
 } // namespace
 
-QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &message,
+QMessageBox::StandardButton ShowMessage(QWidget *parent, const CShownMessage &message,
                                         QMessageBox::StandardButton defaultButton)
 {
     if (const auto &hook = messageHook())
@@ -25,29 +25,29 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const CShownMessage &me
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void showNotice(QWidget *parent, const QString &text)
+void ShowNotice(QWidget *parent, const QString &text)
 {
-    showMessage(parent, {noticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
+    ShowMessage(parent, {NoticeCaption(), text, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
-bool reportOutcome(QWidget *parent, const Outcome &outcome)
+bool ReportOutcome(QWidget *parent, const Outcome &outcome)
 {
     if (!outcome.ok())
-        showNotice(parent, QString::fromStdString(outcome.problem().message()));
+        ShowNotice(parent, QString::fromStdString(outcome.problem().message()));
     return outcome.ok();
 }
 
-void setMessageHook(CMessageHook hook)
+void SetMessageHook(CMessageHook hook)
 {
     messageHook() = std::move(hook);
 }
 
-QString applicationTitle()
+QString ApplicationTitle()
 {
     return QStringLiteral("Korimo");
 }
 
-QString noticeCaption()
+QString NoticeCaption()
 {
     return QStringLiteral("提示");
 }

@@ -12,7 +12,7 @@ CDialogHook &dialogHook()
 
 } // namespace
 
-int execDialog(QDialog &dialog)
+int ExecDialog(QDialog &dialog)
 {
     // A copy: the hook may set another one while it runs.
     if (const CDialogHook hook = dialogHook())
@@ -20,7 +20,7 @@ int execDialog(QDialog &dialog)
     return dialog.exec();
 }
 
-void setDialogHook(CDialogHook hook)
+void SetDialogHook(CDialogHook hook)
 {
     dialogHook() = std::move(hook);
 }

@@ -7,7 +7,7 @@
 
 namespace korimo {
 
-CCancelOkButtons layOutWithCancelOk(QDialog *dialog, QLayout *fields)
+CCancelOkButtons LayOutWithCancelOk(QDialog *dialog, QLayout *fields)
 {
     auto *cancel = new QPushButton(QStringLiteral("取消"), dialog);
     auto *ok = new QPushButton(QStringLiteral("确定"), dialog);

@@ -77,7 +77,7 @@ CDisplayDlg::CDisplayDlg(const DisplaySettings &settings, QWidget *parent)
     grid->addWidget(m_checkGanttFloat, 6, 0, 1, 2);
     grid->addWidget(m_checkFrontLine, 6, 2, 1, 2);
 
-    korimo::layOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
+    korimo::LayOutWithCancelOk(this, grid).cancel->setAutoDefault(false);
 
     setTabOrder(interval, left);
     setTabOrder(left, right);
@@ -96,7 +96,7 @@ QLineEdit *CDisplayDlg::addNumberField(const char *objectName, std::int16_t valu
 bool CDisplayDlg::editSettings(CKorimoDoc &doc, ViewSettings &view, QWidget *parent)
 {
     CDisplayDlg dialog(DisplaySettingsRules::shown(view, doc), parent);
-    if (execDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return false;
     DisplaySettingsRules::apply(dialog.settings(), view, doc);
     return true;
@@ -109,7 +109,7 @@ void CDisplayDlg::accept()
         QLineEdit *edit = m_editNumbers[i];
         const Expected<std::int16_t> reading =
             DisplaySettingsRules::readField(kFieldOrder[i], edit->text().toStdString());
-        if (!korimo::reportOutcome(this, reading)) {
+        if (!korimo::ReportOutcome(this, reading)) {
             edit->setFocus();
             edit->selectAll();
             return;

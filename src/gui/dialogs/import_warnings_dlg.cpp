@@ -49,7 +49,7 @@ QString CImportWarningsDlg::text() const
 void CImportWarningsDlg::show(const QString &fileName, const QStringList &warnings, QWidget *parent)
 {
     CImportWarningsDlg dialog(fileName, warnings, parent);
-    execDialog(dialog);
+    ExecDialog(dialog);
 }
 
 } // namespace korimo

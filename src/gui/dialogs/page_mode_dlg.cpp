@@ -30,7 +30,7 @@ CPageModeDlg::CPageModeDlg(PageMode mode, int sheetsWide, QWidget *parent) : QDi
     (mode == PageMode::Multi ? m_radioMulti : m_radioSingle)->setChecked(true);
     m_spinWide->setEnabled(mode == PageMode::Multi);
     connect(m_radioMulti, &QRadioButton::toggled, m_spinWide, &QSpinBox::setEnabled);
-    layOutWithCancelOk(this, fields);
+    LayOutWithCancelOk(this, fields);
 }
 
 PageMode CPageModeDlg::mode() const
@@ -46,7 +46,7 @@ int CPageModeDlg::sheetsWide() const
 bool CPageModeDlg::edit(PageMode &mode, int &sheetsWide, QWidget *parent)
 {
     CPageModeDlg dialog(mode, sheetsWide, parent);
-    if (execDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return false;
     mode = dialog.mode();
     sheetsWide = dialog.sheetsWide();

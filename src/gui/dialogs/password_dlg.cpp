@@ -36,7 +36,7 @@ QString CPasswordDlg::password() const
 QString CPasswordDlg::ask(QWidget *parent)
 {
     CPasswordDlg dialog(parent);
-    execDialog(dialog);
+    ExecDialog(dialog);
     return dialog.password();
 }
 

@@ -95,7 +95,7 @@ CProgressDlg::CProgressDlg(const CKorimoDoc &doc, std::vector<CProgressCheck> ch
     fields->addLayout(top);
     fields->addWidget(m_table);
     fields->addLayout(bottom);
-    layOutWithCancelOk(this, fields);
+    LayOutWithCancelOk(this, fields);
 
     connect(add, &QPushButton::clicked, this, &CProgressDlg::addCheck);
     connect(m_comboCheck, &QComboBox::currentIndexChanged, this, &CProgressDlg::chooseCheck);
@@ -118,11 +118,11 @@ bool CProgressDlg::editChecks(CDocumentHistory &history, QWidget *parent)
     if (const std::vector<std::string> dropped =
             ProgressFile::dropStaleEntries(checks, doc.m_works);
         !dropped.empty())
-        showMessage(parent,
-                    {noticeCaption(), QString::fromStdString(ProgressFile::droppedNotice(dropped)),
+        ShowMessage(parent,
+                    {NoticeCaption(), QString::fromStdString(ProgressFile::droppedNotice(dropped)),
                      QMessageBox::Information, QMessageBox::Ok});
     CProgressDlg dialog(doc, std::move(checks), parent);
-    if (execDialog(dialog) != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.checks() == doc.m_progressChecks)
         return false;
     // The stale entries dropped above go with the step, so undo brings them back too.
     return history.perform(history.editor().setProgressChecks(dialog.checks()), parent);
@@ -187,7 +187,7 @@ void CProgressDlg::cellEdited(int row, int column)
         this,
         [this, entered] {
             fillTable();
-            reportOutcome(this, entered);
+            ReportOutcome(this, entered);
         },
         Qt::QueuedConnection);
 }

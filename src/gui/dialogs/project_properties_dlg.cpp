@@ -60,14 +60,14 @@ CProjectDlg::CProjectDlg(const CProjectProperties &values, QWidget *parent)
     auto *startLabel = new QLabel(QStringLiteral("开始时间"), this);
     startLabel->setBuddy(m_editStart);
 
-    m_editProject->setText(qText(values.m_strProject));
-    m_editDesignUnit->setText(qText(values.m_strDesignUnit));
-    m_editSupervisor->setText(qText(values.m_strSupervisor));
-    m_editManager->setText(qText(values.m_strManager));
-    m_editDrafter->setText(qText(values.m_strDrafter));
-    m_editChecker->setText(qText(values.m_strChecker));
-    m_editReviewer->setText(qText(values.m_strReviewer));
-    m_editPassword->setText(qText(values.m_strPassword));
+    m_editProject->setText(QText(values.m_strProject));
+    m_editDesignUnit->setText(QText(values.m_strDesignUnit));
+    m_editSupervisor->setText(QText(values.m_strSupervisor));
+    m_editManager->setText(QText(values.m_strManager));
+    m_editDrafter->setText(QText(values.m_strDrafter));
+    m_editChecker->setText(QText(values.m_strChecker));
+    m_editReviewer->setText(QText(values.m_strReviewer));
+    m_editPassword->setText(QText(values.m_strPassword));
 
     grid->addWidget(startLabel, 0, 2);
     grid->addWidget(m_editStart, 0, 3);
@@ -76,7 +76,7 @@ CProjectDlg::CProjectDlg(const CProjectProperties &values, QWidget *parent)
     grid->setHorizontalSpacing(8);
 
     // "取消" left of "确定", as the dialog has always been laid out.
-    korimo::layOutWithCancelOk(this, grid);
+    korimo::LayOutWithCancelOk(this, grid);
 
     QWidget *const order[] = {m_editProject,    m_editStart,    m_editDesignUnit,
                               m_editSupervisor, m_editManager,  m_editDrafter,
@@ -101,7 +101,7 @@ CProjectProperties CProjectDlg::values() const
 {
     CProjectProperties values;
     values.m_strProject = stdText(m_editProject);
-    values.m_dtStart = dateWithDay(m_dtOriginalStart, dayOfQDate(m_editStart->date()));
+    values.m_dtStart = DateWithDay(m_dtOriginalStart, dayOfQDate(m_editStart->date()));
     values.m_strDesignUnit = stdText(m_editDesignUnit);
     values.m_strSupervisor = stdText(m_editSupervisor);
     values.m_strManager = stdText(m_editManager);
@@ -114,17 +114,17 @@ CProjectProperties CProjectDlg::values() const
 
 void CProjectDlg::accept()
 {
-    if (!korimo::reportOutcome(this, checkProjectProperties(values())))
+    if (!korimo::ReportOutcome(this, CheckProjectProperties(values())))
         return;
     QDialog::accept();
 }
 
 bool CProjectDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
-    CProjectDlg dialog(projectPropertiesOf(doc), parent);
-    if (execDialog(dialog) != QDialog::Accepted)
+    CProjectDlg dialog(ProjectPropertiesOf(doc), parent);
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    applyProjectProperties(dialog.values(), doc);
+    ApplyProjectProperties(dialog.values(), doc);
     return true;
 }
 

@@ -120,7 +120,7 @@ CResourceDlg::CResourceDlg(CKorimoDoc &doc, QWidget *parent) : QDialog(parent), 
 void CResourceDlg::editLibrary(CKorimoDoc &doc, QWidget *parent)
 {
     CResourceDlg dialog(doc, parent);
-    execDialog(dialog);
+    ExecDialog(dialog);
 }
 
 void CResourceDlg::accept()
@@ -132,7 +132,7 @@ void CResourceDlg::accept()
 void CResourceDlg::OnAdd()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
-    if (editRow && korimo::reportOutcome(this, ResourceLibrary::add(m_doc, *editRow)))
+    if (editRow && korimo::ReportOutcome(this, ResourceLibrary::add(m_doc, *editRow)))
         FillList();
 }
 
@@ -140,14 +140,14 @@ void CResourceDlg::OnInsert()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
     if (editRow &&
-        korimo::reportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
+        korimo::ReportOutcome(this, ResourceLibrary::insert(m_doc, *editRow, selectionMark())))
         FillList();
 }
 
 void CResourceDlg::OnDelete()
 {
     // The edit row stays as it is, so a deleted entry can be added back.
-    if (korimo::reportOutcome(this, ResourceLibrary::remove(m_doc, selectionMark())))
+    if (korimo::ReportOutcome(this, ResourceLibrary::remove(m_doc, selectionMark())))
         FillList();
 }
 
@@ -155,7 +155,7 @@ void CResourceDlg::OnModify()
 {
     const std::optional<ResourceUse> editRow = readEditRow();
     const std::optional<std::size_t> row = selectionMark();
-    if (editRow && korimo::reportOutcome(this, ResourceLibrary::modify(m_doc, *editRow, row)))
+    if (editRow && korimo::ReportOutcome(this, ResourceLibrary::modify(m_doc, *editRow, row)))
         showListRow(static_cast<int>(*row), m_doc.m_resourceLib[*row]);
 }
 
@@ -163,7 +163,7 @@ void CResourceDlg::OnDblclkList()
 {
     const Expected<ResourceUse> filled =
         ResourceLibrary::fillFromRow(m_doc.m_resourceLib, selectionMark());
-    if (korimo::reportOutcome(this, filled))
+    if (korimo::ReportOutcome(this, filled))
         showEditRow(*filled);
 }
 
@@ -183,7 +183,7 @@ void CResourceDlg::showListRow(int row, const ResourceUse &entry)
     const std::array<std::string, 6> texts = ResourceLibrary::listRow(entry);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int column = static_cast<int>(i);
-        item->setText(column, qText(texts[i]));
+        item->setText(column, QText(texts[i]));
         item->setTextAlignment(column, kColumns[i].align | Qt::AlignVCenter);
     }
 }
@@ -201,7 +201,7 @@ std::optional<ResourceUse> CResourceDlg::readEditRow()
     const std::optional<float> price = NumberText::readDecimal(m_editPrice->text().toStdString());
     if (!price) {
         // Stop here rather than go on with the last price that could be read.
-        korimo::showNotice(this, qText(NumberText::notANumberMessage()));
+        korimo::ShowNotice(this, QText(NumberText::notANumberMessage()));
         m_editPrice->setFocus();
         m_editPrice->selectAll();
         return std::nullopt;
@@ -218,12 +218,12 @@ std::optional<ResourceUse> CResourceDlg::readEditRow()
 
 void CResourceDlg::showEditRow(const ResourceUse &editRow)
 {
-    m_editCode->setText(qText(editRow.m_strCode));
-    m_editName->setText(qText(editRow.m_strName));
-    m_editUnit->setText(qText(editRow.m_strUnit));
+    m_editCode->setText(QText(editRow.m_strCode));
+    m_editName->setText(QText(editRow.m_strName));
+    m_editUnit->setText(QText(editRow.m_strUnit));
     m_editPrice->setText(QString::number(static_cast<double>(editRow.m_fPrice), 'g', 7));
     // A category the drop-down does not offer leaves its selection as it was.
-    const int category = m_comboCategory->findText(qText(editRow.m_strCategory));
+    const int category = m_comboCategory->findText(QText(editRow.m_strCategory));
     if (category >= 0)
         m_comboCategory->setCurrentIndex(category);
     m_checkShown->setChecked(ResourceLibrary::isShown(editRow));

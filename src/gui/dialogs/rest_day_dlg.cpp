@@ -55,7 +55,7 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     m_list->setFixedWidth(
         m_list->fontMetrics().horizontalAdvance(QStringLiteral("2025年12月31日")) + 40);
     for (double date : m_editor.dates())
-        m_list->addItem(qText(RestDayText(date)));
+        m_list->addItem(QText(RestDayText(date)));
     markListedDates();
 
     auto *listButtons = new QVBoxLayout;
@@ -91,13 +91,13 @@ CRestDayDlg::CRestDayDlg(CKorimoDoc &doc, QWidget *parent)
     fields->addWidget(weekCaption);
     fields->addLayout(weekdays);
     // As before, Enter means "确定" wherever the focus is.
-    layOutWithCancelOk(this, fields).cancel->setAutoDefault(false);
+    LayOutWithCancelOk(this, fields).cancel->setAutoDefault(false);
 }
 
 bool CRestDayDlg::editDocument(CKorimoDoc &doc, QWidget *parent)
 {
     CRestDayDlg dialog(doc, parent);
-    return execDialog(dialog) == QDialog::Accepted;
+    return ExecDialog(dialog) == QDialog::Accepted;
 }
 
 bool CRestDayDlg::eventFilter(QObject *watched, QEvent *event)
@@ -133,7 +133,7 @@ void CRestDayDlg::OnAdd()
     if (!day)
         return;
     m_editor.add(*day);
-    m_list->addItem(qText(RestDayText(*day)));
+    m_list->addItem(QText(RestDayText(*day)));
     markListedDates();
 }
 
@@ -144,8 +144,8 @@ void CRestDayDlg::OnInsert()
     if (!day)
         return;
     const std::optional<std::size_t> row = selectedRow();
-    if (korimo::reportOutcome(this, m_editor.insert(row, *day))) {
-        m_list->insertItem(static_cast<int>(*row), qText(RestDayText(*day)));
+    if (korimo::ReportOutcome(this, m_editor.insert(row, *day))) {
+        m_list->insertItem(static_cast<int>(*row), QText(RestDayText(*day)));
         markListedDates();
     }
 }
@@ -153,7 +153,7 @@ void CRestDayDlg::OnInsert()
 void CRestDayDlg::OnDelete()
 {
     const std::optional<std::size_t> row = selectedRow();
-    if (!korimo::reportOutcome(this, m_editor.remove(row)))
+    if (!korimo::ReportOutcome(this, m_editor.remove(row)))
         return;
     delete m_list->takeItem(static_cast<int>(*row));
     markListedDates();

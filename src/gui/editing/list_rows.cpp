@@ -5,7 +5,7 @@
 
 namespace korimo {
 
-QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> columns)
+QTreeWidget *MakeReportList(QWidget *parent, std::span<const CListColumn> columns)
 {
     auto *list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -30,7 +30,7 @@ QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> column
     return list;
 }
 
-int appendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QStringList &cells)
+int AppendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QStringList &cells)
 {
     auto *item = new QTreeWidgetItem(list, cells);
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -38,7 +38,7 @@ int appendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QSt
     return list->indexOfTopLevelItem(item);
 }
 
-std::optional<std::size_t> currentRowOf(const QTreeWidget *list)
+std::optional<std::size_t> CurrentRowOf(const QTreeWidget *list)
 {
     const QModelIndex current = list->currentIndex();
     if (!current.isValid())
@@ -46,7 +46,7 @@ std::optional<std::size_t> currentRowOf(const QTreeWidget *list)
     return static_cast<std::size_t>(current.row());
 }
 
-void setCurrentRowOf(QTreeWidget *list, std::optional<std::size_t> row)
+void SetCurrentRowOf(QTreeWidget *list, std::optional<std::size_t> row)
 {
     if (!row || *row >= static_cast<std::size_t>(list->topLevelItemCount()))
         return;

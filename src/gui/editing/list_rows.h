@@ -15,14 +15,14 @@ class QWidget;
 namespace korimo {
 
 // A report list: the columns above, whole rows selected, no tree decoration.
-QTreeWidget *makeReportList(QWidget *parent, std::span<const CListColumn> columns);
+QTreeWidget *MakeReportList(QWidget *parent, std::span<const CListColumn> columns);
 
 // Appends a row of cell texts aligned as their columns say; returns its index.
-int appendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QStringList &cells);
+int AppendRow(QTreeWidget *list, std::span<const CListColumn> columns, const QStringList &cells);
 
 // The row that last took a click or keyboard move, or none.
-std::optional<std::size_t> currentRowOf(const QTreeWidget *list);
+std::optional<std::size_t> CurrentRowOf(const QTreeWidget *list);
 // Makes row the current (and selected) row when it exists.
-void setCurrentRowOf(QTreeWidget *list, std::optional<std::size_t> row);
+void SetCurrentRowOf(QTreeWidget *list, std::optional<std::size_t> row);
 
 } // namespace korimo

@@ -28,7 +28,7 @@ const CListColumn kColumns[] = {
 CPredecessorDlg::CPredecessorDlg(const CKorimoDoc &doc, const std::string &predecessorText,
                                  QWidget *parent)
     : QDialog(parent), m_strPredecessors(predecessorText), m_doc(doc),
-      m_pList(makeReportList(this, kColumns))
+      m_pList(MakeReportList(this, kColumns))
 {
     setWindowTitle(QStringLiteral("选择紧前工作"));
     m_pList->setObjectName(QStringLiteral("workList"));
@@ -40,7 +40,7 @@ CPredecessorDlg::CPredecessorDlg(const CKorimoDoc &doc, const std::string &prede
         QStringList cells;
         for (std::size_t column = 0; column < std::size(kColumns); ++column)
             cells << QString::fromStdString(texts[column]);
-        const int index = appendRow(m_pList, kColumns, cells);
+        const int index = AppendRow(m_pList, kColumns, cells);
         QTreeWidgetItem *item = m_pList->topLevelItem(index);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, ticked[row++] ? Qt::Checked : Qt::Unchecked);

@@ -34,8 +34,8 @@ const CListColumn kLibraryColumns[] = {
 
 CResourcePickDlg::CResourcePickDlg(const ResourceList &library, const ResourceList &chosen,
                                    QWidget *parent)
-    : QDialog(parent), m_pick(library, chosen), m_pChosenList(makeReportList(this, kChosenColumns)),
-      m_pLibraryList(makeReportList(this, kLibraryColumns))
+    : QDialog(parent), m_pick(library, chosen), m_pChosenList(MakeReportList(this, kChosenColumns)),
+      m_pLibraryList(MakeReportList(this, kLibraryColumns))
 {
     setWindowTitle(QStringLiteral("选择资源"));
     m_pChosenList->setObjectName(QStringLiteral("chosenList"));
@@ -94,32 +94,32 @@ void CResourcePickDlg::fillLibraryList()
 {
     m_pLibraryList->clear();
     for (const ResourcePickRow &row : m_pick.libraryRows())
-        appendRow(m_pLibraryList, kLibraryColumns,
-                  {qText(row.m_strCode), qText(row.m_strName), qText(row.m_strUnit),
-                   qText(row.m_strPrice), qText(row.m_strCategory)});
+        AppendRow(m_pLibraryList, kLibraryColumns,
+                  {QText(row.m_strCode), QText(row.m_strName), QText(row.m_strUnit),
+                   QText(row.m_strPrice), QText(row.m_strCategory)});
 }
 
 void CResourcePickDlg::fillChosenList()
 {
     m_pChosenList->clear();
     for (const ResourcePickRow &row : m_pick.chosenRows())
-        appendRow(m_pChosenList, kChosenColumns,
-                  {qText(row.m_strCode), qText(row.m_strName), qText(row.m_strUnit),
-                   qText(row.m_strAmount), qText(row.m_strPrice), qText(row.m_strCategory)});
+        AppendRow(m_pChosenList, kChosenColumns,
+                  {QText(row.m_strCode), QText(row.m_strName), QText(row.m_strUnit),
+                   QText(row.m_strAmount), QText(row.m_strPrice), QText(row.m_strCategory)});
 }
 
 void CResourcePickDlg::OnAdd()
 {
-    if (!reportOutcome(this, m_pick.add(currentRowOf(m_pLibraryList))))
+    if (!ReportOutcome(this, m_pick.add(CurrentRowOf(m_pLibraryList))))
         return;
-    const std::optional<std::size_t> chosenRow = currentRowOf(m_pChosenList);
+    const std::optional<std::size_t> chosenRow = CurrentRowOf(m_pChosenList);
     fillChosenList();
-    setCurrentRowOf(m_pChosenList, chosenRow);
+    SetCurrentRowOf(m_pChosenList, chosenRow);
 }
 
 void CResourcePickDlg::OnRemove()
 {
-    if (!reportOutcome(this, m_pick.remove(currentRowOf(m_pChosenList))))
+    if (!ReportOutcome(this, m_pick.remove(CurrentRowOf(m_pChosenList))))
         return;
     // The removed row was the current one; no row takes its place.
     fillChosenList();
@@ -127,17 +127,17 @@ void CResourcePickDlg::OnRemove()
 
 void CResourcePickDlg::OnSetAmount()
 {
-    const std::optional<std::size_t> row = currentRowOf(m_pChosenList);
-    if (!reportOutcome(this, m_pick.checkChosenRow(row)))
+    const std::optional<std::size_t> row = CurrentRowOf(m_pChosenList);
+    if (!ReportOutcome(this, m_pick.checkChosenRow(row)))
         return;
     CUsageDlg usage(this);
-    usage.setPrompt(qText(m_pick.amountPrompt(*row)));
+    usage.setPrompt(QText(m_pick.amountPrompt(*row)));
     usage.setAmount(m_pick.amountOf(*row));
-    if (execDialog(usage) != QDialog::Accepted)
+    if (ExecDialog(usage) != QDialog::Accepted)
         return;
     m_pick.setAmount(*row, usage.amount());
     fillChosenList();
-    setCurrentRowOf(m_pChosenList, row);
+    SetCurrentRowOf(m_pChosenList, row);
 }
 
 bool CResourcePickDlg::eventFilter(QObject *watched, QEvent *event)

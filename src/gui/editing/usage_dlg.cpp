@@ -62,7 +62,7 @@ void CUsageDlg::accept()
     const std::optional<float> amount =
         NumberText::readDecimal(m_pAmountEdit->text().toStdString());
     if (!amount) {
-        showNotice(this, QString::fromUtf8(editing_texts::kEnterNumber));
+        ShowNotice(this, QString::fromUtf8(editing_texts::kEnterNumber));
         m_pAmountEdit->setFocus();
         m_pAmountEdit->selectAll();
         return;

@@ -26,7 +26,7 @@ namespace korimo {
 
 namespace {
 
-std::optional<std::size_t> currentRowOf(const CWorkListCtrl &list)
+std::optional<std::size_t> CurrentRowOf(const CWorkListCtrl &list)
 {
     const int row = list.currentRow();
     return row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
@@ -140,7 +140,7 @@ void CWorkCommands::OnInsertWork()
 {
     // Without a current row the new work goes at the end, so the Insert key starts an
     // empty project as well.
-    const std::optional<std::size_t> current = currentRowOf(m_list);
+    const std::optional<std::size_t> current = CurrentRowOf(m_list);
     if (!current) {
         OnNewWork();
         return;
@@ -153,18 +153,18 @@ void CWorkCommands::OnInsertWork()
 void CWorkCommands::OnDeleteWork()
 {
     const std::vector<std::size_t> rows = selectedRowsOf(m_list);
-    if (!reportOutcome(dialogParent(), CheckDeleteSelection(m_doc, rows)))
+    if (!ReportOutcome(dialogParent(), CheckDeleteSelection(m_doc, rows)))
         return;
-    const CShownMessage question{noticeCaption(), qText(editing_texts::kConfirmDelete),
+    const CShownMessage question{NoticeCaption(), QText(editing_texts::kConfirmDelete),
                                  QMessageBox::Information, QMessageBox::Yes | QMessageBox::No};
-    if (showMessage(dialogParent(), question) != QMessageBox::Yes)
+    if (ShowMessage(dialogParent(), question) != QMessageBox::Yes)
         return;
     m_history.perform(m_history.editor().deleteWorks(rows), dialogParent());
 }
 
 void CWorkCommands::OnModifyWork()
 {
-    const std::optional<std::size_t> row = currentRowOf(m_list);
+    const std::optional<std::size_t> row = CurrentRowOf(m_list);
     const CGongZuo *work = row ? m_doc.m_works.at(*row) : nullptr;
     if (!work) {
         showNoWorkChosen();
@@ -174,7 +174,7 @@ void CWorkCommands::OnModifyWork()
     // A refusal keeps the dialog open with what was typed.
     dialog.setRuleCheck(
         [this, work](const WorkEdit &edit) { return CheckWorkEdit(m_doc, *work, edit); });
-    if (execDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     m_history.perform(m_history.editor().modifyWork(*row, dialog.edit()), dialogParent());
 }
@@ -196,7 +196,7 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
     case CWorkListCtrl::ColName:
     case CWorkListCtrl::ColPredecessors: {
         const char *label = column == CWorkListCtrl::ColName ? "工作名称" : "紧前工作";
-        if (!reportOutcome(dialogParent(), TextCodec::checkStorable(typed, label)))
+        if (!ReportOutcome(dialogParent(), TextCodec::checkStorable(typed, label)))
             return false;
         (column == CWorkListCtrl::ColName ? edit.m_strName : edit.m_strPredecessors) = typed;
         break;
@@ -206,7 +206,7 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
         // A negative number is the edit rule's to refuse, with its own message.
         const std::optional<std::int32_t> number = NumberText::readWholeNumber(typed);
         if (!number) {
-            showNotice(dialogParent(), qText(editing_texts::kEnterInteger));
+            ShowNotice(dialogParent(), QText(editing_texts::kEnterInteger));
             return false;
         }
         (column == CWorkListCtrl::ColDuration ? edit.m_nDuration : edit.m_nDelay) = *number;
@@ -222,7 +222,7 @@ bool CWorkCommands::editCell(int row, int column, const QString &text)
 bool CWorkCommands::copySelection()
 {
     const std::vector<std::size_t> rows = selectedRowsOf(m_list);
-    if (!reportOutcome(dialogParent(), CheckDeleteSelection(m_doc, rows)))
+    if (!ReportOutcome(dialogParent(), CheckDeleteSelection(m_doc, rows)))
         return false;
     std::vector<const CGongZuo *> works;
     CKorimoDoc records;
@@ -269,13 +269,13 @@ void CWorkCommands::OnPaste()
     } else if (data->hasText()) {
         TableTextReading reading =
             WorksFromTableText(data->text().toStdString(), m_doc.m_resourceLib);
-        if (!reportOutcome(dialogParent(), reading.m_outcome))
+        if (!ReportOutcome(dialogParent(), reading.m_outcome))
             return;
         works = std::move(reading.m_works);
     } else {
         return;
     }
-    m_history.perform(m_history.editor().pasteWorks(currentRowOf(m_list), std::move(works), "粘贴"),
+    m_history.perform(m_history.editor().pasteWorks(CurrentRowOf(m_list), std::move(works), "粘贴"),
                       dialogParent());
 }
 
@@ -286,7 +286,7 @@ QWidget *CWorkCommands::dialogParent() const
 
 void CWorkCommands::showNoWorkChosen()
 {
-    showNotice(dialogParent(), qText(editing_texts::kSelectWorkFirst));
+    ShowNotice(dialogParent(), QText(editing_texts::kSelectWorkFirst));
 }
 
 } // namespace korimo

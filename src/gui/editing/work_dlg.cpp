@@ -107,7 +107,7 @@ CWorkDlg::CWorkDlg(const CKorimoDoc &doc, const WorkEdit &initial, QWidget *pare
 void CWorkDlg::OnChoosePredecessors()
 {
     CPredecessorDlg picker(m_doc, m_strPickedPredecessors, this);
-    if (execDialog(picker) != QDialog::Accepted)
+    if (ExecDialog(picker) != QDialog::Accepted)
         return;
     m_strPickedPredecessors = picker.predecessorText();
     m_strShownPredecessors = QString::fromStdString(m_strPickedPredecessors);
@@ -118,13 +118,13 @@ void CWorkDlg::OnChoosePredecessors()
 void CWorkDlg::OnSetResources()
 {
     CResourcePickDlg picker(m_doc.m_resourceLib, m_edit.m_resources, this);
-    if (execDialog(picker) == QDialog::Accepted)
+    if (ExecDialog(picker) == QDialog::Accepted)
         m_edit.m_resources = picker.chosenResources();
 }
 
 bool CWorkDlg::refuseText(QLineEdit *box, const std::string &text, const char *label)
 {
-    if (reportOutcome(this, TextCodec::checkStorable(text, label)))
+    if (ReportOutcome(this, TextCodec::checkStorable(text, label)))
         return false;
     box->setFocus();
     box->selectAll();
@@ -139,7 +139,7 @@ bool CWorkDlg::refuseNumber(QLineEdit *box, std::int32_t &number)
         number = *value;
         return false;
     }
-    showNotice(this, QString::fromUtf8(editing_texts::kEnterInteger));
+    ShowNotice(this, QString::fromUtf8(editing_texts::kEnterInteger));
     box->setFocus();
     box->selectAll();
     return true;
@@ -159,7 +159,7 @@ void CWorkDlg::accept()
     if (m_fnRuleCheck) {
         const WorkEditCheck check = m_fnRuleCheck(edit);
         if (!check.m_outcome.ok()) {
-            showNotice(this, QString::fromStdString(check.m_outcome.problem().message()));
+            ShowNotice(this, QString::fromStdString(check.m_outcome.problem().message()));
             QLineEdit *const boxes[] = {m_pNameEdit, m_pDurationEdit, m_pPredecessorsEdit,
                                         m_pDelayEdit};
             QLineEdit *box = boxes[static_cast<int>(check.m_field)];

@@ -388,7 +388,7 @@ bool CWorkListCtrl::isEditableColumn(int column)
 
 bool CWorkListCtrl::isWorkCommand(int id)
 {
-    return cmd::isWorkListCommand(id);
+    return cmd::IsWorkListCommand(id);
 }
 
 bool CWorkListCtrl::OnCommand(int id)
@@ -419,12 +419,12 @@ QString CWorkListCtrl::noWorkChosenText()
 
 QString CWorkListCtrl::messageCaption()
 {
-    return noticeCaption();
+    return NoticeCaption();
 }
 
 void CWorkListCtrl::showNoWorkChosen()
 {
-    showNotice(this, noWorkChosenText());
+    ShowNotice(this, noWorkChosenText());
 }
 
 void CWorkListCtrl::mousePressEvent(QMouseEvent *event)
@@ -466,7 +466,7 @@ void CWorkListCtrl::contextMenuEvent(QContextMenuEvent *event)
         showNoWorkChosen();
         return;
     }
-    CWorkPopupMenu menu(&commandIcon, this);
+    CWorkPopupMenu menu(&CommandIcon, this);
     if (const int chosen = menu.trackAt(event->globalPos()))
         OnCommand(chosen);
 }

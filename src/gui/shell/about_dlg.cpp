@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Velmora网络图 4.0 版")), 0, 0, 1, 2);
     auto *icon = new QLabel;
-    icon->setPixmap(applicationIcon().pixmap(32, 32));
+    icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     grid->addWidget(icon, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
     auto *ok = new QPushButton(QStringLiteral("确定"));
     ok->setDefault(true);

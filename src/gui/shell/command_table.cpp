@@ -105,32 +105,32 @@ constexpr int kToolBar[] = {
 
 } // namespace
 
-std::span<const CCommandSpec> commandSpecs()
+std::span<const CCommandSpec> CommandSpecs()
 {
     static const std::vector<CCommandSpec> commands = buildCommands();
     return commands;
 }
 
-const CCommandSpec *findCommand(int id)
+const CCommandSpec *FindCommand(int id)
 {
-    const auto commands = commandSpecs();
+    const auto commands = CommandSpecs();
     const auto it = std::find_if(commands.begin(), commands.end(),
                                  [id](const CCommandSpec &entry) { return entry.id == id; });
     return it == commands.end() ? nullptr : &*it;
 }
 
-std::span<const CMenuSpec> menuBarSpec()
+std::span<const CMenuSpec> MenuBarSpec()
 {
     static const std::vector<CMenuSpec> menus = buildMenus();
     return menus;
 }
 
-std::span<const int> toolBarSpec()
+std::span<const int> ToolBarSpec()
 {
     return kToolBar;
 }
 
-QString plainMenuText(const QString &menuText)
+QString PlainMenuText(const QString &menuText)
 {
     QString text = menuText.section(QLatin1Char('\t'), 0, 0);
     const qsizetype mnemonic = text.indexOf(QLatin1String("(&"));

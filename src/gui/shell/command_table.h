@@ -30,14 +30,14 @@ struct CMenuSpec {
 };
 
 // Every command, once.
-std::span<const CCommandSpec> commandSpecs();
+std::span<const CCommandSpec> CommandSpecs();
 // The command with that number, or nullptr.
-const CCommandSpec *findCommand(int id);
+const CCommandSpec *FindCommand(int id);
 // The menu bar, left to right.
-std::span<const CMenuSpec> menuBarSpec();
+std::span<const CMenuSpec> MenuBarSpec();
 // The toolbar buttons, left to right; 0 is a separator.
-std::span<const int> toolBarSpec();
+std::span<const int> ToolBarSpec();
 // The menu text without its accelerator and mnemonic, e.g. "新建".
-QString plainMenuText(const QString &menuText);
+QString PlainMenuText(const QString &menuText);
 
 } // namespace korimo

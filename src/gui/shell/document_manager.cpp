@@ -35,7 +35,7 @@ const QString kDefaultTitle = QStringLiteral("新网络图");
 
 std::filesystem::path toPath(const QString &path)
 {
-    return fileNamePath(path);
+    return FileNamePath(path);
 }
 
 QString reasonText(const Outcome &result)
@@ -155,19 +155,19 @@ void CDocumentManager::OnAnalyse()
     case AnalysisOutcome::Status::Analysed:
         break;
     case AnalysisOutcome::Status::Loop:
-        showMessage(dialogParent(),
-                    {applicationTitle(),
+        ShowMessage(dialogParent(),
+                    {ApplicationTitle(),
                      QString::fromStdString(AnalysisText::loopMessage(outcome.m_strLoopWork)),
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     case AnalysisOutcome::Status::NoWorkingDay:
-        showMessage(dialogParent(), {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
+        ShowMessage(dialogParent(), {QString::fromUtf8(AnalysisText::kNoWorkingDayCaption),
                                      QString::fromUtf8(AnalysisText::kNoWorkingDayMessage),
                                      QMessageBox::Warning, QMessageBox::Ok});
         break;
     case AnalysisOutcome::Status::OutOfDates:
-        showMessage(dialogParent(),
-                    {noticeCaption(),
+        ShowMessage(dialogParent(),
+                    {NoticeCaption(),
                      QString::fromStdString(AnalysisText::dateRangeMessage(outcome.m_strLoopWork)),
                      QMessageBox::Warning, QMessageBox::Ok});
         break;
@@ -207,7 +207,7 @@ bool CDocumentManager::OnNewDocument()
     becomeUntitled();
     if (!result) {
         // The project is new all the same; the user should know the library is not.
-        showMessage(dialogParent(), {applicationTitle(), reasonText(result), QMessageBox::Warning,
+        ShowMessage(dialogParent(), {ApplicationTitle(), reasonText(result), QMessageBox::Warning,
                                      QMessageBox::Ok});
     }
     projectReplaced();
@@ -225,9 +225,9 @@ bool CDocumentManager::OnNewDocument()
 bool CDocumentManager::OnOpenDocument(const QString &path)
 {
     const auto reportOpenFailure = [&](const QString &reason) {
-        showMessage(
+        ShowMessage(
             dialogParent(),
-            {applicationTitle(),
+            {ApplicationTitle(),
              QStringLiteral("不能打开文件“%1”:\n%2").arg(QDir::toNativeSeparators(path), reason),
              QMessageBox::Warning, QMessageBox::Ok});
     };
@@ -259,8 +259,8 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
         const QString entered = m_fnAskPassword ? m_fnAskPassword()
                                                 : CPasswordDlg::ask(dialogParent());
         if (!ProjectIo::passwordMatches(opened, entered.toStdString())) {
-            showMessage(m_frame.view() ? m_frame.view() : dialogParent(),
-                        {noticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
+            ShowMessage(m_frame.view() ? m_frame.view() : dialogParent(),
+                        {NoticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
                          QMessageBox::Warning, QMessageBox::Ok});
             // As the file was refused, the project is an empty, untitled one.
             m_doc = std::move(opened);
@@ -275,7 +275,7 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     // The progress sidecar: a damaged one is told, and the project opens without it.
     if (const std::string notice = ProjectBundle::loadProgress(m_doc, toPath(path));
         !notice.empty())
-        showMessage(dialogParent(), {noticeCaption(), QString::fromStdString(notice),
+        ShowMessage(dialogParent(), {NoticeCaption(), QString::fromStdString(notice),
                                      QMessageBox::Warning, QMessageBox::Ok});
     m_doc.SetModifiedFlag(false);
     projectReplaced();
@@ -322,8 +322,8 @@ bool CDocumentManager::mayOverwrite(const QString &path)
     }
     if (!changed)
         return true;
-    const auto answer = showMessage(dialogParent(),
-                                    {applicationTitle(),
+    const auto answer = ShowMessage(dialogParent(),
+                                    {ApplicationTitle(),
                                      QStringLiteral("文件 %1 已被其他程序修改。是否覆盖?")
                                          .arg(QDir::toNativeSeparators(absolute)),
                                      QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
@@ -338,9 +338,9 @@ void CDocumentManager::reportLibraryMerge()
     QStringList codes;
     for (const std::string &code : m_known.keptFromDisk)
         codes.append(QString::fromStdString(code));
-    showMessage(
+    ShowMessage(
         dialogParent(),
-        {applicationTitle(),
+        {ApplicationTitle(),
          QStringLiteral("资源库文件已被其他程序修改。以下资源在两边都改过,保留了文件中的版本:\n%1")
              .arg(codes.join(QStringLiteral(", "))),
          QMessageBox::Information, QMessageBox::Ok});
@@ -352,7 +352,7 @@ bool CDocumentManager::doSave(const QString &path)
         return false;
     const Outcome result = ProjectBundle::save(m_doc, toPath(path), m_libraryPath, &m_known);
     if (!result) {
-        showMessage(dialogParent(), {applicationTitle(),
+        ShowMessage(dialogParent(), {ApplicationTitle(),
                                      QStringLiteral("不能保存文件“%1”:\n%2")
                                          .arg(QDir::toNativeSeparators(path), reasonText(result)),
                                      QMessageBox::Warning, QMessageBox::Ok});
@@ -392,9 +392,9 @@ bool CDocumentManager::SaveModified()
 {
     if (!m_doc.IsModified())
         return true;
-    const auto answer = showMessage(
+    const auto answer = ShowMessage(
         dialogParent(),
-        {applicationTitle(), QStringLiteral("是否保存对 %1 的更改?").arg(title()),
+        {ApplicationTitle(), QStringLiteral("是否保存对 %1 的更改?").arg(title()),
          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
         QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
@@ -447,7 +447,7 @@ QString CDocumentManager::askFileName(bool save, const QString &suggested) const
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

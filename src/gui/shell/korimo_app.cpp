@@ -143,9 +143,9 @@ void CKorimoApp::watchRecovery()
         if (m_bRecoveryFailureShown)
             return;
         m_bRecoveryFailureShown = true;
-        showMessage(
+        ShowMessage(
             m_pFrame.get(),
-            {applicationTitle(),
+            {ApplicationTitle(),
              QStringLiteral("无法写入恢复副本,程序意外退出时未保存的修改将会丢失:\n%1").arg(reason),
              QMessageBox::Warning, QMessageBox::Ok});
     });
@@ -230,7 +230,7 @@ void CKorimoApp::OnHelpContents()
 void CKorimoApp::OnAppAbout()
 {
     CAboutDlg about(m_pFrame.get());
-    execDialog(about);
+    ExecDialog(about);
 }
 
 } // namespace korimo

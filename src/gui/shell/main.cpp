@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // that are not UTF-8 and so name another file.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(korimo::fileNameText(argv[i]));
+        arguments.append(korimo::FileNameText(argv[i]));
     if (!korimoApp.InitInstance(arguments))
         return 1;
     return QApplication::exec();

@@ -34,7 +34,7 @@ QString recentEntryText(int index, const QString &path)
 CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent), m_pMenuStyle(CIconMenuStyle::shared())
 {
-    setWindowIcon(applicationIcon());
+    setWindowIcon(ApplicationIcon());
     setDockOptions(QMainWindow::AnimatedDocks);
     createActions();
     createMenus();
@@ -56,18 +56,18 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::createActions()
 {
-    for (const CCommandSpec &entry : commandSpecs()) {
+    for (const CCommandSpec &entry : CommandSpecs()) {
         auto *act = new QAction(this);
         act->setText(entry.menuText);
         act->setData(entry.id);
         if (entry.hasIcon)
-            act->setIcon(commandIcon(entry.id));
+            act->setIcon(CommandIcon(entry.id));
         if (!entry.shortcut.isEmpty()) {
             act->setShortcuts(QKeySequence::listFromString(entry.shortcut));
             act->setShortcutContext(Qt::WindowShortcut);
         }
         act->setStatusTip(entry.statusTip);
-        act->setToolTip(entry.toolTip.isEmpty() ? plainMenuText(entry.menuText) : entry.toolTip);
+        act->setToolTip(entry.toolTip.isEmpty() ? PlainMenuText(entry.menuText) : entry.toolTip);
         act->setCheckable(entry.checkable);
         const int id = entry.id;
         connect(act, &QAction::triggered, this, [this, id] { routeCommand(id); });
@@ -77,7 +77,7 @@ void CMainFrame::createActions()
 
 void CMainFrame::createMenus()
 {
-    for (const CMenuSpec &entry : menuBarSpec()) {
+    for (const CMenuSpec &entry : MenuBarSpec()) {
         QMenu *menu = menuBar()->addMenu(entry.title);
         menu->setStyle(m_pMenuStyle);
         menu->setToolTipsVisible(false);
@@ -99,7 +99,7 @@ void CMainFrame::createToolBar()
     m_pToolBar = addToolBar(QString());
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
     m_pToolBar->setIconSize(QSize(16, 16));
-    for (int id : toolBarSpec()) {
+    for (int id : ToolBarSpec()) {
         if (id == 0)
             m_pToolBar->addSeparator();
         else
@@ -194,7 +194,7 @@ bool CMainFrame::routeCommand(int id)
     bool handled = false;
     // A command of the table goes to the owner the table names; the rest (recent
     // files past the first, direct print) is offered along the route.
-    if (const CCommandSpec *entry = findCommand(id)) {
+    if (const CCommandSpec *entry = FindCommand(id)) {
         CCommandTarget *target = ownerOf(entry->owner);
         handled = target && target->OnCommand(id);
     } else {
@@ -213,7 +213,7 @@ bool CMainFrame::routeCommand(int id)
 void CMainFrame::updateCommandStates()
 {
     for (const auto &[id, act] : m_actions) {
-        const CCommandSpec *entry = findCommand(id);
+        const CCommandSpec *entry = FindCommand(id);
         const CCommandTarget *owner = entry ? ownerOf(entry->owner) : nullptr;
         CCommandState state;
         // Like a framework without an update handler: a command the owner says nothing
@@ -230,7 +230,7 @@ void CMainFrame::updateCommandStates()
             if (act->text() != text) {
                 act->setText(text);
                 act->setToolTip(state.text.isEmpty() ? (entry->toolTip.isEmpty()
-                                                            ? plainMenuText(entry->menuText)
+                                                            ? PlainMenuText(entry->menuText)
                                                             : entry->toolTip)
                                                      : state.text);
             }

@@ -26,7 +26,7 @@ std::filesystem::path toPath(const QString &path)
 void reportFailure(QWidget *parent, const QString &what, const QString &path,
                    const Problem &problem)
 {
-    showMessage(parent, {applicationTitle(),
+    ShowMessage(parent, {ApplicationTitle(),
                          what.arg(QDir::toNativeSeparators(path),
                                   QString::fromStdString(problem.message())),
                          QMessageBox::Warning, QMessageBox::Ok});
@@ -124,7 +124,7 @@ CProjectInterchange::Choice CProjectInterchange::chooseFile(bool save,
                        xmlFilter() + QStringLiteral(";;") + csvFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }

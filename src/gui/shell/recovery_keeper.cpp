@@ -114,7 +114,7 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, fileNamePath(projectPath()).string(),
+    const Outcome written = m_pCopy->write(m_doc, FileNamePath(projectPath()).string(),
                                            ProjectBundle::recoveryBytes(m_doc));
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
@@ -178,11 +178,11 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
         return outcome;
 
     const std::optional<std::string> named = m_pCopy->originalPath();
-    const QString original = named ? fileNameText(*named) : QString();
+    const QString original = named ? FileNameText(*named) : QString();
     const std::optional<std::int64_t> seconds = m_pCopy->copyTime();
     const QDateTime copyTime = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
-    const auto answer = showMessage(parent,
-                                    {applicationTitle(), offerText(original, copyTime),
+    const auto answer = ShowMessage(parent,
+                                    {ApplicationTitle(), offerText(original, copyTime),
                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
                                     QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
@@ -190,10 +190,10 @@ CRecoveryOutcome CRecoveryKeeper::offerRecovery(QWidget *parent)
             ProjectBundle::restoreProgress(m_doc, m_pCopy->progressBytes().value_or(std::string()));
             // The copy stays in place until this session writes its own or the
             // project is saved, so a second crash loses nothing either.
-            outcome = {CRecoveryOutcome::Kind::Restored, fileNameText(*restored), copyTime};
+            outcome = {CRecoveryOutcome::Kind::Restored, FileNameText(*restored), copyTime};
             m_nCopiedChange = m_doc.ChangeCount();
         } else {
-            showMessage(parent, {applicationTitle(),
+            ShowMessage(parent, {ApplicationTitle(),
                                  QStringLiteral("恢复副本已损坏,不能恢复:\n%1")
                                      .arg(QString::fromStdString(restored.problem().message())),
                                  QMessageBox::Warning, QMessageBox::Ok});

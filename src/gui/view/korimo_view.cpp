@@ -569,14 +569,14 @@ std::optional<NetworkPoint> CKorimoView::networkPointAt(QPoint pos) const
                           scroll.x(),
                           scroll.y()};
     if (!m_plan.m_bMulti)
-        return networkPointFromClient(pos.x(), pos.y(), mapping);
+        return NetworkPointFromClient(pos.x(), pos.y(), mapping);
     const int index = m_tiling.SheetAt(m_plan, pos.x() + scroll.x(), pos.y() + scroll.y());
     if (index < 0)
         return std::nullopt;
     const PixelSize at = m_tiling.Origin(m_plan, index);
     mapping.scrollX -= at.m_nWidth;
     mapping.scrollY -= at.m_nHeight;
-    NetworkPoint point = networkPointFromClient(pos.x(), pos.y(), mapping);
+    NetworkPoint point = NetworkPointFromClient(pos.x(), pos.y(), mapping);
     const SheetFrame &frame = m_plan.m_sheets[static_cast<std::size_t>(index)];
     point.x += frame.m_nShiftX;
     point.y += std::int64_t{kRowPitch} * frame.m_nFirstRow;
@@ -589,7 +589,7 @@ void CKorimoView::hoverTest(QPoint pos)
     m_nHoverNode = 0;
     const std::optional<NetworkPoint> point = networkPointAt(pos);
     const int scale = m_plan.m_bMulti ? m_plan.m_nScale : ScreenScale(m_doc.m_nDateInterval);
-    const auto node = point ? endNodeAt(m_doc.m_works, scale, *point) : std::nullopt;
+    const auto node = point ? EndNodeAt(m_doc.m_works, scale, *point) : std::nullopt;
     if (node) {
         m_bHovering = true;
         m_nHoverNode = *node;
@@ -604,7 +604,7 @@ void CKorimoView::dragTo(QPoint pos)
     const std::optional<NetworkPoint> point = networkPointAt(pos);
     if (!point)
         return;
-    CEditResult move = m_history.editor().moveNode(m_nHoverNode, dragRow(point->y));
+    CEditResult move = m_history.editor().moveNode(m_nHoverNode, DragRow(point->y));
     if (!move.m_record)
         return;
     m_history.perform(std::move(move), this, m_nDragKey);

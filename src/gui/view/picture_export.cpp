@@ -148,7 +148,7 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
                                  dialog.setDefaultSuffix(QLatin1String(type.suffix));
                          }
                      });
-    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     const PictureFormat format = PictureFormatOf(path);
@@ -157,8 +157,8 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
     const int sheets = PlanFor(PageSource{doc, settings, paper}, PageOutput::Screen).Count();
     if (sheets > 1 && format != PictureFormat::Pdf) {
         eachSheet =
-            korimo::showMessage(
-                parent, {korimo::noticeCaption(),
+            korimo::ShowMessage(
+                parent, {korimo::NoticeCaption(),
                          QStringLiteral("网络图共 %1 张,是否每张保存为一个文件?").arg(sheets),
                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No}) ==
             QMessageBox::Yes;
@@ -169,12 +169,12 @@ void SaveAsPictureCommand(QWidget *parent, const CKorimoDoc &doc, const ViewSett
         SavePicture(path, format, doc, settings, paper, resolutionX, resolutionY, eachSheet);
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
-        korimo::showMessage(parent, {korimo::noticeCaption(),
+        korimo::ShowMessage(parent, {korimo::NoticeCaption(),
                                      QString::fromStdString(saved.problem().message()),
                                      QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
-    korimo::showNotice(parent, QStringLiteral("生成图片完成"));
+    korimo::ShowNotice(parent, QStringLiteral("生成图片完成"));
 }
 
 } // namespace korimo

@@ -92,7 +92,7 @@ void RunPrintDialog(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
     setup.printer().setFromTo(1, sheets);
     if (sheets > 1)
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (execDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     PrintPage(setup.printer(), doc, settings);
 }
@@ -103,13 +103,13 @@ void RunPrintPreview(QWidget *parent, CPrintSetup &setup, const CKorimoDoc &doc,
     QPrintPreviewDialog dialog(&setup.printer(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&](QPrinter *printer) { PrintPage(*printer, doc, settings); });
-    execDialog(dialog);
+    ExecDialog(dialog);
 }
 
 bool RunPageSetup(QWidget *parent, CPrintSetup &setup)
 {
     QPageSetupDialog dialog(&setup.printer(), parent);
-    return execDialog(dialog) == QDialog::Accepted;
+    return ExecDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace korimo

@@ -67,7 +67,7 @@ TEST(NodeHitTest, ClientPixelToNetworkUnits)
         {"isotropic: smaller resolution", 96, 96, unequal, {-200, -200}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(networkPointFromClient(c.px, c.py, c.mapping), c.expected) << c.what;
+        EXPECT_EQ(NetworkPointFromClient(c.px, c.py, c.mapping), c.expected) << c.what;
 }
 
 TEST(NodeHitTest, EndNodeWithinRadiusFirstInListWins)
@@ -93,17 +93,17 @@ TEST(NodeHitTest, EndNodeWithinRadiusFirstInListWins)
         {{0, 0}, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(endNodeAt(works, 200, c.point), c.node) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(EndNodeAt(works, 200, c.point), c.node) << c.point.x << "," << c.point.y;
 }
 
 TEST(NodeHitTest, HugeFileValuesDoNotOverflow)
 {
     const WorkList works = worksOf({{"A", std::numeric_limits<std::int32_t>::max(),
                                      std::numeric_limits<std::int32_t>::min(), 1, 2, 0}});
-    EXPECT_EQ(endNodeAt(works, 400, {0, 0}), std::nullopt);
+    EXPECT_EQ(EndNodeAt(works, 400, {0, 0}), std::nullopt);
     const std::int64_t far = std::int64_t{400} * std::numeric_limits<std::int32_t>::max();
     EXPECT_EQ(
-        endNodeAt(works, 400, {far, std::int64_t{1000} * std::numeric_limits<std::int32_t>::min()}),
+        EndNodeAt(works, 400, {far, std::int64_t{1000} * std::numeric_limits<std::int32_t>::min()}),
         2);
 }
 
@@ -123,5 +123,5 @@ TEST(NodeHitTest, DragRowTruncatesTowardZero)
         {-(std::int64_t{1} << 50), std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto &[y, row] : cases)
-        EXPECT_EQ(dragRow(y), row) << y;
+        EXPECT_EQ(DragRow(y), row) << y;
 }

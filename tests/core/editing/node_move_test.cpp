@@ -43,7 +43,7 @@ TEST(NodeMove, MoveNodeChangesOnlyWorksAtThatNode)
         {"C", 2, 1, 3, 0}, // elsewhere
         {"D", 3, 2, 2, 3}, // both ends at 2 (unanalysed edits can do this)
     });
-    EXPECT_TRUE(moveNodeToRow(works, 2, 4));
+    EXPECT_TRUE(MoveNodeToRow(works, 2, 4));
     EXPECT_EQ(works[0].m_nRow, 4);
     EXPECT_EQ(works[0].m_nStartRow, 0);
     EXPECT_EQ(works[1].m_nRow, 1);
@@ -53,6 +53,6 @@ TEST(NodeMove, MoveNodeChangesOnlyWorksAtThatNode)
     EXPECT_EQ(works[3].m_nRow, 4);
     EXPECT_EQ(works[3].m_nStartRow, 4);
 
-    EXPECT_FALSE(moveNodeToRow(works, 2, 4)); // already there
-    EXPECT_FALSE(moveNodeToRow(works, 99, 0));
+    EXPECT_FALSE(MoveNodeToRow(works, 2, 4)); // already there
+    EXPECT_FALSE(MoveNodeToRow(works, 99, 0));
 }

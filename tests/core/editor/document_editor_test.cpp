@@ -96,7 +96,7 @@ std::vector<EditCase> everyEditKind()
          }},
         {"project properties",
          [](CDocumentEditor &e, ViewSettings &) {
-             CProjectProperties values = projectPropertiesOf(e.document());
+             CProjectProperties values = ProjectPropertiesOf(e.document());
              values.m_strProject = "新名称";
              values.m_dtStart = 45100.0;
              values.m_strPassword = "pw";
@@ -343,7 +343,7 @@ TEST(DocumentEditor, ALongRandomSequenceUndoneToTheStartIsTheOpenedFile)
                                      static_cast<std::int32_t>(pick(30)) - 5);
             break;
         case 7: {
-            CProjectProperties values = projectPropertiesOf(reopened);
+            CProjectProperties values = ProjectPropertiesOf(reopened);
             values.m_strProject = "P" + std::to_string(step);
             result = editor.setProjectProperties(values);
             break;

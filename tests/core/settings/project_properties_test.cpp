@@ -32,10 +32,10 @@ TEST(ProjectProperties, RoundTripThroughDocumentMarksModified)
     doc.m_strSpare = "spare";
     doc.SetModifiedFlag(false);
 
-    applyProjectProperties(sample(), doc);
+    ApplyProjectProperties(sample(), doc);
 
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(projectPropertiesOf(doc), sample());
+    EXPECT_EQ(ProjectPropertiesOf(doc), sample());
     EXPECT_EQ(doc.m_strChecker, "王五"); // the field the title block prints beside "校对人"
     EXPECT_EQ(doc.m_strSpare, "spare");  // texts the dialog does not show stay
     EXPECT_EQ(doc.m_strProducer, CKorimoDoc::kProducer);
@@ -46,15 +46,15 @@ TEST(ProjectProperties, UnchangedValuesStillMarkModified)
     CKorimoDoc doc;
     doc.DeleteContents(1000.0);
     doc.SetModifiedFlag(false);
-    applyProjectProperties(projectPropertiesOf(doc), doc);
+    ApplyProjectProperties(ProjectPropertiesOf(doc), doc);
     EXPECT_TRUE(doc.IsModified());
 }
 
 TEST(ProjectProperties, EmptyTextsAreAccepted)
 {
     CProjectProperties values;
-    EXPECT_TRUE(checkProjectProperties(values).ok());
-    EXPECT_TRUE(checkProjectProperties(sample()).ok());
+    EXPECT_TRUE(CheckProjectProperties(values).ok());
+    EXPECT_TRUE(CheckProjectProperties(sample()).ok());
 }
 
 TEST(ProjectProperties, UnstorableTextNamesItsField)
@@ -75,7 +75,7 @@ TEST(ProjectProperties, UnstorableTextNamesItsField)
     for (const Case &c : cases) {
         CProjectProperties values = sample();
         values.*c.field = c.text;
-        const Outcome stored = checkProjectProperties(values);
+        const Outcome stored = CheckProjectProperties(values);
         ASSERT_FALSE(stored.ok()) << c.label;
         const std::string &problem = stored.problem().message();
         EXPECT_NE(problem.find(c.label), std::string::npos) << problem;
@@ -87,7 +87,7 @@ TEST(ProjectProperties, FirstUnstorableFieldIsReported)
     CProjectProperties values = sample();
     values.m_strReviewer = "\n";
     values.m_strProject = "\n";
-    const Outcome stored = checkProjectProperties(values);
+    const Outcome stored = CheckProjectProperties(values);
     ASSERT_FALSE(stored.ok());
     const std::string &problem = stored.problem().message();
     EXPECT_NE(problem.find("工程名称"), std::string::npos) << problem;
@@ -109,5 +109,5 @@ TEST(ProjectProperties, DateWithDayKeepsTimeOfDay)
         {0.5, 0, 0.5},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(dateWithDay(c.stored, c.day), c.expected) << c.stored << " " << c.day;
+        EXPECT_DOUBLE_EQ(DateWithDay(c.stored, c.day), c.expected) << c.stored << " " << c.day;
 }

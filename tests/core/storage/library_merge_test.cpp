@@ -60,7 +60,7 @@ TEST(LibraryMerge, KeepsOneSidedChangesAndTheFileOnConflicts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const LibraryMergeResult result =
-            mergeLibraries(entries(c.base), entries(c.mine), entries(c.disk));
+            MergeLibraries(entries(c.base), entries(c.mine), entries(c.disk));
         EXPECT_EQ(specsOf(result.merged), c.merged);
         EXPECT_EQ(result.keptFromDisk, c.kept);
     }
@@ -73,7 +73,7 @@ TEST(LibraryMerge, ComparesEveryFieldAndNaNEqualsItself)
     ResourceList mine = base;
     ResourceList disk = base;
     disk[0].m_fAmount = 0.0f; // the show flag switched off in the other editor
-    const LibraryMergeResult result = mergeLibraries(base, mine, disk);
+    const LibraryMergeResult result = MergeLibraries(base, mine, disk);
     ASSERT_EQ(result.merged.size(), 1u);
     EXPECT_EQ(result.merged[0].m_fAmount, 0.0f);
     EXPECT_TRUE(result.keptFromDisk.empty());
