@@ -14,8 +14,7 @@ namespace korimo {
 // The whole road a file takes to the screen: read it, draw its stored results in
 // every chart at the screen and the print scale, analyse it and draw again.
 // Canvas is made afresh for every drawing. Returns whether the bytes read.
-template<typename Canvas>
-bool OpenAnalyseDraw(std::string_view bytes)
+template <typename Canvas> bool OpenAnalyseDraw(std::string_view bytes)
 {
     CKorimoDoc doc;
     doc.DeleteContents(0.0);
@@ -23,7 +22,8 @@ bool OpenAnalyseDraw(std::string_view bytes)
         return false;
 
     const auto drawEveryChart = [&doc] {
-        for (const DisplayMode mode : {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
+        for (const DisplayMode mode :
+             {DisplayMode::DoubleCode, DisplayMode::SingleCode, DisplayMode::Gantt}) {
             ViewSettings settings;
             settings.m_nDisplayMode = static_cast<std::int32_t>(mode);
             const PageGeometry page = ComputePageGeometry(kDefaultPaper, settings);

@@ -1,7 +1,7 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
-#include "cli/project_password.h"
 #include "cli/document_until_exit.h"
+#include "cli/project_password.h"
 
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"

@@ -177,7 +177,8 @@ void printTable(const Report &report, std::ostream &out)
 // (the project file is left alone: the analysis made here is not saved).
 int RunProgress(CliArgs args)
 {
-    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}}, 1);
+    const CommandLine line(args, {{"check"}, {"set"}, {"save", false}, {"format"}, {"password"}},
+                           1);
     if (!line.accepted()) {
         std::cerr << "korimo-cli progress: " << line.refusal() << '\n';
         PrintUsage(std::cerr, "progress");

@@ -119,11 +119,21 @@ void JsonWriter::quoted(std::string_view utf8)
     m_out << '"';
     for (const char c : utf8) {
         switch (c) {
-        case '"': m_out << "\\\""; break;
-        case '\\': m_out << "\\\\"; break;
-        case '\n': m_out << "\\n"; break;
-        case '\r': m_out << "\\r"; break;
-        case '\t': m_out << "\\t"; break;
+        case '"':
+            m_out << "\\\"";
+            break;
+        case '\\':
+            m_out << "\\\\";
+            break;
+        case '\n':
+            m_out << "\\n";
+            break;
+        case '\r':
+            m_out << "\\r";
+            break;
+        case '\t':
+            m_out << "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 std::array<char, 8> escaped{};

@@ -19,7 +19,8 @@ TEST_F(CliCopyTest, CopiesTheExampleByteForByteAndWritesTheLibrary)
 {
     std::filesystem::copy_file(KORIMO_EXAMPLES "/ziyuan.dat", m_dir / "lib.dat");
     const std::filesystem::path out = m_dir / "copy.dat";
-    const CliRun run = runCli({"copy", KORIMO_EXAMPLES "/office_building.dat", out.string()}, {libraryEnv()});
+    const CliRun run =
+        runCli({"copy", KORIMO_EXAMPLES "/office_building.dat", out.string()}, {libraryEnv()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readWholeFile(out), readWholeFile(KORIMO_EXAMPLES "/office_building.dat"));
     EXPECT_EQ(readWholeFile(m_dir / "lib.dat"), readWholeFile(KORIMO_EXAMPLES "/ziyuan.dat"));
@@ -28,7 +29,8 @@ TEST_F(CliCopyTest, CopiesTheExampleByteForByteAndWritesTheLibrary)
 TEST_F(CliCopyTest, MissingLibraryIsCreatedEmpty)
 {
     const std::filesystem::path out = m_dir / "copy.dat";
-    const CliRun run = runCli({"copy", KORIMO_EXAMPLES "/office_building.dat", out.string()}, {libraryEnv()});
+    const CliRun run =
+        runCli({"copy", KORIMO_EXAMPLES "/office_building.dat", out.string()}, {libraryEnv()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readWholeFile(m_dir / "lib.dat"), std::string(4, '\0'));
 }
@@ -37,7 +39,8 @@ TEST_F(CliCopyTest, FailuresExitWithOneAndWriteNothing)
 {
     const std::filesystem::path out = m_dir / "copy.dat";
     std::ofstream(m_dir / "bad.dat", std::ios::binary) << "Velmora\n";
-    const CliRun unreadable = runCli({"copy", (m_dir / "bad.dat").string(), out.string()}, {libraryEnv()});
+    const CliRun unreadable =
+        runCli({"copy", (m_dir / "bad.dat").string(), out.string()}, {libraryEnv()});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_EQ(unreadable.err, "korimo-cli copy: 文件 bad.dat 在第 8 字节处损坏: 项目信息不完整\n");
     EXPECT_FALSE(std::filesystem::exists(out));

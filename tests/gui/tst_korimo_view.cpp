@@ -1,9 +1,9 @@
 #include "core/drawing/page_geometry.h"
 #include "core/model/korimo_doc.h"
-#include "gui/dialogs/display_dlg.h"
-#include "gui/dialogs/project_properties_dlg.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/document_history.h"
+#include "gui/dialogs/display_dlg.h"
+#include "gui/dialogs/project_properties_dlg.h"
 #include "gui/view/korimo_view.h"
 
 #include <QLineEdit>

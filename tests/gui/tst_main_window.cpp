@@ -1,5 +1,5 @@
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_ids.h"
+#include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/control_bar.h"
 #include "gui/shell/icon_menu_style.h"
 #include "gui/shell/main_frame.h"
@@ -82,12 +82,12 @@ void TestMainWindow::init()
                                    ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_DISPLAY_SETTINGS,
                                    ID_PROJECT_PROPERTIES, ID_REST_DAYS, ID_SAVE_PICTURE,
                                    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP});
-    m_document = new CRecordingTarget({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_WORK_ANALYSE,
-                                       ID_RESOURCE_TYPES});
+    m_document =
+        new CRecordingTarget({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_WORK_ANALYSE, ID_RESOURCE_TYPES});
     m_app = new CRecordingTarget({ID_FILE_NEW, ID_FILE_OPEN, ID_HELP_CONTENTS, ID_APP_ABOUT,
                                   ID_APP_EXIT, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1});
-    m_workCommands = new CRecordingTarget({ID_WORK_NEW, ID_WORK_INSERT, ID_WORK_DELETE,
-                                           ID_WORK_MODIFY, ID_WORK_FLOW});
+    m_workCommands = new CRecordingTarget(
+        {ID_WORK_NEW, ID_WORK_INSERT, ID_WORK_DELETE, ID_WORK_MODIFY, ID_WORK_FLOW});
     m_frame = new CMainFrame;
     m_frame->setView(new QWidget, m_view);
     m_frame->setDocumentCommands(m_document);
@@ -111,31 +111,46 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
 {
     const std::vector<std::pair<QString, QStringList>> expected = {
         {QStringLiteral("网络图(&F)"),
-         {QStringLiteral("新建(&N)\tCtrl+N"), QStringLiteral("打开(&O)...\tCtrl+O"),
-          QStringLiteral("保存(&S)\tCtrl+S"), QStringLiteral("另存为(&A)..."), QStringLiteral("-"),
-          QStringLiteral("工程属性"), QStringLiteral("-"), QStringLiteral("导入..."),
-          QStringLiteral("导出..."), QStringLiteral("-"), QStringLiteral("保存为图片"),
-          QStringLiteral("-"), QStringLiteral("打印(&P)...\tCtrl+P"), QStringLiteral("打印预览(&V)"),
-          QStringLiteral("打印设置(&R)..."), QStringLiteral("页面设置(&U)..."), QStringLiteral("-"),
+         {QStringLiteral("新建(&N)\tCtrl+N"),
+          QStringLiteral("打开(&O)...\tCtrl+O"),
+          QStringLiteral("保存(&S)\tCtrl+S"),
+          QStringLiteral("另存为(&A)..."),
+          QStringLiteral("-"),
+          QStringLiteral("工程属性"),
+          QStringLiteral("-"),
+          QStringLiteral("导入..."),
+          QStringLiteral("导出..."),
+          QStringLiteral("-"),
+          QStringLiteral("保存为图片"),
+          QStringLiteral("-"),
+          QStringLiteral("打印(&P)...\tCtrl+P"),
+          QStringLiteral("打印预览(&V)"),
+          QStringLiteral("打印设置(&R)..."),
+          QStringLiteral("页面设置(&U)..."),
+          QStringLiteral("-"),
           QStringLiteral("最近文件"),
-          QStringLiteral("-"), QStringLiteral("退出(&X)")}},
+          QStringLiteral("-"),
+          QStringLiteral("退出(&X)")}},
         {QStringLiteral("工作(&E)"),
          {QStringLiteral("撤销\tCtrl+Z"), QStringLiteral("重做\tCtrl+Y"), QStringLiteral("-"),
           QStringLiteral("新增工作(&U)"), QStringLiteral("插入工作(&T)\tIns"),
           QStringLiteral("删除工作(&C)\tDel"), QStringLiteral("修改工作(&P)\tEnter"),
           QStringLiteral("-"), QStringLiteral("复制\tCtrl+C"), QStringLiteral("剪切\tCtrl+X"),
           QStringLiteral("粘贴\tCtrl+V"), QStringLiteral("-"), QStringLiteral("生成流水工作 "),
-          QStringLiteral("-"), QStringLiteral("分析工作\tF5"),
-          QStringLiteral("-"), QStringLiteral("进度检查...")}},
+          QStringLiteral("-"), QStringLiteral("分析工作\tF5"), QStringLiteral("-"),
+          QStringLiteral("进度检查...")}},
         {QStringLiteral("显示(&V)"),
          {QStringLiteral("双代号网络图"), QStringLiteral("单代号图"), QStringLiteral("横道图"),
           QStringLiteral("-"), QStringLiteral("放大"), QStringLiteral("缩小"),
           QStringLiteral("适合页宽"), QStringLiteral("适合页面"), QStringLiteral("-"),
           QStringLiteral("显示设置"), QStringLiteral("显示全部紧前关系")}},
-        {QStringLiteral("系统(&S)"), {QStringLiteral("资源类型管理"), QStringLiteral("休息日设定")}},
+        {QStringLiteral("系统(&S)"),
+         {QStringLiteral("资源类型管理"), QStringLiteral("休息日设定")}},
         {QStringLiteral("查看(&C)"),
-         {QStringLiteral("工具栏(&T)"), QStringLiteral("状态栏(&S)"), QStringLiteral("工作列表(&W)")}},
-        {QStringLiteral("帮助(&H)"), {QStringLiteral("帮助内容"), QStringLiteral("关于 Korimo(&A)...")}},
+         {QStringLiteral("工具栏(&T)"), QStringLiteral("状态栏(&S)"),
+          QStringLiteral("工作列表(&W)")}},
+        {QStringLiteral("帮助(&H)"),
+         {QStringLiteral("帮助内容"), QStringLiteral("关于 Korimo(&A)...")}},
     };
     const QList<QAction *> titles = m_frame->menuBar()->actions();
     QCOMPARE(titles.size(), qsizetype(expected.size()));
@@ -144,9 +159,12 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
         QCOMPARE(menuTexts(titles[qsizetype(i)]->menu()), expected[i].second);
     }
     QCOMPARE(m_frame->action(cmd::ID_FILE_NEW)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(m_frame->action(cmd::ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(m_frame->action(cmd::ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(m_frame->action(cmd::ID_FILE_OPEN)->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE)->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(m_frame->action(cmd::ID_FILE_PRINT)->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+P")));
     // Every key of the work commands comes from the one table.
     QCOMPARE(m_frame->action(cmd::ID_EDIT_UNDO)->shortcut(), QKeySequence(QKeySequence::Undo));
     QCOMPARE(m_frame->action(cmd::ID_EDIT_REDO)->shortcuts(),
@@ -160,7 +178,8 @@ void TestMainWindow::menuBarHasEveryItemInOrder()
     QCOMPARE(m_frame->action(cmd::ID_EDIT_PASTE)->shortcut(), QKeySequence(QKeySequence::Paste));
     QCOMPARE(m_frame->action(cmd::ID_FILE_SAVE_AS)->statusTip(),
              QStringLiteral("将活动文档以一个新文件名保存"));
-    QCOMPARE(m_frame->action(cmd::ID_VIEW_TOOLBAR)->statusTip(), QStringLiteral("显示或隐藏工具栏"));
+    QCOMPARE(m_frame->action(cmd::ID_VIEW_TOOLBAR)->statusTip(),
+             QStringLiteral("显示或隐藏工具栏"));
 }
 
 void TestMainWindow::toolBarHasNineteenButtonsInSixGroups()
@@ -178,13 +197,15 @@ void TestMainWindow::toolBarHasNineteenButtonsInSixGroups()
         {ID_VIEW_ZOOM_OUT, {}, {}},
         {0, {}, {}},
         {ID_WORK_NEW, QStringLiteral("增加工作"), QStringLiteral("增加一个工作")},
-        {ID_WORK_INSERT, QStringLiteral("插入工作"), QStringLiteral("在当前选择的工作前插入一个工作")},
+        {ID_WORK_INSERT, QStringLiteral("插入工作"),
+         QStringLiteral("在当前选择的工作前插入一个工作")},
         {ID_WORK_DELETE, QStringLiteral("删除工作"), QStringLiteral("删除当前选择的工作")},
         {ID_WORK_MODIFY, QStringLiteral("修改工作"), QStringLiteral("修改当前工作属性")},
         {ID_WORK_FLOW, QStringLiteral("生成流水"), QStringLiteral("生成流水工作")},
         {0, {}, {}},
         {ID_WORK_MOVE, {}, {}},
-        {ID_WORK_ANALYSE, QStringLiteral("分析工作"), QStringLiteral("分析所有的工作,以显示网络图")},
+        {ID_WORK_ANALYSE, QStringLiteral("分析工作"),
+         QStringLiteral("分析所有的工作,以显示网络图")},
         {0, {}, {}},
         {ID_VIEW_DOUBLE_CODE, QStringLiteral("双代号图"), QStringLiteral("显示双代号图")},
         {ID_VIEW_SINGLE_CODE, {}, {}},
@@ -216,12 +237,14 @@ void TestMainWindow::everyCommandReachesItsOwner()
 {
     using namespace cmd;
     const std::vector<std::pair<CRecordingTarget *, std::vector<int>>> owners = {
-        {m_view, {ID_VIEW_DOUBLE_CODE, ID_VIEW_SINGLE_CODE, ID_VIEW_GANTT, ID_VIEW_ZOOM_IN,
-                  ID_VIEW_ZOOM_OUT, ID_DISPLAY_SETTINGS, ID_PROJECT_PROPERTIES, ID_REST_DAYS,
-                  ID_SAVE_PICTURE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}},
+        {m_view,
+         {ID_VIEW_DOUBLE_CODE, ID_VIEW_SINGLE_CODE, ID_VIEW_GANTT, ID_VIEW_ZOOM_IN,
+          ID_VIEW_ZOOM_OUT, ID_DISPLAY_SETTINGS, ID_PROJECT_PROPERTIES, ID_REST_DAYS,
+          ID_SAVE_PICTURE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}},
         {m_document, {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_WORK_ANALYSE, ID_RESOURCE_TYPES}},
         {m_app, {ID_FILE_NEW, ID_FILE_OPEN, ID_HELP_CONTENTS, ID_APP_ABOUT, ID_APP_EXIT}},
-        {m_workCommands, {ID_WORK_NEW, ID_WORK_INSERT, ID_WORK_DELETE, ID_WORK_MODIFY, ID_WORK_FLOW}},
+        {m_workCommands,
+         {ID_WORK_NEW, ID_WORK_INSERT, ID_WORK_DELETE, ID_WORK_MODIFY, ID_WORK_FLOW}},
     };
     for (const auto &[target, ids] : owners) {
         for (int id : ids) {
@@ -351,8 +374,10 @@ void TestMainWindow::recentFilesReplaceThePlaceholder()
     }
     QVERIFY(!visible.contains(QStringLiteral("最近文件")));
     QVERIFY(visible.contains(QStringLiteral("&1 /p/a.dat")));
-    QCOMPARE(visible.indexOf(QStringLiteral("&2 /p/b.dat")), visible.indexOf(QStringLiteral("&1 /p/a.dat")) + 1);
-    QCOMPARE(m_frame->action(cmd::ID_FILE_MRU_FILE1 + 1)->statusTip(), QStringLiteral("打开该文档"));
+    QCOMPARE(visible.indexOf(QStringLiteral("&2 /p/b.dat")),
+             visible.indexOf(QStringLiteral("&1 /p/a.dat")) + 1);
+    QCOMPARE(m_frame->action(cmd::ID_FILE_MRU_FILE1 + 1)->statusTip(),
+             QStringLiteral("打开该文档"));
 
     m_frame->action(cmd::ID_FILE_MRU_FILE1 + 1)->trigger();
     QCOMPARE(m_app->ids, std::vector<int>{cmd::ID_FILE_MRU_FILE1 + 1});

@@ -202,11 +202,13 @@ private slots:
         const double perUnit = view.resolutionX() / 2000.0;
         const int sheetTop = view.scrollSize().m_nHeight + kSheetGapPixels;
         const auto pixelY = [&](int row) {
-            return sheetTop + static_cast<int>(std::lround(
-                                  static_cast<double>(200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) * perUnit));
+            return sheetTop +
+                   static_cast<int>(std::lround(
+                       static_cast<double>(200 + 2000 + 1000 * (row - sheet.m_nFirstRow)) *
+                       perUnit));
         };
-        const int x = static_cast<int>(
-            std::lround(static_cast<double>(200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
+        const int x = static_cast<int>(std::lround(
+            static_cast<double>(200 + 2000 + plan.m_nScale * work.m_nEarlyFinish) * perUnit));
         view.horizontalScrollBar()->setValue(std::max(0, x - 400));
         view.verticalScrollBar()->setValue(pixelY(20) - 300);
         const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());

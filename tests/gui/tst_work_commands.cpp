@@ -1,9 +1,9 @@
+#include "gui/common/command_ids.h"
 #include "gui/editing/resource_pick_dlg.h"
 #include "gui/editing/work_commands.h"
 #include "gui/editing/work_dlg.h"
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/editing/work_popup_menu.h"
-#include "gui/common/command_ids.h"
 #include "gui/shell/main_frame.h"
 
 #include "editing_test_support.h"

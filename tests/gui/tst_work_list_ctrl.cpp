@@ -1,7 +1,7 @@
 #include "core/model/korimo_doc.h"
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/message_box.h"
+#include "gui/editing/work_list_ctrl.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -105,19 +105,20 @@ QPoint TestWorkListCtrl::rowCentre(int row) const
 
 void TestWorkListCtrl::columnsHaveTitlesWidthsAndAlignment()
 {
-    struct Column {
+    struct Column
+    {
         const char16_t *title;
         int width;
         Qt::Alignment align;
     };
     const Column expected[] = {
-        {u"工作名称", 100, Qt::AlignLeft},     {u"持续时间", 60, Qt::AlignRight},
-        {u"紧前工作", 100, Qt::AlignLeft},     {u"最终紧前工作", 60, Qt::AlignLeft},
-        {u"开始时间", 60, Qt::AlignLeft},      {u"结束时间", 60, Qt::AlignLeft},
-        {u"最迟开始时间", 60, Qt::AlignLeft},  {u"最迟结束时间", 60, Qt::AlignLeft},
-        {u"关键工作", 60, Qt::AlignLeft},      {u"节点编号", 60, Qt::AlignLeft},
-        {u"显示位置", 60, Qt::AlignLeft},      {u"总时差", 60, Qt::AlignLeft},
-        {u"自由时差", 60, Qt::AlignLeft},      {u"延迟时间", 60, Qt::AlignRight},
+        {u"工作名称", 100, Qt::AlignLeft},    {u"持续时间", 60, Qt::AlignRight},
+        {u"紧前工作", 100, Qt::AlignLeft},    {u"最终紧前工作", 60, Qt::AlignLeft},
+        {u"开始时间", 60, Qt::AlignLeft},     {u"结束时间", 60, Qt::AlignLeft},
+        {u"最迟开始时间", 60, Qt::AlignLeft}, {u"最迟结束时间", 60, Qt::AlignLeft},
+        {u"关键工作", 60, Qt::AlignLeft},     {u"节点编号", 60, Qt::AlignLeft},
+        {u"显示位置", 60, Qt::AlignLeft},     {u"总时差", 60, Qt::AlignLeft},
+        {u"自由时差", 60, Qt::AlignLeft},     {u"延迟时间", 60, Qt::AlignRight},
     };
     QCOMPARE(m_list->model()->columnCount(), 14);
     for (int c = 0; c < 14; ++c) {
@@ -125,7 +126,8 @@ void TestWorkListCtrl::columnsHaveTitlesWidthsAndAlignment()
         QCOMPARE(m_list->model()->headerData(c, Qt::Horizontal).toString(),
                  QString::fromUtf16(column.title));
         QCOMPARE(m_list->columnWidth(c), column.width);
-        const auto align = m_list->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
+        const auto align = m_list->model()
+                               ->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
                                .value<Qt::Alignment>();
         QCOMPARE(align & Qt::AlignHorizontal_Mask, column.align);
     }
@@ -161,10 +163,11 @@ void TestWorkListCtrl::rowsShowEveryFieldInDocumentOrder()
     }
 
     QCOMPARE(m_list->rowCount(), 2);
-    const QStringList first = {QStringLiteral("挖土"), QStringLiteral("3"), QStringLiteral("放线，测量"),
-                               QStringLiteral("放线"), QStringLiteral("2"), QStringLiteral("5"),
-                               QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("是"),
-                               QStringLiteral("12"), QStringLiteral("3")};
+    const QStringList first = {
+        QStringLiteral("挖土"), QStringLiteral("3"), QStringLiteral("放线，测量"),
+        QStringLiteral("放线"), QStringLiteral("2"), QStringLiteral("5"),
+        QStringLiteral("4"),    QStringLiteral("7"), QStringLiteral("是"),
+        QStringLiteral("12"),   QStringLiteral("3")};
     for (int c = 0; c < 11; ++c)
         QCOMPARE(m_list->cellText(0, c), first[c]);
     QCOMPARE(m_list->cellText(1, CWorkListCtrl::ColName), QStringLiteral("B"));
@@ -189,10 +192,10 @@ void TestWorkListCtrl::newWorkRowShowsDefaults()
 {
     addWork(*m_doc, "新工作");
     m_list->SetDocument(m_doc);
-    const QStringList expected = {QStringLiteral("新工作"), QStringLiteral("0"), QString(), QString(),
-                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                  QStringLiteral("0"), QStringLiteral("否"), QStringLiteral("0"),
-                                  QStringLiteral("0")};
+    const QStringList expected = {
+        QStringLiteral("新工作"), QStringLiteral("0"), QString(),           QString(),
+        QStringLiteral("0"),      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("否"),     QStringLiteral("0"), QStringLiteral("0")};
     for (int c = 0; c < 11; ++c)
         QCOMPARE(m_list->cellText(0, c), expected[c]);
 }
@@ -274,10 +277,10 @@ void TestWorkListCtrl::rightButtonMakesTheRowUnderThePointerCurrent()
                             m_list->viewport()->mapToGlobal(rowCentre(3)));
     QApplication::sendEvent(m_list->viewport(), &event);
 
-    QCOMPARE(shownTexts, (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
-                                      QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)"),
-                                      QStringLiteral("复制"), QStringLiteral("剪切"),
-                                      QStringLiteral("粘贴")}));
+    QCOMPARE(shownTexts,
+             (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
+                          QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)"),
+                          QStringLiteral("复制"), QStringLiteral("剪切"), QStringLiteral("粘贴")}));
     QCOMPARE(m_commands.ids, std::vector<int>{cmd::ID_WORK_MODIFY});
     // The menu acted on the row clicked, not on the one current before.
     QCOMPARE(m_list->currentRow(), 3);
@@ -320,9 +323,9 @@ void TestWorkListCtrl::onlyWorkCommandsReachTheOwner()
         QVERIFY(m_list->OnCommand(id));
     QVERIFY(!m_list->OnCommand(cmd::ID_WORK_ANALYSE));
     QVERIFY(!m_list->OnCommand(cmd::ID_FILE_SAVE));
-    QCOMPARE(m_commands.ids, (std::vector<int>{cmd::ID_WORK_NEW, cmd::ID_WORK_INSERT,
-                                               cmd::ID_WORK_DELETE, cmd::ID_WORK_MODIFY,
-                                               cmd::ID_WORK_FLOW}));
+    QCOMPARE(m_commands.ids,
+             (std::vector<int>{cmd::ID_WORK_NEW, cmd::ID_WORK_INSERT, cmd::ID_WORK_DELETE,
+                               cmd::ID_WORK_MODIFY, cmd::ID_WORK_FLOW}));
 }
 
 QTEST_MAIN(TestWorkListCtrl)

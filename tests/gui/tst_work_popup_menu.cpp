@@ -1,5 +1,5 @@
-#include "gui/editing/work_popup_menu.h"
 #include "gui/common/command_ids.h"
+#include "gui/editing/work_popup_menu.h"
 
 #include <QPixmap>
 #include <QTest>
@@ -48,14 +48,13 @@ private slots:
             commands << action->data().toInt();
             QCOMPARE(menu.actionGeometry(action).size(), QSize(130, 22));
         }
-        QCOMPARE(texts,
-                 (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
-                              QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)"),
-                              QStringLiteral("-"), QStringLiteral("复制"), QStringLiteral("剪切"),
-                              QStringLiteral("粘贴")}));
-        const QList<int> work{korimo::cmd::ID_WORK_NEW,  korimo::cmd::ID_WORK_INSERT,
+        QCOMPARE(texts, (QStringList{QStringLiteral("新建工作(&U)"), QStringLiteral("插入工作(&T)"),
+                                     QStringLiteral("删除工作(&C)"), QStringLiteral("修改工作(&P)"),
+                                     QStringLiteral("-"), QStringLiteral("复制"),
+                                     QStringLiteral("剪切"), QStringLiteral("粘贴")}));
+        const QList<int> work{korimo::cmd::ID_WORK_NEW,    korimo::cmd::ID_WORK_INSERT,
                               korimo::cmd::ID_WORK_DELETE, korimo::cmd::ID_WORK_MODIFY,
-                              korimo::cmd::ID_EDIT_COPY, korimo::cmd::ID_EDIT_CUT,
+                              korimo::cmd::ID_EDIT_COPY,   korimo::cmd::ID_EDIT_CUT,
                               korimo::cmd::ID_EDIT_PASTE};
         QCOMPARE(commands, work);
         QCOMPARE(asked, work);

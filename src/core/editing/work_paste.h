@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/gong_zuo.h"
 #include "core/model/expected.h"
+#include "core/model/gong_zuo.h"
 
 #include <cstddef>
 #include <optional>

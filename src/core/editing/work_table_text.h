@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/expected.h"
 #include "core/model/gong_zuo.h"
 #include "core/model/resource_use.h"
-#include "core/model/expected.h"
 
 #include <span>
 #include <string>

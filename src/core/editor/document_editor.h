@@ -3,8 +3,8 @@
 #include "core/editing/work_edit.h"
 #include "core/editor/document_change.h"
 #include "core/editor/edit_record.h"
-#include "core/model/progress_check.h"
 #include "core/model/expected.h"
+#include "core/model/progress_check.h"
 
 #include <cstddef>
 #include <cstdint>

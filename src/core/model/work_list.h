@@ -2,8 +2,8 @@
 
 #include "core/model/gong_zuo.h"
 
-#include <cstddef>
 #include <compare>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -18,8 +18,7 @@ class WorkList
 {
     using Storage = std::vector<std::unique_ptr<CGongZuo>>;
 
-    template<typename Base, typename Value>
-    class DerefIterator
+    template <typename Base, typename Value> class DerefIterator
     {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -32,14 +31,43 @@ class WorkList
         explicit DerefIterator(Base it) : m_it(it) {}
         reference operator*() const { return **m_it; }
         pointer operator->() const { return m_it->get(); }
-        DerefIterator &operator++() { ++m_it; return *this; }
-        DerefIterator operator++(int) { auto old = *this; ++m_it; return old; }
-        DerefIterator &operator--() { --m_it; return *this; }
-        DerefIterator operator--(int) { auto old = *this; --m_it; return old; }
-        DerefIterator &operator+=(difference_type n) { m_it += n; return *this; }
-        DerefIterator &operator-=(difference_type n) { m_it -= n; return *this; }
+        DerefIterator &operator++()
+        {
+            ++m_it;
+            return *this;
+        }
+        DerefIterator operator++(int)
+        {
+            auto old = *this;
+            ++m_it;
+            return old;
+        }
+        DerefIterator &operator--()
+        {
+            --m_it;
+            return *this;
+        }
+        DerefIterator operator--(int)
+        {
+            auto old = *this;
+            --m_it;
+            return old;
+        }
+        DerefIterator &operator+=(difference_type n)
+        {
+            m_it += n;
+            return *this;
+        }
+        DerefIterator &operator-=(difference_type n)
+        {
+            m_it -= n;
+            return *this;
+        }
         DerefIterator operator+(difference_type n) const { return DerefIterator(m_it + n); }
-        friend DerefIterator operator+(difference_type n, const DerefIterator &it) { return it + n; }
+        friend DerefIterator operator+(difference_type n, const DerefIterator &it)
+        {
+            return it + n;
+        }
         DerefIterator operator-(difference_type n) const { return DerefIterator(m_it - n); }
         difference_type operator-(const DerefIterator &other) const { return m_it - other.m_it; }
         reference operator[](difference_type n) const { return *m_it[n]; }

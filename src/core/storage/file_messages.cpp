@@ -9,7 +9,8 @@ namespace FileMessages {
 
 std::string displayName(const std::filesystem::path &path)
 {
-    const std::filesystem::path name = path.has_filename() ? path.filename() : path.parent_path().filename();
+    const std::filesystem::path name =
+        path.has_filename() ? path.filename() : path.parent_path().filename();
     return name.empty() ? path.string() : name.string();
 }
 

@@ -71,7 +71,8 @@ void openFolder(QPainter &p)
 {
     p.setPen(pen(kInk));
     p.setBrush(kYellow.darker(115));
-    p.drawPolygon(QPolygonF({{0.5, 3.5}, {4.5, 3.5}, {5.5, 4.5}, {11.5, 4.5}, {11.5, 13.5}, {0.5, 13.5}}));
+    p.drawPolygon(
+        QPolygonF({{0.5, 3.5}, {4.5, 3.5}, {5.5, 4.5}, {11.5, 4.5}, {11.5, 13.5}, {0.5, 13.5}}));
     p.setBrush(kYellow);
     p.drawPolygon(QPolygonF({{3.5, 7.5}, {15.5, 7.5}, {12.5, 13.5}, {0.5, 13.5}}));
     p.setPen(pen(kNavy));
@@ -176,7 +177,8 @@ void moveArrow(QPainter &p)
 {
     p.setPen(pen(kInk));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({{1.5, 1.5}, {1.5, 11.5}, {4.5, 8.5}, {6.5, 12.5}, {8.5, 11.5}, {6.5, 7.5}, {10.5, 7.5}}));
+    p.drawPolygon(QPolygonF(
+        {{1.5, 1.5}, {1.5, 11.5}, {4.5, 8.5}, {6.5, 12.5}, {8.5, 11.5}, {6.5, 7.5}, {10.5, 7.5}}));
     p.setPen(pen(kNavy));
     p.drawLine(QPointF(12.5, 8.5), QPointF(12.5, 15.5));
     p.drawLine(QPointF(9.5, 12.5), QPointF(15.5, 12.5));

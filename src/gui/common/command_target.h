@@ -5,7 +5,8 @@
 namespace korimo {
 
 // What a command's menu item and toolbar button show.
-struct CCommandState {
+struct CCommandState
+{
     bool enabled = true;
     bool checked = false;
     QString text; // replaces the menu text before its key when not empty ("撤销 修改工作")
@@ -13,7 +14,8 @@ struct CCommandState {
 
 // A command owner. Commands are offered to the view, then the document, then the
 // main frame, then the application; the first target that returns true handled it.
-class CCommandTarget {
+class CCommandTarget
+{
 public:
     virtual ~CCommandTarget() = default;
 

@@ -10,7 +10,8 @@
 namespace korimo {
 
 // One message the program shows the user.
-struct CShownMessage {
+struct CShownMessage
+{
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -19,9 +20,9 @@ struct CShownMessage {
 
 // Shows a modal message box and returns the button that closed it. Every message of
 // the program goes through here so that tests can answer it without a modal loop.
-QMessageBox::StandardButton ShowMessage(QWidget *parent, const CShownMessage &message,
-                                        QMessageBox::StandardButton defaultButton
-                                        = QMessageBox::NoButton);
+QMessageBox::StandardButton
+ShowMessage(QWidget *parent, const CShownMessage &message,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // The usual "提示" box with one OK button and no icon.
 void ShowNotice(QWidget *parent, const QString &text);

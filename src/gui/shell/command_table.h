@@ -12,7 +12,8 @@ namespace korimo {
 enum class CCommandOwner { View, Document, Frame, Application, Nobody, Works };
 
 // Everything the menus, the toolbar and the status bar show of one command.
-struct CCommandSpec {
+struct CCommandSpec
+{
     int id = 0;
     QString menuText;  // with its tab and accelerator text; empty: toolbar only
     QString shortcut;  // portable key text, e.g. "Ctrl+N"; "; " between several; empty: none
@@ -24,7 +25,8 @@ struct CCommandSpec {
 };
 
 // One drop-down menu of the menu bar; a 0 among the items is a separator.
-struct CMenuSpec {
+struct CMenuSpec
+{
     QString title;
     std::vector<int> items;
 };

@@ -117,8 +117,8 @@ private:
 CControlBarEx::CControlBarEx(const QString &title, QWidget *parent) : QDockWidget(title, parent)
 {
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     setTitleBarWidget(new CGripperStrip(this));
     applyMinimumSize(false);
     connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {

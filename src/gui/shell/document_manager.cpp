@@ -5,6 +5,7 @@
 #include "core/progress/project_bundle.h"
 #include "core/storage/project_io.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/common/file_name_text.h"
 #include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
@@ -15,7 +16,6 @@
 #include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/recent_file_list.h"
-#include "gui/common/document_history.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -213,12 +213,11 @@ bool CDocumentManager::OnNewDocument()
     projectReplaced();
     // The view owns "工程属性"; confirmed, it is the new project's first step.
     if (!m_frame.routeCommand(ID_PROJECT_PROPERTIES))
-        m_history.perform(m_history.editor().editProjectValues(
-                              "工程属性",
-                              [this](CKorimoDoc &doc) {
-                                  return CProjectDlg::editDocument(doc, dialogParent());
-                              }),
-                          dialogParent());
+        m_history.perform(
+            m_history.editor().editProjectValues(
+                "工程属性",
+                [this](CKorimoDoc &doc) { return CProjectDlg::editDocument(doc, dialogParent()); }),
+            dialogParent());
     return true;
 }
 
@@ -249,15 +248,16 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     opened.m_strChecker = m_doc.m_strChecker;
     opened.m_strReviewer = m_doc.m_strReviewer;
     ProjectIo::KnownFiles known;
-    const Outcome result = ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath, &known);
+    const Outcome result =
+        ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath, &known);
     if (!result) {
         reportOpenFailure(reasonText(result));
         m_history.restart();
         return false;
     }
     if (ProjectIo::needsPassword(opened)) {
-        const QString entered = m_fnAskPassword ? m_fnAskPassword()
-                                                : CPasswordDlg::ask(dialogParent());
+        const QString entered =
+            m_fnAskPassword ? m_fnAskPassword() : CPasswordDlg::ask(dialogParent());
         if (!ProjectIo::passwordMatches(opened, entered.toStdString())) {
             ShowMessage(m_frame.view() ? m_frame.view() : dialogParent(),
                         {NoticeCaption(), QStringLiteral("密码错误,不能打开此网络图文件!"),
@@ -297,9 +297,10 @@ bool CDocumentManager::OnFileSaveAs()
     // An untitled project is proposed under its own name (工程名称).
     // A name is a file name here, not a path.
     QString projectName = QString::fromStdString(m_doc.m_strProject).trimmed();
-    projectName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    projectName.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString suggested = !m_strPathName.isEmpty() ? m_strPathName
-        : projectName.isEmpty()                        ? kDefaultTitle + QStringLiteral(".dat")
+                              : projectName.isEmpty()  ? kDefaultTitle + QStringLiteral(".dat")
                                                        : projectName + QStringLiteral(".dat");
     QString path = askFileName(true, suggested);
     if (path.isEmpty())

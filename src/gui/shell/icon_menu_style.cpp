@@ -24,8 +24,8 @@ void draw3dRect(QPainter &p, const QRect &r, const QColor &topLeft, const QColor
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
 }
 
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine
-                           | Qt::TextShowMnemonic;
+constexpr int kTextFlags =
+    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
 // The item text and its accelerator, the accelerator right-aligned.
 void drawMenuText(QPainter &p, const QRect &r, const QString &text, const QColor &colour)
@@ -35,8 +35,8 @@ void drawMenuText(QPainter &p, const QRect &r, const QString &text, const QColor
     p.setPen(colour);
     p.drawText(r, kTextFlags, label);
     if (!accelerator.isEmpty())
-        p.drawText(r.adjusted(0, 0, -4, 0),
-                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, accelerator);
+        p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                   accelerator);
 }
 
 void drawEmbossed(QPainter &p, const QRect &r, const QString &text)
@@ -113,8 +113,8 @@ void CIconMenuStyle::drawControl(ControlElement element, const QStyleOption *opt
     const QPalette &pal = item->palette;
 
     const QColor menuColour = pal.color(QPalette::Window);
-    const QColor textColour = selected ? pal.color(QPalette::HighlightedText)
-                                       : pal.color(QPalette::WindowText);
+    const QColor textColour =
+        selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
     p.fillRect(r, menuColour);
 
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
@@ -126,7 +126,8 @@ void CIconMenuStyle::drawControl(ControlElement element, const QStyleOption *opt
     }
 
     const QRect cell(r.left(), r.top(), kImageSize + 4, kImageSize + 4);
-    const QPixmap image = item->icon.pixmap(QSize(kImageSize, kImageSize), p.device()->devicePixelRatioF());
+    const QPixmap image =
+        item->icon.pixmap(QSize(kImageSize, kImageSize), p.device()->devicePixelRatioF());
     const bool hasImage = !image.isNull();
     QRect itemRect = r;
     if (checked && grayed) {
@@ -134,10 +135,12 @@ void CIconMenuStyle::drawControl(ControlElement element, const QStyleOption *opt
     } else if (checked) {
         if (selected)
             draw3dRect(p, cell, kWhite, kGrey);
-        drawMenuText(p, cell.adjusted(2, 2, -2, -2), QStringLiteral("√"), pal.color(QPalette::WindowText));
+        drawMenuText(p, cell.adjusted(2, 2, -2, -2), QStringLiteral("√"),
+                     pal.color(QPalette::WindowText));
     } else if (hasImage) {
         if (grayed) {
-            p.drawPixmap(r.topLeft() + QPoint(2, 2), blended(image, pal.color(QPalette::Highlight)));
+            p.drawPixmap(r.topLeft() + QPoint(2, 2),
+                         blended(image, pal.color(QPalette::Highlight)));
         } else {
             if (selected)
                 draw3dRect(p, cell, kWhite, kGrey);
@@ -147,8 +150,8 @@ void CIconMenuStyle::drawControl(ControlElement element, const QStyleOption *opt
     if (checked || hasImage)
         itemRect.setLeft(r.left() + kImageSize + 6);
 
-    const QRect textRect = QRect(QPoint(r.left() + kImageSize + 6, r.top()), r.bottomRight())
-                               .adjusted(2, 2, -2, -2);
+    const QRect textRect =
+        QRect(QPoint(r.left() + kImageSize + 6, r.top()), r.bottomRight()).adjusted(2, 2, -2, -2);
     if (selected) {
         p.fillRect(itemRect.adjusted(1, 1, -1, -1), pal.color(QPalette::Highlight));
         draw3dRect(p, itemRect, kGrey, kWhite);

@@ -3,11 +3,11 @@
 #include "core/model/korimo_doc.h"
 #include "core/storage/library_location.h"
 #include "gui/common/command_ids.h"
+#include "gui/common/document_history.h"
 #include "gui/common/message_box.h"
 #include "gui/common/modal_dialog.h"
 #include "gui/editing/work_commands.h"
 #include "gui/shell/about_dlg.h"
-#include "gui/common/document_history.h"
 #include "gui/shell/display_options_store.h"
 #include "gui/shell/document_manager.h"
 #include "gui/shell/main_frame.h"
@@ -68,7 +68,7 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
             [this] { SaveDisplayOptions(*m_pSettings, m_pView->settings()); });
     m_pFrame->setView(m_pView, m_pView);
     m_pDocManager = std::make_unique<CDocumentManager>(*m_pHistory, *m_pFrame, *m_pRecent,
-                                                        LibraryLocation::libraryPath());
+                                                       LibraryLocation::libraryPath());
     m_pFrame->setDocumentCommands(m_pDocManager.get());
     m_pInterchange = std::make_unique<CProjectInterchange>(*m_pDoc, *m_pFrame, *m_pDocManager);
     m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pHistory);

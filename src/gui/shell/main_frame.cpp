@@ -1,8 +1,8 @@
 #include "gui/shell/main_frame.h"
 
-#include "gui/editing/work_list_ctrl.h"
 #include "gui/common/command_icons.h"
 #include "gui/common/command_ids.h"
+#include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/command_table.h"
 #include "gui/shell/control_bar.h"
 #include "gui/shell/icon_menu_style.h"
@@ -112,7 +112,8 @@ void CMainFrame::createStatusBar()
 {
     auto *ready = new QLabel(QStringLiteral("就绪"));
     statusBar()->addWidget(ready, 1);
-    const QString texts[] = {QStringLiteral("大写"), QStringLiteral("数字"), QStringLiteral("滚动")};
+    const QString texts[] = {QStringLiteral("大写"), QStringLiteral("数字"),
+                             QStringLiteral("滚动")};
     for (std::size_t i = 0; i < m_keyPanes.size(); ++i) {
         auto *pane = new QLabel;
         pane->setAlignment(Qt::AlignCenter);
@@ -225,14 +226,14 @@ void CMainFrame::updateCommandStates()
         if (entry) {
             const QString keys = entry->menuText.section(QLatin1Char('\t'), 1);
             const QString text = state.text.isEmpty() ? entry->menuText
-                : keys.isEmpty()                     ? state.text
-                                                     : state.text + QLatin1Char('\t') + keys;
+                                 : keys.isEmpty()     ? state.text
+                                                      : state.text + QLatin1Char('\t') + keys;
             if (act->text() != text) {
                 act->setText(text);
-                act->setToolTip(state.text.isEmpty() ? (entry->toolTip.isEmpty()
-                                                            ? PlainMenuText(entry->menuText)
-                                                            : entry->toolTip)
-                                                     : state.text);
+                act->setToolTip(state.text.isEmpty()
+                                    ? (entry->toolTip.isEmpty() ? PlainMenuText(entry->menuText)
+                                                                : entry->toolTip)
+                                    : state.text);
             }
         }
         act->setEnabled(state.enabled);

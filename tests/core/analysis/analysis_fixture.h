@@ -42,8 +42,9 @@ inline std::string scheduleText(const CKorimoDoc &doc)
     for (const CGongZuo &w : doc.m_works) {
         out << w.m_strName << ' ' << w.m_nEarlyStart << ' ' << w.m_nEarlyFinish << ' '
             << w.m_nLateStart << ' ' << w.m_nLateFinish << ' ' << (w.m_bCritical ? "crit" : "-")
-            << " float=" << w.m_nTotalFloat << '/' << w.m_nFreeFloat << " fp=" << w.m_strFinalPred << " end=" << w.m_nEndNode << " span=" << w.m_nRowSpan
-            << " row=" << w.m_nRow << " start=" << w.m_nStartNode << '/' << w.m_nStartRow << '\n';
+            << " float=" << w.m_nTotalFloat << '/' << w.m_nFreeFloat << " fp=" << w.m_strFinalPred
+            << " end=" << w.m_nEndNode << " span=" << w.m_nRowSpan << " row=" << w.m_nRow
+            << " start=" << w.m_nStartNode << '/' << w.m_nStartRow << '\n';
     }
     out << "total " << doc.m_nTotalDuration << '\n';
     return out.str();

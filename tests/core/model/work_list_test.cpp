@@ -130,7 +130,12 @@ TEST(CKorimoDoc, EmptyingResetsAllButTitleTexts)
 
 TEST(OleDate, CivilDatesRoundTrip)
 {
-    struct Case { OleDate::Ymd ymd; std::int64_t day; int weekday; };
+    struct Case
+    {
+        OleDate::Ymd ymd;
+        std::int64_t day;
+        int weekday;
+    };
     const Case cases[] = {
         {{1899, 12, 30}, 0, 5},
         {{1900, 1, 1}, 2, 0},

@@ -42,7 +42,8 @@ std::vector<Fixture> projectFixtures()
         if (!file.m_bLibrary && ProjectFile::read(file.m_strBytes, doc).ok())
             fixtures.push_back({file.m_strName, file.m_strBytes});
     }
-    const std::filesystem::path example = std::filesystem::path(KORIMO_TEST_DATA) / "../../examples/office_building.dat";
+    const std::filesystem::path example =
+        std::filesystem::path(KORIMO_TEST_DATA) / "../../examples/office_building.dat";
     if (std::filesystem::exists(example))
         fixtures.push_back({"example project", readWholeFile(example)});
     return fixtures;

@@ -19,7 +19,10 @@ public:
     void RectangleOutline(const CRect &) override { ++m_nCalls; }
     void Ellipse(const CRect &) override { ++m_nCalls; }
     void DrawText(std::string_view, const CRect &, unsigned) override { ++m_nCalls; }
-    int TextWidth(std::string_view text) const override { return static_cast<int>(text.size()) * 120; }
+    int TextWidth(std::string_view text) const override
+    {
+        return static_cast<int>(text.size()) * 120;
+    }
     void FillSolidRect(const CRect &, CColor) override { ++m_nCalls; }
     void SetPixel(int, int, CColor) override { ++m_nCalls; }
     CPen SelectPen(const CPen &pen) override { return exchange(m_state.pen, pen); }
@@ -46,8 +49,7 @@ private:
         CPoint origin;
     };
 
-    template<typename T>
-    static T exchange(T &slot, const T &value)
+    template <typename T> static T exchange(T &slot, const T &value)
     {
         T previous = slot;
         slot = value;

@@ -1,8 +1,8 @@
 #include "crafted_files.h"
 
 #include "core/model/korimo_doc.h"
-#include "core/storage/library_file.h"
 #include "core/model/ole_date.h"
+#include "core/storage/library_file.h"
 #include "core/storage/project_file.h"
 
 #include <cstdint>
@@ -31,7 +31,8 @@ void emptyDoc(CKorimoDoc &doc, double start = OleDate::fromYmd({2026, 3, 2}))
     doc.m_strProject = "crafted";
 }
 
-CGongZuo &addWork(CKorimoDoc &doc, std::string name, std::int32_t duration, std::string predecessors = {})
+CGongZuo &addWork(CKorimoDoc &doc, std::string name, std::int32_t duration,
+                  std::string predecessors = {})
 {
     CGongZuo &work = doc.m_works.append();
     work.m_strName = std::move(name);
@@ -69,7 +70,8 @@ CraftedFile hugeCountShortFile()
     const std::size_t at = countOffset(doc);
     const unsigned char count[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     bytes.replace(at, 2, reinterpret_cast<const char *>(count), sizeof count);
-    return {"count-ffffffff-short.dat", bytes.substr(0, at + 200 < bytes.size() ? at + 200 : bytes.size())};
+    return {"count-ffffffff-short.dat",
+            bytes.substr(0, at + 200 < bytes.size() ? at + 200 : bytes.size())};
 }
 
 CraftedFile textWithoutLineFeed()
@@ -186,7 +188,8 @@ std::string ChainProject(std::size_t count, bool reversed)
     doc.m_bWeekRest = {}; // every day works, so every work of the chain is critical
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t i = reversed ? count - 1 - n : n;
-        addWork(doc, "W" + std::to_string(i), 1, i == 0 ? std::string() : "W" + std::to_string(i - 1));
+        addWork(doc, "W" + std::to_string(i), 1,
+                i == 0 ? std::string() : "W" + std::to_string(i - 1));
     }
     return bytesOf(doc);
 }

@@ -11,7 +11,7 @@ namespace korimo {
 // through the writer and then patched, so the rest of the file stays valid.
 struct CraftedFile
 {
-    std::string m_strName;  // file name under tests/data/crafted
+    std::string m_strName; // file name under tests/data/crafted
     std::string m_strBytes;
     bool m_bLibrary = false; // a resource library file rather than a project
 };

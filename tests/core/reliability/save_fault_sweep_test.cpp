@@ -119,7 +119,8 @@ TEST_F(SaveFaultSweep, WriteFailingAtEveryByteOffset)
     prepare(3);
     CFaultyFileOutput counting;
     m_doc.SetModifiedFlag(true);
-    ASSERT_TRUE(ProjectIo::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
+    ASSERT_TRUE(
+        ProjectIo::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
     fs::remove(m_dir / "probe.dat");
     fs::remove(m_dir / "probe-lib.dat");
     const std::size_t total = m_strNewProject.size() + m_strNewLibrary.size();
@@ -130,7 +131,8 @@ TEST_F(SaveFaultSweep, WriteFailingAtEveryByteOffset)
             CFaultyFileOutput faulty({Step::Write, call, offset});
             m_doc.SetModifiedFlag(true);
             const Outcome saved = ProjectIo::save(m_doc, project(), library(), faulty);
-            const std::string where = "write " + std::to_string(call) + " at byte " + std::to_string(offset);
+            const std::string where =
+                "write " + std::to_string(call) + " at byte " + std::to_string(offset);
             ASSERT_TRUE(faulty.triggered()) << where;
             EXPECT_FALSE(saved.ok()) << where;
             expectConsistent(saved, where);
@@ -146,7 +148,8 @@ TEST_F(SaveFaultSweep, EveryOtherStepFailingAtEachOfItsCalls)
     prepare(3);
     CFaultyFileOutput counting;
     m_doc.SetModifiedFlag(true);
-    ASSERT_TRUE(ProjectIo::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
+    ASSERT_TRUE(
+        ProjectIo::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
     fs::remove(m_dir / "probe.dat");
     fs::remove(m_dir / "probe-lib.dat");
 
@@ -156,7 +159,8 @@ TEST_F(SaveFaultSweep, EveryOtherStepFailingAtEachOfItsCalls)
             CFaultyFileOutput faulty({step, call, 0});
             m_doc.SetModifiedFlag(true);
             const Outcome saved = ProjectIo::save(m_doc, project(), library(), faulty);
-            const std::string where = "step " + std::to_string(static_cast<int>(step)) + " call " + std::to_string(call);
+            const std::string where =
+                "step " + std::to_string(static_cast<int>(step)) + " call " + std::to_string(call);
             ASSERT_TRUE(faulty.triggered()) << where;
             EXPECT_FALSE(saved.ok()) << where;
             expectConsistent(saved, where);

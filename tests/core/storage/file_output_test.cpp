@@ -29,7 +29,9 @@ TEST_F(FileOutputTest, NewFileGetsTheUsualPermissionsNotThoseOfATemporaryFile)
     EXPECT_EQ(staged.parent_path(), m_dir);
     ASSERT_TRUE(output.replace(staged, m_dir / "new.dat").ok());
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat((m_dir / "new.dat").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
     EXPECT_FALSE(fs::exists(staged));

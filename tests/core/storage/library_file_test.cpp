@@ -104,12 +104,15 @@ TEST(LibraryLocation, ChoosesOverrideThenWritableExeFolderThenUserData)
     };
     const std::vector<Case> cases{
         {"override", {"/srv/lib.dat", "/opt/korimo", true, "/x", "/home/u"}, "/srv/lib.dat"},
-        {"writable exe folder", {std::nullopt, "/opt/korimo", true, "/x", "/home/u"},
+        {"writable exe folder",
+         {std::nullopt, "/opt/korimo", true, "/x", "/home/u"},
          "/opt/korimo/ziyuan.dat"},
         {"xdg", {std::nullopt, "/usr/bin", false, "/data", "/home/u"}, "/data/korimo/ziyuan.dat"},
-        {"relative xdg ignored", {std::nullopt, "/usr/bin", false, "rel", "/home/u"},
+        {"relative xdg ignored",
+         {std::nullopt, "/usr/bin", false, "rel", "/home/u"},
          "/home/u/.local/share/korimo/ziyuan.dat"},
-        {"home", {std::nullopt, "/usr/bin", false, std::nullopt, "/home/u"},
+        {"home",
+         {std::nullopt, "/usr/bin", false, std::nullopt, "/home/u"},
          "/home/u/.local/share/korimo/ziyuan.dat"},
         {"nothing known", {std::nullopt, "", false, std::nullopt, std::nullopt}, "./ziyuan.dat"},
     };
