@@ -278,13 +278,13 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         const std::string_view rawName = trimmed(cell(row, nameColumn));
         if (rawName.empty())
             return Problem(cellError(line, *nameColumn, header[*nameColumn], "工作名称为空"));
-        bool separators = false;
-        bool unstorable = false;
-        draft.m_strName = StorableText(WithoutSeparators(rawName, separators), unstorable);
-        if (separators)
+        const CleanedText named = WithoutSeparators(rawName);
+        CleanedText stored = StorableText(named.m_strText);
+        draft.m_strName = std::move(stored.m_strText);
+        if (named.m_bChanged)
             found.push_back("第 " + std::to_string(line) +
                             " 行的工作名称含逗号，已改为 \"、\": \"" + draft.m_strName + "\"");
-        if (unstorable)
+        if (stored.m_bChanged)
             found.push_back("第 " + std::to_string(line) +
                             " 行的工作名称含有无法保存的字符，已替换为 \"?\": \"" +
                             draft.m_strName + "\"");
@@ -346,8 +346,7 @@ Expected<ImportWarnings> read(std::string_view bytes, const CsvImportOptions &op
         work->m_nDelay = static_cast<std::int32_t>(draft.m_nDelay);
         work->m_resources = std::move(draft.m_resources);
         for (std::string name : predecessorNames(draft.m_strPredecessorCell, names)) {
-            bool changed = false;
-            name = StorableText(name, changed);
+            name = StorableText(name).m_strText;
             if (names.count(name) == 0)
                 found.push_back("工作 \"" + work->m_strName + "\" 的紧前工作 \"" + name +
                                 "\" 不存在");

@@ -25,14 +25,15 @@ bool hasEscapes(std::string_view text)
 
 } // namespace
 
-std::string StorableText(std::string_view utf8, bool &changed)
+CleanedText StorableText(std::string_view utf8)
 {
     // Nearly every text can be stored as it is: one check of the whole text first.
     const bool controls = std::any_of(utf8.begin(), utf8.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
     if (!controls && TextCodec::encode(utf8) && !hasEscapes(utf8))
-        return std::string(utf8);
+        return {std::string(utf8), false};
+    bool changed = false;
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
@@ -55,11 +56,12 @@ std::string StorableText(std::string_view utf8, bool &changed)
         }
         pos += length;
     }
-    return out;
+    return {std::move(out), changed};
 }
 
-std::string WithoutSeparators(std::string_view name, bool &changed)
+CleanedText WithoutSeparators(std::string_view name)
 {
+    bool changed = false;
     std::string out;
     out.reserve(name.size());
     for (std::size_t pos = 0; pos < name.size();) {
@@ -75,7 +77,7 @@ std::string WithoutSeparators(std::string_view name, bool &changed)
             out += name[pos++];
         }
     }
-    return out;
+    return {std::move(out), changed};
 }
 
 std::string CImportNames::assign(std::string_view name, std::string_view label,
@@ -87,14 +89,13 @@ std::string CImportNames::assign(std::string_view name, std::string_view label,
         result = "任务" + std::string(fallbackId);
         warnings.push_back(who + " 没有名称，命名为 \"" + result + "\"");
     } else {
-        bool separators = false;
-        result = WithoutSeparators(name, separators);
-        if (separators)
+        const CleanedText named = WithoutSeparators(name);
+        const CleanedText stored = StorableText(named.m_strText);
+        result = stored.m_strText;
+        if (named.m_bChanged)
             warnings.push_back(who + " 的名称 \"" + TextCodec::displayText(name) +
                                "\" 含逗号，已改为 \"、\"");
-        bool unstorable = false;
-        result = StorableText(result, unstorable);
-        if (unstorable)
+        if (stored.m_bChanged)
             warnings.push_back(who + " 的名称含有无法保存的字符，已替换为 \"?\": \"" + result +
                                "\"");
     }
@@ -106,8 +107,7 @@ std::string CImportNames::assign(std::string_view name, std::string_view label,
 
 std::string CImportNames::assignGenerated(std::string_view name)
 {
-    bool changed = false;
-    return unique(StorableText(name, changed));
+    return unique(StorableText(name).m_strText);
 }
 
 std::string CImportNames::unique(std::string name)

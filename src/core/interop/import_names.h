@@ -8,9 +8,16 @@
 
 namespace korimo {
 
+// A text as an import gives it on, and whether that took any change.
+struct CleanedText
+{
+    std::string m_strText;
+    bool m_bChanged = false;
+};
+
 // The text with every character a project file cannot store (outside CP936, a line
 // break or another control character, invalid UTF-8) replaced by "?".
-std::string StorableText(std::string_view utf8, bool &changed);
+CleanedText StorableText(std::string_view utf8);
 
 // Gives imported tasks names a project can hold and a predecessor text can name:
 // an empty name becomes "任务" + ID, "," and "，" become "、", characters a project
@@ -35,6 +42,6 @@ private:
 };
 
 // "," and "，" replaced by "、": a name the predecessor text can hold.
-std::string WithoutSeparators(std::string_view name, bool &changed);
+CleanedText WithoutSeparators(std::string_view name);
 
 } // namespace korimo

@@ -137,9 +137,9 @@ std::string display(std::string_view text)
 std::string cleanedText(std::string_view value, std::string_view what,
                         std::vector<std::string> &warnings)
 {
-    bool changed = false;
-    std::string result = StorableText(value, changed);
-    if (changed)
+    CleanedText cleaned = StorableText(value);
+    std::string result = std::move(cleaned.m_strText);
+    if (cleaned.m_bChanged)
         warnings.push_back(std::string(what) + "含有无法保存的字符，已替换为 \"?\": \"" + result +
                            "\"");
     return result;
