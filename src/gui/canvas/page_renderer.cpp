@@ -2,7 +2,9 @@
 
 #include "core/drawing/bmp_writer.h"
 #include "gui/canvas/qt_canvas.h"
+#include "gui/canvas/svg_groups.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QRect>
 
@@ -183,20 +185,31 @@ Outcome RenderPagePdf(const PageSource &source, QIODevice &device)
 
 Outcome RenderPageSvg(const PageSource &source, const QString &path)
 {
-    QSvgGenerator generator;
-    generator.setFileName(path);
-    if (Outcome drawn = drawSvg(source, generator); !drawn)
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return cannotWrite();
+    if (Outcome drawn = RenderPageSvg(source, file); !drawn)
         return drawn;
-    if (!QFile::exists(path) || QFile(path).size() == 0)
+    if (!file.flush() || file.size() == 0)
         return cannotWrite();
     return Outcome::done();
 }
 
 Outcome RenderPageSvg(const PageSource &source, QIODevice &device)
 {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    return drawSvg(source, generator);
+    // Drawn into memory first, so the empty groups can go before anything is written.
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&drawn);
+        if (Outcome result = drawSvg(source, generator); !result)
+            return result;
+    }
+    const QByteArray svg = WithoutEmptyGroups(drawn.data());
+    if (device.write(svg) != svg.size())
+        return cannotWrite();
+    return Outcome::done();
 }
 
 } // namespace korimo
