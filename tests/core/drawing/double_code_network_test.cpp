@@ -18,7 +18,7 @@ namespace {
 
 using Kind = CRecordingCanvas::Kind;
 
-struct WorkSpec
+struct ExpectedWork
 {
     const char *name;
     int duration;
@@ -30,11 +30,11 @@ struct WorkSpec
 // A small analysed project, its computed fields set as the analysis leaves them.
 //   A (1->2, critical) -> B (2->3, critical) -> D (3->5)
 //   A -> C (2->4, delay 1, row 1) -> D by a dummy arrow, named twice
-void fill(CKorimoDoc &doc, const std::vector<WorkSpec> &works)
+void fill(CKorimoDoc &doc, const std::vector<ExpectedWork> &works)
 {
     doc.m_dtStart = OleDate::fromYmd({2005, 3, 1});
     doc.m_nDateInterval = 1;
-    for (const WorkSpec &w : works) {
+    for (const ExpectedWork &w : works) {
         CGongZuo &work = doc.m_works.append();
         work.m_strName = w.name;
         work.m_nDuration = w.duration;
@@ -51,7 +51,7 @@ void fill(CKorimoDoc &doc, const std::vector<WorkSpec> &works)
     }
 }
 
-const std::vector<WorkSpec> kProject{
+const std::vector<ExpectedWork> kProject{
     {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},
     {"B", 2, "A", "A", 0, 3, 5, 2, 3, 0, 0, 1},
     {"C", 1, "A", "A", 1, 3, 5, 2, 4, 0, 1, 0},
@@ -64,7 +64,7 @@ struct Drawn
     ViewSettings settings;
     CRecordingCanvas canvas{CPoint{-200, -200}};
 
-    explicit Drawn(const std::vector<WorkSpec> &works, ViewSettings view = {}) : settings(view)
+    explicit Drawn(const std::vector<ExpectedWork> &works, ViewSettings view = {}) : settings(view)
     {
         fill(doc, works);
         canvas.SelectFont(DrawingFont());
@@ -144,7 +144,7 @@ TEST(DoubleCodeNetworkTest, ArrowsPensAndZigzag)
 
 TEST(DoubleCodeNetworkTest, NameAndDurationCells)
 {
-    std::vector<WorkSpec> works = kProject;
+    std::vector<ExpectedWork> works = kProject;
     works[1].name = "很长的工作名称"; // 7 x 240 wide, more than 800 - 400 of room
     Drawn d(works);
     const auto *a = d.canvas.FindText("A");
@@ -276,7 +276,7 @@ TEST(DoubleCodeNetworkTest, WavyDummiesShowTheirHorizontalRunAsAWave)
 {
     //   A (1->2, row 0, days 0..3), E (1->3, row 1, days 0..1), F after A and E (2->4);
     //   K (1->5, row 0, days 0..1), M after A and K (2->6): dummies E->F bend, K->M is level.
-    const std::vector<WorkSpec> works{
+    const std::vector<ExpectedWork> works{
         {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},     {"E", 1, "", "", 0, 0, 1, 1, 3, 0, 1, 0},
         {"F", 2, "A,E", "A", 0, 3, 5, 2, 4, 0, 0, 1}, {"K", 1, "", "", 0, 0, 1, 1, 5, 0, 0, 0},
         {"M", 1, "A,K", "A", 0, 3, 4, 2, 6, 0, 0, 0},
@@ -318,7 +318,7 @@ TEST(DoubleCodeNetworkTest, WavyDummiesShowTheirHorizontalRunAsAWave)
 
 TEST(DoubleCodeNetworkTest, AWavyDummyFromFarOffThePageCostsOnlyThePage)
 {
-    const std::vector<WorkSpec> works{
+    const std::vector<ExpectedWork> works{
         {"A", 3, "", "", 0, 0, 3, 1, 2, 0, 0, 1},
         {"K", 1, "", "", 0, -50000000, -50000000, 1, 3, 0, 0, 0},
         {"M", 1, "A,K", "A", 0, 3, 4, 2, 4, 0, 0, 0},

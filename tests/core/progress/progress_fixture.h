@@ -11,7 +11,7 @@
 
 namespace korimo {
 
-struct WorkSpec
+struct WorkInput
 {
     const char *name;
     std::int32_t duration;
@@ -23,16 +23,16 @@ struct WorkSpec
 // analysed.
 inline void makeAnalysedProject(CKorimoDoc &doc, OleDate::Ymd start,
                                 std::array<std::int32_t, 7> weekRest,
-                                std::initializer_list<WorkSpec> works)
+                                std::initializer_list<WorkInput> works)
 {
     doc.DeleteContents(OleDate::fromYmd(start));
     doc.m_bWeekRest = weekRest;
-    for (const WorkSpec &spec : works) {
+    for (const WorkInput &input : works) {
         CGongZuo &work = doc.m_works.append();
-        work.m_strName = spec.name;
-        work.m_nDuration = spec.duration;
-        work.m_strPredecessors = spec.predecessors;
-        work.m_nDelay = spec.delay;
+        work.m_strName = input.name;
+        work.m_nDuration = input.duration;
+        work.m_strPredecessors = input.predecessors;
+        work.m_nDelay = input.delay;
     }
     AnalyseNetwork(doc);
 }

@@ -10,25 +10,25 @@ using namespace korimo;
 namespace {
 
 // Entries are written as "CODE" (name "n") or "CODE=name" for short.
-ResourceList entries(std::vector<std::string> specs)
+ResourceList entries(std::vector<std::string> shorthands)
 {
     ResourceList list;
-    for (const std::string &spec : specs) {
-        const std::size_t equals = spec.find('=');
-        const std::string code = spec.substr(0, equals);
-        const std::string name = equals == std::string::npos ? "n" : spec.substr(equals + 1);
+    for (const std::string &shorthand : shorthands) {
+        const std::size_t equals = shorthand.find('=');
+        const std::string code = shorthand.substr(0, equals);
+        const std::string name = equals == std::string::npos ? "n" : shorthand.substr(equals + 1);
         list.push_back({code, name, "个", 1.0f, "人工", 1.0f});
     }
     return list;
 }
 
-std::vector<std::string> specsOf(const ResourceList &list)
+std::vector<std::string> shorthandsOf(const ResourceList &list)
 {
-    std::vector<std::string> specs;
+    std::vector<std::string> shorthands;
     for (const ResourceUse &entry : list)
-        specs.push_back(entry.m_strName == "n" ? entry.m_strCode
-                                               : entry.m_strCode + "=" + entry.m_strName);
-    return specs;
+        shorthands.push_back(entry.m_strName == "n" ? entry.m_strCode
+                                                    : entry.m_strCode + "=" + entry.m_strName);
+    return shorthands;
 }
 
 TEST(LibraryMerge, KeepsOneSidedChangesAndTheFileOnConflicts)
@@ -61,7 +61,7 @@ TEST(LibraryMerge, KeepsOneSidedChangesAndTheFileOnConflicts)
         SCOPED_TRACE(c.name);
         const LibraryMergeResult result =
             MergeLibraries(entries(c.base), entries(c.mine), entries(c.disk));
-        EXPECT_EQ(specsOf(result.merged), c.merged);
+        EXPECT_EQ(shorthandsOf(result.merged), c.merged);
         EXPECT_EQ(result.keptFromDisk, c.kept);
     }
 }
