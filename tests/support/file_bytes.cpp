@@ -15,6 +15,12 @@ std::string readWholeFile(const std::filesystem::path &path)
     return bytes;
 }
 
+std::string readFileOrMissing(const std::filesystem::path &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) ? readWholeFile(path) : "<missing>";
+}
+
 void writeWholeFile(const std::filesystem::path &path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

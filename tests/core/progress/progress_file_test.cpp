@@ -7,13 +7,13 @@
 #include "core/storage/project_io.h"
 #include "core/storage/recovery_copy.h"
 #include "support/faulty_file_output.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace korimo;
 
@@ -21,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Step = CFaultyFileOutput::Step;
-
-std::string slurp(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void spill(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<CProgressCheck> twoChecks(const CKorimoDoc &doc)
 {
@@ -147,10 +132,10 @@ TEST_F(ProgressFileTest, SaveAsCopiesTheChecksAndLeavesTheOldSidecar)
 {
     m_doc.m_progressChecks = twoChecks(m_doc);
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
-    const std::string before = slurp(sidecar());
+    const std::string before = readFileOrMissing(sidecar());
     m_doc.m_progressChecks.pop_back();
     ASSERT_TRUE(ProjectBundle::save(m_doc, m_dir / "copy.dat", library()).ok());
-    EXPECT_EQ(slurp(sidecar()), before);
+    EXPECT_EQ(readFileOrMissing(sidecar()), before);
     CKorimoDoc copy;
     std::string notice;
     ASSERT_TRUE(ProjectBundle::readProject(copy, m_dir / "copy.dat", notice).ok());
@@ -167,7 +152,7 @@ TEST_F(ProgressFileTest, NoChecksMakeNoSidecarButEmptyASoundOne)
     m_doc.m_progressChecks.clear();
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
     std::vector<CProgressCheck> read(1);
-    ASSERT_TRUE(ProgressFile::read(slurp(sidecar()), read).ok());
+    ASSERT_TRUE(ProgressFile::read(readFileOrMissing(sidecar()), read).ok());
     EXPECT_TRUE(read.empty());
 }
 
@@ -175,7 +160,7 @@ TEST_F(ProgressFileTest, ADamagedSidecarOpensTheProjectWithoutProgressAndStays)
 {
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
     const std::string damaged = R"({"format": "korimo-progress", "version": 1, "checks": [{"date")";
-    spill(sidecar(), damaged);
+    writeWholeFile(sidecar(), damaged);
 
     CKorimoDoc opened;
     std::string notice;
@@ -184,11 +169,11 @@ TEST_F(ProgressFileTest, ADamagedSidecarOpensTheProjectWithoutProgressAndStays)
     EXPECT_TRUE(opened.m_progressChecks.empty());
     EXPECT_EQ(notice, "文件 office.progress.json 在第 62 字节处损坏: 不是正确的 JSON\n"
                       "网络图已打开,但不含进度检查;保存之前此文件不会被改写。");
-    EXPECT_EQ(slurp(sidecar()), damaged);
+    EXPECT_EQ(readFileOrMissing(sidecar()), damaged);
     // A save without checks leaves the damaged file for the user to repair.
     opened.SetModifiedFlag(true);
     ASSERT_TRUE(ProjectBundle::save(opened, project(), library()).ok());
-    EXPECT_EQ(slurp(sidecar()), damaged);
+    EXPECT_EQ(readFileOrMissing(sidecar()), damaged);
 }
 
 TEST_F(ProgressFileTest, AStaleSidecarAfterARenameAndADeleteIsReportedAndDropped)
@@ -227,8 +212,8 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
     std::vector<CProgressCheck> oldChecks = twoChecks(m_doc);
     m_doc.m_progressChecks = oldChecks;
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
-    const std::string oldProject = slurp(project());
-    const std::string oldSidecar = slurp(sidecar());
+    const std::string oldProject = readFileOrMissing(project());
+    const std::string oldSidecar = readFileOrMissing(sidecar());
     m_doc.m_works[0].m_strName = "新名";
     m_doc.m_progressChecks.pop_back();
     const std::string newSidecar = ProgressFile::write(m_doc.m_progressChecks);
@@ -237,10 +222,11 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
     m_doc.SetModifiedFlag(true);
     ASSERT_TRUE(
         ProjectBundle::save(m_doc, m_dir / "probe.dat", m_dir / "probe-lib.dat", counting).ok());
-    const std::string newProject = slurp(m_dir / "probe.dat");
+    const std::string newProject = readFileOrMissing(m_dir / "probe.dat");
     // The writes come in this order: library, project, sidecar.
-    const std::size_t written[] = {slurp(m_dir / "probe-lib.dat").size(), newProject.size(),
-                                   slurp(m_dir / "probe.progress.json").size()};
+    const std::size_t written[] = {readFileOrMissing(m_dir / "probe-lib.dat").size(),
+                                   newProject.size(),
+                                   readFileOrMissing(m_dir / "probe.progress.json").size()};
     for (const char *name : {"probe.dat", "probe-lib.dat", "probe.progress.json"})
         fs::remove(m_dir / name);
 
@@ -261,13 +247,14 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
                 EXPECT_FALSE(saved.ok()) << where;
                 EXPECT_TRUE(m_doc.IsModified()) << where;
                 const bool lastRename = step == Step::Replace && call == 2;
-                EXPECT_EQ(slurp(project()), lastRename ? newProject : oldProject) << where;
-                EXPECT_EQ(slurp(sidecar()), oldSidecar) << where;
+                EXPECT_EQ(readFileOrMissing(project()), lastRename ? newProject : oldProject)
+                    << where;
+                EXPECT_EQ(readFileOrMissing(sidecar()), oldSidecar) << where;
                 std::size_t files = 0;
                 for (const auto &entry : fs::directory_iterator(m_dir))
                     files += entry.is_regular_file() ? 1u : 0u;
                 EXPECT_EQ(files, 3u) << where; // no temporary file left
-                spill(project(), oldProject);
+                writeWholeFile(project(), oldProject);
                 ++faults;
             }
         }
@@ -277,8 +264,8 @@ TEST_F(ProgressFileTest, SaveFaultsLeaveWholeFiles)
     // And without a fault both are new.
     m_doc.SetModifiedFlag(true);
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
-    EXPECT_EQ(slurp(project()), newProject);
-    EXPECT_EQ(slurp(sidecar()), newSidecar);
+    EXPECT_EQ(readFileOrMissing(project()), newProject);
+    EXPECT_EQ(readFileOrMissing(sidecar()), newSidecar);
     EXPECT_FALSE(m_doc.IsModified());
 }
 
@@ -286,13 +273,13 @@ TEST_F(ProgressFileTest, TheSidecarAloneIsSavedAtomically)
 {
     m_doc.m_progressChecks = twoChecks(m_doc);
     ASSERT_TRUE(ProjectBundle::save(m_doc, project(), library()).ok());
-    const std::string before = slurp(sidecar());
+    const std::string before = readFileOrMissing(sidecar());
     CFaultyFileOutput faulty({Step::Write, 0, 10});
     EXPECT_FALSE(ProgressFile::save(sidecar(), {}, faulty).ok());
-    EXPECT_EQ(slurp(sidecar()), before);
+    EXPECT_EQ(readFileOrMissing(sidecar()), before);
     CPosixFileOutput real;
     ASSERT_TRUE(ProgressFile::save(sidecar(), {}, real).ok());
-    EXPECT_EQ(slurp(sidecar()), ProgressFile::write({}));
+    EXPECT_EQ(readFileOrMissing(sidecar()), ProgressFile::write({}));
 }
 
 TEST_F(ProgressFileTest, TheRecoveryCopyKeepsTheChecks)

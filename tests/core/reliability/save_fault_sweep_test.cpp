@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 using Step = CFaultyFileOutput::Step;
 
 // A missing file is told apart from an empty one.
-std::string slurp(const fs::path &path)
-{
-    return fs::exists(path) ? readWholeFile(path) : "<missing>";
-}
-
 class SaveFaultSweep : public TempFolderTest
 {
 protected:
@@ -60,8 +55,8 @@ protected:
         CKorimoDoc old;
         fillSampleProject(old);
         ASSERT_TRUE(ProjectIo::save(old, project(), library()).ok());
-        m_strOldProject = slurp(project());
-        m_strOldLibrary = slurp(library());
+        m_strOldProject = readFileOrMissing(project());
+        m_strOldLibrary = readFileOrMissing(library());
 
         m_doc.DeleteContents(45000.0);
         m_doc.m_strProject = "新的工程";
@@ -85,8 +80,8 @@ protected:
     // success means both are new.
     void expectConsistent(const Outcome &saved, const std::string &where)
     {
-        const std::string projectNow = slurp(project());
-        const std::string libraryNow = slurp(library());
+        const std::string projectNow = readFileOrMissing(project());
+        const std::string libraryNow = readFileOrMissing(library());
         EXPECT_TRUE(projectNow == m_strOldProject || projectNow == m_strNewProject) << where;
         EXPECT_TRUE(libraryNow == m_strOldLibrary || libraryNow == m_strNewLibrary) << where;
         if (saved.ok()) {

@@ -8,6 +8,7 @@
 #include "core/storage/library_file.h"
 #include "core/storage/project_file.h"
 #include "core/storage/project_io.h"
+#include "support/file_bytes.h"
 #include "support/sample_project.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,23 +29,6 @@ using namespace korimo;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return "<missing>";
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void spit(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveSafetyTest : public testing::Test
 {
@@ -84,8 +67,8 @@ protected:
 TEST_F(SaveSafetyTest, ProjectAndLibraryNeverOverwriteEachOther)
 {
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readFileOrMissing(project());
+    const std::string library0 = readFileOrMissing(library());
     fs::create_symlink(library(), m_dir / "lib-link.dat");
     m_doc.SetModifiedFlag(true);
 
@@ -100,44 +83,44 @@ TEST_F(SaveSafetyTest, ProjectAndLibraryNeverOverwriteEachOther)
         EXPECT_NE(saved.problem().message().find("请换一个文件名"), std::string::npos)
             << saved.problem().message();
         EXPECT_TRUE(m_doc.IsModified());
-        EXPECT_EQ(slurp(project()), project0);
-        EXPECT_EQ(slurp(library()), library0);
+        EXPECT_EQ(readFileOrMissing(project()), project0);
+        EXPECT_EQ(readFileOrMissing(library()), library0);
     }
 }
 
 TEST_F(SaveSafetyTest, BadTargetStopsTheSaveBeforeAnythingIsRenamed)
 {
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readFileOrMissing(project());
+    const std::string library0 = readFileOrMissing(library());
     m_doc.m_resourceLib.push_back({"NEW", "新资源", "个", 1.0f, "其它", 1.0f});
     fs::create_directory(m_dir / "adir");
 
     const Outcome saved = ProjectIo::save(m_doc, m_dir / "adir", library());
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.problem().message(), "无法写入文件 adir: 这是一个文件夹");
-    EXPECT_EQ(slurp(library()), library0);
+    EXPECT_EQ(readFileOrMissing(library()), library0);
     EXPECT_EQ(names(), (std::set<std::string>{"adir", "project.dat", "ziyuan.dat"}));
 
     // A library in a folder that is not there as a folder: the project stays too.
-    spit(m_dir / "plain", "x");
+    writeWholeFile(m_dir / "plain", "x");
     EXPECT_FALSE(ProjectIo::save(m_doc, project(), m_dir / "plain" / "ziyuan.dat").ok());
-    EXPECT_EQ(slurp(project()), project0);
+    EXPECT_EQ(readFileOrMissing(project()), project0);
 }
 
 TEST_F(SaveSafetyTest, ReadOnlyFilesAreRefusedAndAnotherNameSaves)
 {
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readFileOrMissing(project());
+    const std::string library0 = readFileOrMissing(library());
     m_doc.m_strProject = "改过";
     m_doc.SetModifiedFlag(true);
 
     ASSERT_EQ(::chmod(project().c_str(), 0444), 0);
     Outcome saved = ProjectIo::save(m_doc, project(), library());
     EXPECT_EQ(saved.problem().message(), "文件 project.dat 是只读的");
-    EXPECT_EQ(slurp(project()), project0);
-    EXPECT_EQ(slurp(library()), library0);
+    EXPECT_EQ(readFileOrMissing(project()), project0);
+    EXPECT_EQ(readFileOrMissing(library()), library0);
     EXPECT_TRUE(ProjectIo::save(m_doc, m_dir / "other.dat", library()).ok());
 
     ASSERT_EQ(::chmod(project().c_str(), 0644), 0);
@@ -145,7 +128,7 @@ TEST_F(SaveSafetyTest, ReadOnlyFilesAreRefusedAndAnotherNameSaves)
     m_doc.SetModifiedFlag(true);
     saved = ProjectIo::save(m_doc, project(), library());
     EXPECT_EQ(saved.problem().message(), "文件 ziyuan.dat 是只读的");
-    EXPECT_EQ(slurp(project()), project0);
+    EXPECT_EQ(readFileOrMissing(project()), project0);
 }
 
 TEST_F(SaveSafetyTest, SaveKeepsOwnerAndGroupWhereAllowed)
@@ -193,17 +176,17 @@ TEST_F(SaveSafetyTest, FileNamesUpTo255BytesSave)
 
 TEST_F(SaveSafetyTest, StaleTemporaryFilesOfOurNamingAreRemovedOnTheNextSave)
 {
-    spit(m_dir / ".korimo-abcd1234.tmp", std::string(1000, 'x')); // a killed save
-    spit(m_dir / ".project.dat.123456789.tmp", "old naming");     // earlier versions
-    spit(m_dir / ".korimo-held0000.tmp", "a save in progress");   // locked below
-    spit(m_dir / ".notes.txt.12.tmp", "not ours");
-    spit(m_dir / ".korimo-short.tmp", "not our length");
+    writeWholeFile(m_dir / ".korimo-abcd1234.tmp", std::string(1000, 'x')); // a killed save
+    writeWholeFile(m_dir / ".project.dat.123456789.tmp", "old naming");     // earlier versions
+    writeWholeFile(m_dir / ".korimo-held0000.tmp", "a save in progress");   // locked below
+    writeWholeFile(m_dir / ".notes.txt.12.tmp", "not ours");
+    writeWholeFile(m_dir / ".korimo-short.tmp", "not our length");
     const int held = ::open((m_dir / ".korimo-held0000.tmp").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const bool root = ::geteuid() == 0;
     if (root) {
-        spit(m_dir / ".korimo-other000.tmp", "another user's");
+        writeWholeFile(m_dir / ".korimo-other000.tmp", "another user's");
         ASSERT_EQ(::chown((m_dir / ".korimo-other000.tmp").c_str(), 4321, 4321), 0);
     }
 
@@ -224,8 +207,8 @@ TEST_F(SaveSafetyTest, CarriageReturnsInsideTextsRoundTripByteForByte)
     m_doc.m_works[0].m_resources[0].m_strUnit = "m\r2";
     m_doc.m_resourceLib.push_back({"C\rR", "名\r称", "", 1.0f, "人工", 1.0f});
     ASSERT_TRUE(ProjectIo::save(m_doc, project(), library()).ok());
-    const std::string project0 = slurp(project());
-    const std::string library0 = slurp(library());
+    const std::string project0 = readFileOrMissing(project());
+    const std::string library0 = readFileOrMissing(library());
     EXPECT_NE(project0.find("a\rb\n"), std::string::npos);
 
     CKorimoDoc back;
@@ -235,8 +218,8 @@ TEST_F(SaveSafetyTest, CarriageReturnsInsideTextsRoundTripByteForByte)
     EXPECT_EQ(back.m_resourceLib.back().m_strName, "名\r称");
     back.SetModifiedFlag(true);
     ASSERT_TRUE(ProjectIo::save(back, project(), library()).ok());
-    EXPECT_EQ(slurp(project()), project0);
-    EXPECT_EQ(slurp(library()), library0);
+    EXPECT_EQ(readFileOrMissing(project()), project0);
+    EXPECT_EQ(readFileOrMissing(library()), library0);
 
     // At the very end a CR cannot be told from a CR LF line end.
     back.m_strDrafter = "张三\r";
@@ -304,7 +287,7 @@ TEST_F(SaveSafetyTest, TwoEditorsKeepEachOthersLibraryEntriesAndSeeProjectChange
         (*edited)[0].m_strName = "B改的";
         const Expected<std::string> bytes = LibraryFile::write(*edited);
         ASSERT_TRUE(bytes.ok());
-        spit(library(), *bytes);
+        writeWholeFile(library(), *bytes);
     }
     a.m_resourceLib[0].m_strName = "A改的";
     ASSERT_TRUE(ProjectIo::save(a, project(), library(), &known).ok());
