@@ -28,4 +28,14 @@ void CKorimoDoc::DeleteContents(double now)
     // The title texts carry over to the next project on purpose.
 }
 
+void CKorimoDoc::KeepTitleTextsOf(const CKorimoDoc &previous)
+{
+    m_strDesignUnit = previous.m_strDesignUnit;
+    m_strSupervisor = previous.m_strSupervisor;
+    m_strManager = previous.m_strManager;
+    m_strSpare = previous.m_strSpare;
+    m_strChecker = previous.m_strChecker;
+    m_strReviewer = previous.m_strReviewer;
+}
+
 } // namespace korimo

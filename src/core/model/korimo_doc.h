@@ -53,6 +53,9 @@ public:
     // Resets everything but the six title texts; the start date becomes now.
     void DeleteContents();
     void DeleteContents(double now);
+    // Takes the six title texts that emptying keeps from the project before this one,
+    // for a project read into a fresh document.
+    void KeepTitleTextsOf(const CKorimoDoc &previous);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true)

@@ -241,12 +241,7 @@ bool CDocumentManager::OnOpenDocument(const QString &path)
     // whole: a failure leaves the current project, its name and its file as they are.
     CKorimoDoc opened;
     // The title texts carry over to the next project, as emptying keeps them.
-    opened.m_strDesignUnit = m_doc.m_strDesignUnit;
-    opened.m_strSupervisor = m_doc.m_strSupervisor;
-    opened.m_strManager = m_doc.m_strManager;
-    opened.m_strSpare = m_doc.m_strSpare;
-    opened.m_strChecker = m_doc.m_strChecker;
-    opened.m_strReviewer = m_doc.m_strReviewer;
+    opened.KeepTitleTextsOf(m_doc);
     ProjectIo::KnownFiles known;
     const Outcome result =
         ProjectIo::openBytes(opened, *bytes, toPath(path), m_libraryPath, &known);

@@ -126,6 +126,18 @@ TEST(CKorimoDoc, EmptyingResetsAllButTitleTexts)
     EXPECT_EQ(doc.m_strSpare, "spare");
     EXPECT_EQ(doc.m_strChecker, "校核");
     EXPECT_EQ(doc.m_strReviewer, "审核");
+
+    // A project read into a fresh document takes over the same six texts and no more.
+    CKorimoDoc read;
+    read.m_strProject = "Q";
+    read.KeepTitleTextsOf(doc);
+    EXPECT_EQ(read.m_strProject, "Q");
+    EXPECT_EQ(read.m_strDesignUnit, "设计");
+    EXPECT_EQ(read.m_strSupervisor, "监理");
+    EXPECT_EQ(read.m_strManager, "负责");
+    EXPECT_EQ(read.m_strSpare, "spare");
+    EXPECT_EQ(read.m_strChecker, "校核");
+    EXPECT_EQ(read.m_strReviewer, "审核");
 }
 
 TEST(OleDate, CivilDatesRoundTrip)
