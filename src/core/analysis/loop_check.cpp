@@ -1,8 +1,24 @@
 #include "core/analysis/loop_check.h"
 
+#include <numeric>
+
 namespace korimo {
 
 namespace {
+
+// Whether every work comes after all works bearing the names it follows. Such a list
+// has no loop, and the walk below would give the list order itself: most projects are
+// entered or generated in that order, and one read of the graph answers for them.
+bool listInDependencyOrder(const CPredecessorGraph &graph, const CWorkNameIndex &names)
+{
+    for (std::uint32_t pos = 0; pos < names.size(); ++pos) {
+        for (const std::uint32_t id : graph.predecessorNames(pos)) {
+            if (names.lastOfName(id) >= pos)
+                return false;
+        }
+    }
+    return true;
+}
 
 enum class Visit : std::uint8_t { New, OnPath, Cleared };
 
@@ -21,6 +37,12 @@ LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
 {
     constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
     const std::uint32_t count = names.size();
+    LoopCheckResult result;
+    if (listInDependencyOrder(graph, names)) {
+        result.m_order.resize(count);
+        std::iota(result.m_order.begin(), result.m_order.end(), 0u);
+        return result;
+    }
     std::vector<Visit> work(count, Visit::New);
     std::vector<Visit> name(count, Visit::New);
     // The stack only grows, by doubling, and a push is a store: pushes are the walk's
@@ -32,7 +54,6 @@ LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
             stack.resize(2 * depth);
         stack[depth++] = frame;
     };
-    LoopCheckResult result;
     result.m_order.reserve(count);
 
     for (std::uint32_t root = 0; root < count; ++root) {
