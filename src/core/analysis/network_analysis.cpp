@@ -65,7 +65,10 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
     std::vector<CGongZuo *> records(count);
     nameViews.reserve(count);
     predecessorTexts.reserve(count);
+    constexpr std::uint32_t kRecordsAhead = 8;
     for (std::uint32_t pos = 0; pos < count; ++pos) {
+        if (pos + kRecordsAhead < count)
+            __builtin_prefetch(&works[pos + kRecordsAhead].m_nDelay);
         CGongZuo &work = works[pos];
         records[pos] = &work;
         nameViews.emplace_back(work.m_strName);

@@ -50,6 +50,9 @@ CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
     std::array<std::uint64_t, kBatch> hashes{};
     for (std::uint32_t pos = 0; pos < count; ++pos) {
         if (pos % kBatch == 0) {
+            // The next batch's name bytes start on their way while this one is hashed.
+            for (std::uint32_t k = kBatch; k < 2 * kBatch && pos + k < count; ++k)
+                __builtin_prefetch(names[pos + k].data());
             for (std::uint32_t k = 0; k < kBatch && pos + k < count; ++k) {
                 hashes[k] = hashOf(names[pos + k]);
                 __builtin_prefetch(&m_slots[home(hashes[k])]);
