@@ -82,7 +82,7 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
         // renumbering only.
         const CWorkNameIndex names(nameViews);
         nameViews = {};
-        const CPredecessorGraph graph(predecessorTexts, names);
+        CPredecessorGraph graph(predecessorTexts, names);
         predecessorTexts = {};
         LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
@@ -91,7 +91,7 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
             outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
             return outcome;
         }
-        network.emplace(names, graph, std::move(loops.m_order));
+        network.emplace(names, std::move(graph), std::move(loops.m_order));
     }
     const CWorkingCalendar calendar(doc);
     if (!calendar.hasWorkingDay()) {

@@ -5,7 +5,7 @@
 
 namespace korimo {
 
-CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGraph &graph,
+CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, CPredecessorGraph &&graph,
                                std::vector<std::uint32_t> order)
     : m_listPos(std::move(order))
 {
@@ -18,8 +18,8 @@ CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGr
             m_nameId[r] = names.nameId(r);
             m_nextSameName[r] = names.nextSameName(r);
         }
-        m_predBegin = graph.m_predBegin;
-        m_predNames = graph.m_predNames;
+        m_predBegin = std::move(graph.m_predBegin);
+        m_predNames = std::move(graph.m_predNames);
         m_nEmptyName = names.find("");
         return;
     }
@@ -31,7 +31,16 @@ CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGr
     m_predBegin.resize(std::size_t{count} + 1);
     m_predNames.reserve(graph.predecessorCount());
     m_predBegin[0] = 0;
+    // Works are visited by rank, so their entries by list position lie anywhere: each
+    // is fetched some works ahead, its predecessor names a little later.
+    constexpr std::uint32_t kAhead = 16;
     for (std::uint32_t r = 0; r < count; ++r) {
+        if (r + kAhead < count) {
+            names.prefetch(m_listPos[r + kAhead]);
+            graph.prefetch(m_listPos[r + kAhead]);
+        }
+        if (r + kAhead / 2 < count)
+            __builtin_prefetch(graph.predecessorNames(m_listPos[r + kAhead / 2]).data());
         const std::uint32_t pos = m_listPos[r];
         m_nameId[r] = rank[names.nameId(pos)];
         m_nextSameName[r] = rankOf(names.nextSameName(pos));

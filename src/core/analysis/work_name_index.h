@@ -34,6 +34,12 @@ public:
     std::uint32_t nameId(std::uint32_t pos) const { return m_first[pos]; }
     // The next work after pos, in list order, with the same name, or kNone.
     std::uint32_t nextSameName(std::uint32_t pos) const { return m_next[pos]; }
+    // Starts loading the name id and the next work of the same name of pos.
+    void prefetch(std::uint32_t pos) const
+    {
+        __builtin_prefetch(&m_first[pos]);
+        __builtin_prefetch(&m_next[pos]);
+    }
     // The last work, in list order, bearing the name id.
     std::uint32_t lastOfName(std::uint32_t id) const { return m_last[id]; }
 
