@@ -71,12 +71,26 @@ LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex 
             order.push_back(pos);
     }
     const Followers followers = followersOf(graph, count);
-    constexpr std::size_t kAhead = 16;
+    // The works taken next are known some steps ahead: what each will touch is
+    // fetched in stages, its name's counts first, then its followers, then their
+    // counts.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t taken = 0; taken < order.size(); ++taken) {
-        if (taken + kAhead < order.size()) {
-            const std::uint32_t id = names.nameId(order[taken + kAhead]);
+        if (taken + 3 * kAhead < order.size())
+            names.prefetch(order[taken + 3 * kAhead]);
+        if (taken + 2 * kAhead < order.size()) {
+            const std::uint32_t id = names.nameId(order[taken + 2 * kAhead]);
             __builtin_prefetch(&worksLeft[id]);
             __builtin_prefetch(&followers.m_begin[id]);
+        }
+        if (taken + kAhead < order.size()) {
+            const std::uint32_t id = names.nameId(order[taken + kAhead]);
+            __builtin_prefetch(followers.m_works.data() + followers.m_begin[id]);
+        }
+        if (taken + kAhead / 2 < order.size()) {
+            const std::uint32_t id = names.nameId(order[taken + kAhead / 2]);
+            for (std::uint32_t k = followers.m_begin[id]; k < followers.m_begin[id + 1]; ++k)
+                __builtin_prefetch(&namesLeft[followers.m_works[k]]);
         }
         const std::uint32_t id = names.nameId(order[taken]);
         if (--worksLeft[id] != 0)
