@@ -16,7 +16,7 @@ const CNetworkIndex &CDrawingIndex::Network(const CKorimoDoc &doc)
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
     if (!m_pNetwork)
-        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works);
+        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works, m_search);
     return *m_pNetwork;
 }
 
@@ -27,7 +27,7 @@ const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc)
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
     if (!m_pSingleCode)
-        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works);
+        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works, m_search);
     return *m_pSingleCode;
 }
 

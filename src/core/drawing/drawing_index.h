@@ -16,6 +16,10 @@ class CKorimoDoc;
 class CDrawingIndex
 {
 public:
+    // Kept across paints, the index packs its boxes into trees; made for one drawing,
+    // it looks at each box once.
+    explicit CDrawingIndex(BoxSearch search = BoxSearch::Scan) : m_search(search) {}
+
     const CNetworkIndex &Network(const CKorimoDoc &doc);
     const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc);
     void Clear();
@@ -23,6 +27,7 @@ public:
 private:
     bool fits(const CKorimoDoc &doc) const;
 
+    BoxSearch m_search;
     const CKorimoDoc *m_pDoc = nullptr;
     std::size_t m_nWorks = 0;
     std::unique_ptr<CNetworkIndex> m_pNetwork;

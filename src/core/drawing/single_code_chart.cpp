@@ -2,6 +2,7 @@
 
 #include "core/analysis/predecessor_text.h"
 #include "core/drawing/draw.h"
+#include "core/drawing/first_by_name.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/title_block.h"
 
@@ -291,7 +292,7 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works)
     return PlaceBoxes(PointersTo(works));
 }
 
-CSingleCodeIndex::CSingleCodeIndex(const WorkList &works)
+CSingleCodeIndex::CSingleCodeIndex(const WorkList &works, BoxSearch search)
     : m_nWorks(works.size()), m_placements(PlaceSingleCodeBoxes(works)),
       m_columns(works.size(), kNoColumn)
 {
@@ -308,13 +309,10 @@ CSingleCodeIndex::CSingleCodeIndex(const WorkList &works)
                                                 at));
         placementReach.push_back(reach);
     }
-    m_placementReach = CBoxTree(placementReach);
+    m_placementReach = CBoxTree(std::move(placementReach), search);
 
     // The other predecessors, each from the first work of that name, if it has a box.
-    std::unordered_map<std::string_view, std::uint32_t> firstByName;
-    firstByName.reserve(works.size());
-    for (std::size_t i = 0; i < works.size(); ++i)
-        firstByName.emplace(works[i].m_strName, static_cast<std::uint32_t>(i));
+    const CFirstByName firstByName(works);
     std::vector<CIndexBox> linkReach;
     for (std::size_t i = 0; i < works.size(); ++i) {
         if (m_columns[i] == kNoColumn)
@@ -323,14 +321,14 @@ CSingleCodeIndex::CSingleCodeIndex(const WorkList &works)
         PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
             if (name == work.m_strFinalPred)
                 return;
-            const auto found = firstByName.find(name);
-            if (found == firstByName.end() || m_columns[found->second] == kNoColumn)
+            const std::uint32_t found = firstByName.Find(name);
+            if (found == CFirstByName::kNone || m_columns[found] == kNoColumn)
                 return;
-            m_links.push_back({found->second, static_cast<std::uint32_t>(i)});
-            linkReach.push_back(LinkReach(boxOf(found->second), boxOf(i)));
+            m_links.push_back({found, static_cast<std::uint32_t>(i)});
+            linkReach.push_back(LinkReach(boxOf(found), boxOf(i)));
         });
     }
-    m_linkReach = CBoxTree(linkReach);
+    m_linkReach = CBoxTree(std::move(linkReach), search);
 }
 
 std::vector<std::uint32_t> CSingleCodeIndex::PlacementsMeeting(const CIndexBox &area) const
@@ -371,7 +369,7 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
 
     std::optional<CSingleCodeIndex> ownIndex;
     if (!index || index->WorkCount() != doc.m_works.size())
-        index = &ownIndex.emplace(doc.m_works);
+        index = &ownIndex.emplace(doc.m_works, BoxSearch::Scan);
     const WorkList &works = doc.m_works;
     const std::vector<SingleCodePlacement> &placements = index->Placements();
     const auto drawPlacement = [&](const SingleCodePlacement &placement) {

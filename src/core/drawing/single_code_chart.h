@@ -51,7 +51,8 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works);
 class CSingleCodeIndex
 {
 public:
-    explicit CSingleCodeIndex(const WorkList &works);
+    // Trees to search by when the index serves many windows; lists otherwise.
+    CSingleCodeIndex(const WorkList &works, BoxSearch search);
 
     // A dotted link from the box of one work to that of another, by list position.
     struct Link
