@@ -203,7 +203,7 @@ void BM_DrawingIndex(benchmark::State &state)
         if (state.range(0) == 1)
             benchmark::DoNotOptimize(index.Network(doc).WorkCount());
         else
-            benchmark::DoNotOptimize(index.SingleCode(doc).WorkCount());
+            benchmark::DoNotOptimize(index.SingleCode(doc, false).WorkCount());
     }
 }
 

@@ -1,9 +1,9 @@
 #include "core/drawing/double_code_network.h"
 
-#include "core/analysis/predecessor_text.h"
+#include "core/analysis/predecessor_graph.h"
+#include "core/analysis/work_name_index.h"
 #include "core/drawing/area_canvas.h"
 #include "core/drawing/draw.h"
-#include "core/drawing/first_by_name.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/progress_front_line.h"
 #include "core/drawing/sheet_layout.h"
@@ -167,12 +167,15 @@ std::int32_t Saturated(std::int64_t value)
 
 CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
 {
-    const CFirstByName firstByName(works);
-
+    // Each named predecessor that exists, as the first work of that name, in text order.
+    const CWorkNameIndex names(works);
+    const CPredecessorGraph graph(works, names);
     std::vector<CIndexBox> reach;
     reach.reserve(works.size());
     m_dummyStart.reserve(works.size() + 1);
-    for (const CGongZuo &work : works) {
+    m_dummies.reserve(graph.predecessorCount());
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
+        const CGongZuo &work = works[i];
         m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
         const std::int64_t start = work.m_nEarlyStart;
         std::int64_t first =
@@ -181,19 +184,16 @@ CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
             std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
         std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
         std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
-        PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-            if (name == work.m_strFinalPred)
-                return;
-            const std::uint32_t found = firstByName.Find(name);
-            if (found == CFirstByName::kNone)
-                return;
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) == work.m_strFinalPred)
+                continue;
             m_dummies.push_back(found);
             const CGongZuo &pred = works[found];
             first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
             last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
             top = std::min(top, pred.m_nRow);
             bottom = std::max(bottom, pred.m_nRow);
-        });
+        }
         reach.push_back({Saturated(first), top, Saturated(last), bottom});
     }
     m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));

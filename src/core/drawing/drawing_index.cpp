@@ -20,14 +20,14 @@ const CNetworkIndex &CDrawingIndex::Network(const CKorimoDoc &doc)
     return *m_pNetwork;
 }
 
-const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc)
+const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc, bool withLinks)
 {
     if (!fits(doc))
         Clear();
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
-    if (!m_pSingleCode)
-        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works, m_search);
+    if (!m_pSingleCode || (withLinks && !m_pSingleCode->HasLinks()))
+        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works, m_search, withLinks);
     return *m_pSingleCode;
 }
 

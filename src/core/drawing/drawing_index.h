@@ -21,7 +21,8 @@ public:
     explicit CDrawingIndex(BoxSearch search = BoxSearch::Scan) : m_search(search) {}
 
     const CNetworkIndex &Network(const CKorimoDoc &doc);
-    const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc);
+    // With the dotted links of the other predecessors when withLinks.
+    const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc, bool withLinks);
     void Clear();
 
 private:

@@ -1,10 +1,9 @@
-// The indexes the drawings find their works by: the box tree, the first work of each
-// name, the area canvas, and drawings with a kept index against fresh ones.
+// The indexes the drawings find their works by: the box tree, the area canvas, and
+// drawings with a kept index against fresh ones.
 #include "core/analysis/network_analysis.h"
 #include "core/drawing/area_canvas.h"
 #include "core/drawing/box_tree.h"
 #include "core/drawing/drawing_index.h"
-#include "core/drawing/first_by_name.h"
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/recording_canvas.h"
 #include "core/generator/project_generator.h"
@@ -83,51 +82,6 @@ TEST(BoxTreeTest, QueryFindsExactlyTheBoxesMeetingTheAreaInListOrder)
                 EXPECT_EQ(found, expected);
             }
         }
-    }
-}
-
-TEST(FirstByNameTest, FindsTheFirstWorkOfEachNameAndNothingElse)
-{
-    CKorimoDoc doc;
-    for (const char *name : {"挖土", "垫层", "挖土", "", "基础", "垫层", "挖土方", "a", "A"})
-        doc.m_works.append().m_strName = name;
-    const CFirstByName first(doc.m_works);
-    const struct
-    {
-        const char *name;
-        std::uint32_t position;
-    } cases[] = {{"挖土", 0},
-                 {"垫层", 1},
-                 {"", 3},
-                 {"基础", 4},
-                 {"挖土方", 6},
-                 {"a", 7},
-                 {"A", 8},
-                 {"挖", CFirstByName::kNone},
-                 {"基础 ", CFirstByName::kNone}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(first.Find(c.name), c.position);
-    }
-}
-
-TEST(FirstByNameTest, AgreesWithTheListOnAGeneratedProject)
-{
-    CKorimoDoc doc;
-    GenerateProject(doc, 3000, 11);
-    // Repeated names as a hand-edited file may have them.
-    for (std::size_t i = 0; i < 200; ++i)
-        doc.m_works.append().m_strName = doc.m_works[i * 7].m_strName;
-    const CFirstByName first(doc.m_works);
-    const auto listed = [&](const std::string &name) {
-        const std::size_t position = doc.m_works.indexOfName(name);
-        return position == doc.m_works.size() ? CFirstByName::kNone
-                                              : static_cast<std::uint32_t>(position);
-    };
-    for (std::size_t i = 0; i < doc.m_works.size(); ++i) {
-        const std::string &name = doc.m_works[i].m_strName;
-        ASSERT_EQ(first.Find(name), listed(name)) << name;
-        ASSERT_EQ(first.Find(name + "x"), listed(name + "x")) << name;
     }
 }
 
