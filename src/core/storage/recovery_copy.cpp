@@ -132,7 +132,144 @@ CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
     return fd;
 }
 
+// Every value of a project but its works.
+void copyAllButWorks(const CKorimoDoc &from, CKorimoDoc &to)
+{
+    to.m_strProducer = from.m_strProducer;
+    to.m_strProject = from.m_strProject;
+    to.m_dtStart = from.m_dtStart;
+    to.m_strPassword = from.m_strPassword;
+    to.m_strDrafter = from.m_strDrafter;
+    to.m_nReserved = from.m_nReserved;
+    to.m_nTotalDuration = from.m_nTotalDuration;
+    to.m_nDateInterval = from.m_nDateInterval;
+    to.m_bWeekRest = from.m_bWeekRest;
+    to.m_restDays = from.m_restDays;
+    to.KeepTitleTextsOf(from);
+    to.m_resourceLib = from.m_resourceLib;
+    to.m_bFloatsKnown = from.m_bFloatsKnown;
+    to.m_progressChecks = from.m_progressChecks;
+    to.SetModifiedFlag(from.IsModified());
+}
+
 } // namespace
+
+// A work's numbers as they are, and the lengths of its texts in the text buffer.
+struct CRecoverySnapshot::FrozenWork
+{
+    std::uint32_t m_nNameBytes;
+    std::uint32_t m_nPredecessorBytes;
+    std::uint32_t m_nFinalPredBytes;
+    std::int32_t m_bLoopMark;
+    std::int32_t m_nDuration;
+    std::int32_t m_nDelay;
+    std::int32_t m_bDone;
+    std::int32_t m_nEarlyStart;
+    std::int32_t m_nLateFinish;
+    std::int32_t m_nLateStart;
+    std::int32_t m_nEarlyFinish;
+    std::int32_t m_nStartNode;
+    std::int32_t m_nEndNode;
+    std::int32_t m_nReserved1;
+    std::int32_t m_nStartRow;
+    std::int32_t m_nReserved2;
+    std::int32_t m_nRow;
+    std::int32_t m_nReserved3;
+    std::int32_t m_bCritical;
+    std::int32_t m_nRowSpan;
+    std::int32_t m_nTotalFloat;
+    std::int32_t m_nFreeFloat;
+};
+
+CRecoverySnapshot::CRecoverySnapshot(const CKorimoDoc &doc)
+    : m_pProject(std::make_unique<CKorimoDoc>())
+{
+    copyAllButWorks(doc, *m_pProject);
+
+    const auto bytes = [](const std::string &text) {
+        return static_cast<std::uint32_t>(text.size());
+    };
+    m_works.reserve(doc.m_works.size());
+    // Names and predecessor lists are mostly a few dozen bytes; the buffer grows when not.
+    m_strTexts.reserve(doc.m_works.size() * 48);
+    for (std::size_t i = 0; i < doc.m_works.size(); ++i) {
+        const CGongZuo &work = doc.m_works[i];
+        m_works.push_back({.m_nNameBytes = bytes(work.m_strName),
+                           .m_nPredecessorBytes = bytes(work.m_strPredecessors),
+                           .m_nFinalPredBytes = bytes(work.m_strFinalPred),
+                           .m_bLoopMark = work.m_bLoopMark,
+                           .m_nDuration = work.m_nDuration,
+                           .m_nDelay = work.m_nDelay,
+                           .m_bDone = work.m_bDone,
+                           .m_nEarlyStart = work.m_nEarlyStart,
+                           .m_nLateFinish = work.m_nLateFinish,
+                           .m_nLateStart = work.m_nLateStart,
+                           .m_nEarlyFinish = work.m_nEarlyFinish,
+                           .m_nStartNode = work.m_nStartNode,
+                           .m_nEndNode = work.m_nEndNode,
+                           .m_nReserved1 = work.m_nReserved1,
+                           .m_nStartRow = work.m_nStartRow,
+                           .m_nReserved2 = work.m_nReserved2,
+                           .m_nRow = work.m_nRow,
+                           .m_nReserved3 = work.m_nReserved3,
+                           .m_bCritical = work.m_bCritical,
+                           .m_nRowSpan = work.m_nRowSpan,
+                           .m_nTotalFloat = work.m_nTotalFloat,
+                           .m_nFreeFloat = work.m_nFreeFloat});
+        m_strTexts += work.m_strName;
+        m_strTexts += work.m_strPredecessors;
+        m_strTexts += work.m_strFinalPred;
+        if (!work.m_resources.empty())
+            m_resources.emplace_back(i, work.m_resources);
+    }
+}
+
+CRecoverySnapshot::CRecoverySnapshot(CRecoverySnapshot &&) noexcept = default;
+CRecoverySnapshot &CRecoverySnapshot::operator=(CRecoverySnapshot &&) noexcept = default;
+CRecoverySnapshot::~CRecoverySnapshot() = default;
+
+CKorimoDoc CRecoverySnapshot::document() const
+{
+    CKorimoDoc doc;
+    copyAllButWorks(*m_pProject, doc);
+
+    std::string_view texts = m_strTexts;
+    const auto take = [&texts](std::uint32_t bytes) {
+        const std::string_view text = texts.substr(0, bytes);
+        texts.remove_prefix(bytes);
+        return std::string(text);
+    };
+    auto resources = m_resources.begin();
+    for (std::size_t i = 0; i < m_works.size(); ++i) {
+        const FrozenWork &frozen = m_works[i];
+        CGongZuo &work = doc.m_works.append();
+        work.m_strName = take(frozen.m_nNameBytes);
+        work.m_strPredecessors = take(frozen.m_nPredecessorBytes);
+        work.m_strFinalPred = take(frozen.m_nFinalPredBytes);
+        work.m_bLoopMark = frozen.m_bLoopMark;
+        work.m_nDuration = frozen.m_nDuration;
+        work.m_nDelay = frozen.m_nDelay;
+        work.m_bDone = frozen.m_bDone;
+        work.m_nEarlyStart = frozen.m_nEarlyStart;
+        work.m_nLateFinish = frozen.m_nLateFinish;
+        work.m_nLateStart = frozen.m_nLateStart;
+        work.m_nEarlyFinish = frozen.m_nEarlyFinish;
+        work.m_nStartNode = frozen.m_nStartNode;
+        work.m_nEndNode = frozen.m_nEndNode;
+        work.m_nReserved1 = frozen.m_nReserved1;
+        work.m_nStartRow = frozen.m_nStartRow;
+        work.m_nReserved2 = frozen.m_nReserved2;
+        work.m_nRow = frozen.m_nRow;
+        work.m_nReserved3 = frozen.m_nReserved3;
+        work.m_bCritical = frozen.m_bCritical;
+        work.m_nRowSpan = frozen.m_nRowSpan;
+        work.m_nTotalFloat = frozen.m_nTotalFloat;
+        work.m_nFreeFloat = frozen.m_nFreeFloat;
+        if (resources != m_resources.end() && resources->first == i)
+            work.m_resources = (resources++)->second;
+    }
+    return doc;
+}
 
 fs::path CRecoveryCopy::chooseFolder(const FolderInputs &inputs)
 {
