@@ -1,5 +1,7 @@
 #include "gui/canvas/qt_canvas.h"
 
+#include "gui/canvas/text_width_cache.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -88,8 +90,10 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
 {
     if (const QPaintDevice *device = m_painter.device())
         m_deviceBounds = QRectF(0, 0, device->width(), device->height());
-    if (const QPaintEngine *engine = m_painter.paintEngine())
+    if (const QPaintEngine *engine = m_painter.paintEngine()) {
         m_bManualClip = engine->type() == QPaintEngine::SVG;
+        m_bRaster = engine->type() == QPaintEngine::Raster;
+    }
     m_bBaseClip = m_painter.hasClipping();
     if (m_bBaseClip)
         m_baseClip = m_painter.transform().map(m_painter.clipRegion());
@@ -422,13 +426,18 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
     // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
     // the blank keeps to the em so that it does not eat the rules of narrow cells.
     const QFontMetricsF metrics(font);
-    QRectF extent = m_painter.boundingRect(cell, qtFlags, text);
+    const CTextLineCache::Line *laidOut = m_bRaster ? m_textLines.Find(m_painter, text) : nullptr;
+    QRectF extent = laidOut ? CTextLineCache::Extent(*laidOut, cell, qtFlags)
+                            : m_painter.boundingRect(cell, qtFlags, text);
     const double inset = std::max(0.0, (metrics.height() - font.pixelSize()) / 2);
     extent.adjust(0, inset, 0, -inset);
     if (!m_bManualClip) {
         m_painter.fillRect(extent, Qt::white);
         m_painter.setPen(toQColor(m_state.textColor));
-        m_painter.drawText(cell, qtFlags, text);
+        if (laidOut)
+            CTextLineCache::Draw(m_painter, *laidOut, cell, qtFlags);
+        else
+            m_painter.drawText(cell, qtFlags, text);
         m_painter.restore();
         return;
     }
@@ -518,8 +527,7 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
 
 int CQtCanvas::TextWidth(std::string_view text) const
 {
-    const QFontMetricsF metrics(m_qfont);
-    return static_cast<int>(metrics.horizontalAdvance(toQString(text)));
+    return MeasuredTextWidth(m_state.font, m_qfont, text);
 }
 
 void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drawing/canvas.h"
+#include "gui/canvas/text_line_cache.h"
 
 #include <QColor>
 #include <QFont>
@@ -92,6 +93,10 @@ private:
     bool m_bBaseClip = false;
     // SVG output ignores clip paths: there the canvas cuts lines and texts itself.
     bool m_bManualClip = false;
+    // Raster devices (images, windows) draw single lines from laid-out lines kept
+    // for the canvas; vector and paper output keep QPainter's own text calls.
+    bool m_bRaster = false;
+    CTextLineCache m_textLines;
     double m_fMinLineWidth = 0.0;
     State m_state;
     std::vector<State> m_saved;
