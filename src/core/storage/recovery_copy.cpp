@@ -9,13 +9,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -181,44 +186,87 @@ struct CRecoverySnapshot::FrozenWork
     std::int32_t m_nFreeFloat;
 };
 
+// One piece of memory for a snapshot's works. A large one is taken from the system in
+// huge pages where it allows them: a snapshot fills all of it at once, and at a
+// million works the faults of small pages would be most of the time it takes. A small
+// one comes from the heap, which mostly has the room already.
+class CRecoverySnapshot::CBlock
+{
+public:
+    explicit CBlock(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
+    {
+        if (m_nBytes < kHugeBlockBytes) {
+            m_pHeap = std::make_unique_for_overwrite<std::byte[]>(m_nBytes);
+            m_pBytes = m_pHeap.get();
+            return;
+        }
+        void *memory =
+            ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        // Only advice: without huge pages the block is filled page by page.
+        ::madvise(memory, m_nBytes, MADV_HUGEPAGE);
+        m_pBytes = static_cast<std::byte *>(memory);
+    }
+    CBlock(const CBlock &) = delete;
+    CBlock &operator=(const CBlock &) = delete;
+    ~CBlock()
+    {
+        if (!m_pHeap)
+            ::munmap(m_pBytes, m_nBytes);
+    }
+
+    std::byte *data() const { return m_pBytes; }
+
+private:
+    static constexpr std::size_t kHugeBlockBytes = std::size_t{32} << 20;
+    std::size_t m_nBytes;
+    std::unique_ptr<std::byte[]> m_pHeap;
+    std::byte *m_pBytes = nullptr;
+};
+
 CRecoverySnapshot::CRecoverySnapshot(const CKorimoDoc &doc)
-    : m_pProject(std::make_unique<CKorimoDoc>())
+    : m_pProject(std::make_unique<CKorimoDoc>()), m_nWorks(doc.m_works.size())
 {
     copyAllButWorks(doc, *m_pProject);
 
-    const auto bytes = [](const std::string &text) {
+    std::size_t textBytes = 0;
+    for (const CGongZuo &work : doc.m_works)
+        textBytes +=
+            work.m_strName.size() + work.m_strPredecessors.size() + work.m_strFinalPred.size();
+    m_pWorks = std::make_unique<CBlock>(m_nWorks * sizeof(FrozenWork) + textBytes);
+    std::byte *frozen = m_pWorks->data();
+    char *texts = reinterpret_cast<char *>(frozen + m_nWorks * sizeof(FrozenWork));
+    const auto put = [&texts](const std::string &text) {
+        std::memcpy(texts, text.data(), text.size());
+        texts += text.size();
         return static_cast<std::uint32_t>(text.size());
     };
-    m_works.reserve(doc.m_works.size());
-    // Names and predecessor lists are mostly a few dozen bytes; the buffer grows when not.
-    m_strTexts.reserve(doc.m_works.size() * 48);
-    for (std::size_t i = 0; i < doc.m_works.size(); ++i) {
+    for (std::size_t i = 0; i < m_nWorks; ++i) {
         const CGongZuo &work = doc.m_works[i];
-        m_works.push_back({.m_nNameBytes = bytes(work.m_strName),
-                           .m_nPredecessorBytes = bytes(work.m_strPredecessors),
-                           .m_nFinalPredBytes = bytes(work.m_strFinalPred),
-                           .m_bLoopMark = work.m_bLoopMark,
-                           .m_nDuration = work.m_nDuration,
-                           .m_nDelay = work.m_nDelay,
-                           .m_bDone = work.m_bDone,
-                           .m_nEarlyStart = work.m_nEarlyStart,
-                           .m_nLateFinish = work.m_nLateFinish,
-                           .m_nLateStart = work.m_nLateStart,
-                           .m_nEarlyFinish = work.m_nEarlyFinish,
-                           .m_nStartNode = work.m_nStartNode,
-                           .m_nEndNode = work.m_nEndNode,
-                           .m_nReserved1 = work.m_nReserved1,
-                           .m_nStartRow = work.m_nStartRow,
-                           .m_nReserved2 = work.m_nReserved2,
-                           .m_nRow = work.m_nRow,
-                           .m_nReserved3 = work.m_nReserved3,
-                           .m_bCritical = work.m_bCritical,
-                           .m_nRowSpan = work.m_nRowSpan,
-                           .m_nTotalFloat = work.m_nTotalFloat,
-                           .m_nFreeFloat = work.m_nFreeFloat});
-        m_strTexts += work.m_strName;
-        m_strTexts += work.m_strPredecessors;
-        m_strTexts += work.m_strFinalPred;
+        ::new (frozen + i * sizeof(FrozenWork))
+            FrozenWork{.m_nNameBytes = put(work.m_strName),
+                       .m_nPredecessorBytes = put(work.m_strPredecessors),
+                       .m_nFinalPredBytes = put(work.m_strFinalPred),
+                       .m_bLoopMark = work.m_bLoopMark,
+                       .m_nDuration = work.m_nDuration,
+                       .m_nDelay = work.m_nDelay,
+                       .m_bDone = work.m_bDone,
+                       .m_nEarlyStart = work.m_nEarlyStart,
+                       .m_nLateFinish = work.m_nLateFinish,
+                       .m_nLateStart = work.m_nLateStart,
+                       .m_nEarlyFinish = work.m_nEarlyFinish,
+                       .m_nStartNode = work.m_nStartNode,
+                       .m_nEndNode = work.m_nEndNode,
+                       .m_nReserved1 = work.m_nReserved1,
+                       .m_nStartRow = work.m_nStartRow,
+                       .m_nReserved2 = work.m_nReserved2,
+                       .m_nRow = work.m_nRow,
+                       .m_nReserved3 = work.m_nReserved3,
+                       .m_bCritical = work.m_bCritical,
+                       .m_nRowSpan = work.m_nRowSpan,
+                       .m_nTotalFloat = work.m_nTotalFloat,
+                       .m_nFreeFloat = work.m_nFreeFloat};
         if (!work.m_resources.empty())
             m_resources.emplace_back(i, work.m_resources);
     }
@@ -233,15 +281,17 @@ CKorimoDoc CRecoverySnapshot::document() const
     CKorimoDoc doc;
     copyAllButWorks(*m_pProject, doc);
 
-    std::string_view texts = m_strTexts;
+    const auto *frozenWorks = std::launder(reinterpret_cast<const FrozenWork *>(m_pWorks->data()));
+    const char *texts =
+        reinterpret_cast<const char *>(m_pWorks->data() + m_nWorks * sizeof(FrozenWork));
     const auto take = [&texts](std::uint32_t bytes) {
-        const std::string_view text = texts.substr(0, bytes);
-        texts.remove_prefix(bytes);
-        return std::string(text);
+        std::string text(texts, bytes);
+        texts += bytes;
+        return text;
     };
     auto resources = m_resources.begin();
-    for (std::size_t i = 0; i < m_works.size(); ++i) {
-        const FrozenWork &frozen = m_works[i];
+    for (std::size_t i = 0; i < m_nWorks; ++i) {
+        const FrozenWork &frozen = frozenWorks[i];
         CGongZuo &work = doc.m_works.append();
         work.m_strName = take(frozen.m_nNameBytes);
         work.m_strPredecessors = take(frozen.m_nPredecessorBytes);

@@ -20,9 +20,9 @@ class CKorimoDoc;
 
 // A project's values frozen at one moment, so that a recovery copy can be encoded and
 // written on another thread while the project goes on changing. Taking it costs far
-// less than encoding: the works' numbers go into one array and their texts into one
-// buffer, with no allocation per work; the document is made again from them on the
-// thread that writes the copy.
+// less than encoding: the works' numbers and texts go into one block of memory, with no
+// allocation per work; the document is made again from them on the thread that writes
+// the copy.
 class CRecoverySnapshot
 {
 public:
@@ -37,11 +37,13 @@ public:
 
 private:
     struct FrozenWork;
+    class CBlock;
     // Everything but the works.
     std::unique_ptr<CKorimoDoc> m_pProject;
-    std::vector<FrozenWork> m_works;
-    // The works' names, predecessors and final predecessors one after another.
-    std::string m_strTexts;
+    // The works' numbers, then their names, predecessors and final predecessors one
+    // after another.
+    std::unique_ptr<CBlock> m_pWorks;
+    std::size_t m_nWorks = 0;
     // The few works that use resources, by position.
     std::vector<std::pair<std::size_t, std::vector<ResourceUse>>> m_resources;
 };
