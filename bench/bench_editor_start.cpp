@@ -172,6 +172,7 @@ void BM_EditorStart(benchmark::State &state)
     double layoutSeconds = 0;
     double chartPaintSeconds = 0;
     double listPaintSeconds = 0;
+    double listFillSeconds = 0;
     for (auto _ : state) {
         const double before = residentBytes();
         const auto start = std::chrono::steady_clock::now();
@@ -196,6 +197,11 @@ void BM_EditorStart(benchmark::State &state)
         listPaintSeconds = paints.secondsIn(app->mainFrame().GetWorkList(), done);
         state.PauseTiming();
         held = residentBytes() - before;
+        // The list made ready again for the open project: its rows counted, its
+        // header laid out, as an open does before the first paint.
+        const auto refill = std::chrono::steady_clock::now();
+        app->mainFrame().GetWorkList().FillFromDocument();
+        listFillSeconds = secondsBetween(refill, std::chrono::steady_clock::now());
         app.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -207,6 +213,7 @@ void BM_EditorStart(benchmark::State &state)
     state.counters["layout_s"] = layoutSeconds;   // of which polish and layout before painting
     state.counters["chart_paint_s"] = chartPaintSeconds; // the view in the middle
     state.counters["list_paint_s"] = listPaintSeconds;   // the work list
+    state.counters["list_fill_s"] = listFillSeconds;     // the work list's rows counted
     // Everything else painted: frame, menus, toolbar, status bar, bar titles.
     state.counters["rest_paint_s"] =
         paintSeconds - layoutSeconds - chartPaintSeconds - listPaintSeconds;
