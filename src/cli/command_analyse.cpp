@@ -12,13 +12,12 @@
 #include "core/storage/library_location.h"
 #include "core/storage/project_io.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,76 +55,128 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
     out << '\n';
 }
 
-// RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
-void appendCsvCell(std::string &line, std::string_view cell)
+// The CSV table is written through a pointer into one buffer, handed on a quarter of
+// a megabyte at a time (as files are written, see CPosixOutputFile): a table of a
+// million works makes no string per cell and checks for room once a row.
+class CCsvOutput
 {
-    const bool plain = std::none_of(cell.begin(), cell.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
-    });
-    if (plain) {
-        line += cell;
-        return;
+public:
+    explicit CCsvOutput(std::ostream &out) : m_out(out)
+    {
+        m_buffer.resize(kHandOnAt + kRowRoom);
+        m_pAt = m_buffer.data();
     }
-    line += '"';
-    for (char c : cell) {
-        if (c == '"')
-            line += '"';
-        line += c;
+
+    // Room for a row whose texts take textBytes: quoting at most doubles a text and
+    // adds two quotes, and a number takes at most 11 characters.
+    void beginRow(std::size_t textBytes)
+    {
+        const std::size_t room = 2 * textBytes + kRowRoom;
+        if (static_cast<std::size_t>(m_buffer.data() + m_buffer.size() - m_pAt) < room ||
+            used() >= kHandOnAt)
+            handOn();
+        if (m_buffer.size() < room) {
+            m_buffer.resize(room);
+            m_pAt = m_buffer.data();
+        }
+        m_bFirst = true;
     }
-    line += '"';
-}
+    void endRow() { *m_pAt++ = '\n'; }
 
-void appendNumber(std::string &out, std::int64_t value)
-{
-    char digits[24];
-    const char *const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
-}
+    // RFC 4180: a cell with a comma, quote or line break is quoted, quotes doubled.
+    void text(std::string_view cell)
+    {
+        separate();
+        char *const start = m_pAt;
+        for (const char c : cell) {
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+                m_pAt = start;
+                quoted(cell);
+                return;
+            }
+            *m_pAt++ = c;
+        }
+    }
+    void number(std::int64_t value)
+    {
+        separate();
+        m_pAt = std::to_chars(m_pAt, m_pAt + 24, value).ptr;
+    }
+    void raw(std::string_view bytes)
+    {
+        std::memcpy(m_pAt, bytes.data(), bytes.size());
+        m_pAt += bytes.size();
+    }
 
-// The cells go straight into one buffer, handed on a megabyte at a time: a table of a
-// million works makes no string per cell.
+    void handOn()
+    {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(used()));
+        m_pAt = m_buffer.data();
+    }
+
+private:
+    static constexpr std::size_t kHandOnAt = std::size_t{1} << 18;
+    static constexpr std::size_t kRowRoom = 1024;
+
+    std::size_t used() const { return static_cast<std::size_t>(m_pAt - m_buffer.data()); }
+    void separate()
+    {
+        if (!m_bFirst)
+            *m_pAt++ = ',';
+        m_bFirst = false;
+    }
+    void quoted(std::string_view cell)
+    {
+        *m_pAt++ = '"';
+        for (const char c : cell) {
+            if (c == '"')
+                *m_pAt++ = '"';
+            *m_pAt++ = c;
+        }
+        *m_pAt++ = '"';
+    }
+
+    std::ostream &m_out;
+    std::string m_buffer;
+    char *m_pAt = nullptr;
+    bool m_bFirst = true;
+};
+
 void printCsv(const CKorimoDoc &doc, std::ostream &out)
 {
-    constexpr std::size_t kHandOnAt = std::size_t{1} << 20;
-    std::string buffer;
-    buffer.reserve(kHandOnAt + (std::size_t{1} << 12));
-    for (std::size_t i = 0; i < kWorkColumnTitles.size(); ++i) {
-        if (i > 0)
-            buffer += ',';
-        buffer += kWorkColumnTitles[i];
-    }
-    buffer += '\n';
+    CCsvOutput csv(out);
+    std::size_t titleBytes = 0;
+    for (const char *title : kWorkColumnTitles)
+        titleBytes += std::string_view(title).size();
+    csv.beginRow(titleBytes);
+    for (const char *title : kWorkColumnTitles)
+        csv.text(title);
+    csv.endRow();
+    std::string shown;
     for (const CGongZuo &work : doc.m_works) {
-        bool first = true;
-        auto separate = [&buffer, &first] {
-            if (!first)
-                buffer += ',';
-            first = false;
-        };
+        // As DisplayCell shows it: only a text with the escapes' lead byte changes, and
+        // then into no more than three bytes a byte.
+        const std::size_t textBytes = 3 * (work.m_strName.size() + work.m_strPredecessors.size() +
+                                           work.m_strFinalPred.size());
+        csv.beginRow(textBytes);
         VisitWorkRowCells(
             work, doc.m_bFloatsKnown,
             [&](std::string_view text) {
-                separate();
-                // As DisplayCell shows it: only a text with the escapes' lead byte changes.
-                if (text.find('\xED') == std::string_view::npos)
-                    appendCsvCell(buffer, text);
-                else
-                    appendCsvCell(buffer, TextCodec::displayText(text));
+                if (text.find('\xED') == std::string_view::npos) {
+                    csv.text(text);
+                } else {
+                    shown = TextCodec::displayText(text);
+                    csv.text(shown);
+                }
             },
-            [&](std::int32_t number) {
-                separate();
-                appendNumber(buffer, number);
-            });
-        buffer += '\n';
-        if (buffer.size() >= kHandOnAt) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
+            [&](std::int32_t number) { csv.number(number); });
+        csv.endRow();
     }
-    buffer += "总工期,";
-    appendNumber(buffer, doc.m_nTotalDuration);
-    buffer += '\n';
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    csv.beginRow(0);
+    csv.raw("总工期,");
+    csv.number(doc.m_nTotalDuration);
+    csv.endRow();
+    csv.handOn();
 }
 
 void printTable(const CKorimoDoc &doc, std::ostream &out)

@@ -1,6 +1,8 @@
 #include "core/drawing/double_code_network.h"
 
-#include "core/analysis/predecessor_text.h"
+#include "core/analysis/predecessor_graph.h"
+#include "core/analysis/work_name_index.h"
+#include "core/drawing/area_canvas.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/progress_front_line.h"
@@ -11,27 +13,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace korimo {
 
 namespace {
-
-// The first work of each name, built once per paint so that the dummy search stays
-// linear in the number of predecessor names; same result as walking the list.
-using FirstByName = std::unordered_map<std::string_view, const CGongZuo *>;
-
-FirstByName indexFirstByName(const WorkList &works)
-{
-    FirstByName index;
-    index.reserve(works.size());
-    for (const CGongZuo &work : works)
-        index.emplace(work.m_strName, &work);
-    return index;
-}
 
 struct NodePositions
 {
@@ -48,9 +39,11 @@ NodePositions positionsOf(const CGongZuo &work, int scale)
             ClampLogical(s * (std::int64_t{work.m_nEarlyStart} + work.m_nDelay))};
 }
 
-void drawNode(CCanvas &dc, int x, int y, std::int32_t number)
+void drawNode(CAreaCanvas &dc, int x, int y, std::int32_t number)
 {
     const CRect box{x - kNodeRadius, y - kNodeRadius, x + kNodeRadius, y + kNodeRadius};
+    if (!dc.Shows(box.left, box.top, box.right, box.bottom))
+        return;
     dc.Ellipse(box);
     dc.DrawText(std::to_string(number), box, kTextCell);
 }
@@ -88,35 +81,22 @@ struct PageSpan
     int right;
 };
 
-// Calls fn with each predecessor a work draws a dummy arrow from: every named one
-// that exists except the final one, whose arrow is the work's own start node. Drawing
-// and the test for what a sheet shows must agree on these.
-template <class Fn>
-void forEachDummyPredecessor(const CGongZuo &work, const FirstByName &firstByName, Fn &&fn)
-{
-    PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-        if (name == work.m_strFinalPred)
-            return;
-        const auto found = firstByName.find(name);
-        if (found != firstByName.end())
-            fn(*found->second);
-    });
-}
-
-void drawDummyArrows(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
-                     const FirstByName &firstByName, int scale, bool wavy, PageSpan page)
+void drawDummyArrows(CCanvas &dc, const CDraw &draw, const WorkList &works,
+                     std::span<const std::uint32_t> preds, const NodePositions &at, int scale,
+                     bool wavy, PageSpan page)
 {
     const CPenScope pen(dc, kDummyArrowPen);
-    forEachDummyPredecessor(work, firstByName, [&](const CGongZuo &pred) {
+    for (const std::uint32_t predIndex : preds) {
+        const CGongZuo &pred = works[predIndex];
         const int x1 = ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish);
         const int y1 = ClampLogical(std::int64_t{kRowPitch} * pred.m_nRow);
         if (!wavy) {
             draw.DrawDummyArrow(dc, x1, y1, at.xs, at.ys);
-            return;
+            continue;
         }
         const WaveSpan wave = visibleWave(x1, at.xs, page.left, page.right);
         draw.DrawWavyDummyArrow(dc, x1, y1, at.xs, at.ys, wave.from, wave.to);
-    });
+    }
 }
 
 void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodePositions &at,
@@ -136,12 +116,13 @@ void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodeP
         dc.SelectPen(previous);
 }
 
-void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
+void drawLabels(CAreaCanvas &dc, const CGongZuo &work, const NodePositions &at,
                 const ViewSettings &settings, int scale, bool floatsKnown)
 {
     dc.SetTextColor(kNetworkLabelColor);
-    if (settings.m_bShowWorkName) {
-        const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
+    const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
+    // A name out of sight is not measured.
+    if (settings.m_bShowWorkName && dc.Shows(cell.left, cell.top, cell.right, cell.bottom)) {
         const std::int64_t room =
             std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) -
             2 * kNodeRadius;
@@ -162,35 +143,6 @@ void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
     dc.SetTextColor(kBlack);
 }
 
-// The part of the network one sheet shows, widened by what a work draws around
-// its nodes and rows (circles, names, durations).
-struct NetworkWindow
-{
-    std::int64_t m_nLeft;
-    std::int64_t m_nRight;
-    std::int64_t m_nFirstRow;
-    std::int64_t m_nLastRow;
-};
-
-bool WorkTouches(const CGongZuo &work, const NodePositions &at, const FirstByName &firstByName,
-                 int scale, const NetworkWindow &window)
-{
-    constexpr int kReach = 600;
-    std::int64_t left = std::min({at.xs, at.xe, at.xd});
-    std::int64_t right = std::max({at.xs, at.xe, at.xd});
-    std::int64_t top = std::min(work.m_nStartRow, work.m_nRow);
-    std::int64_t bottom = std::max(work.m_nStartRow, work.m_nRow);
-    forEachDummyPredecessor(work, firstByName, [&](const CGongZuo &pred) {
-        const std::int64_t x = ClampLogical(std::int64_t{scale} * pred.m_nEarlyFinish);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min<std::int64_t>(top, pred.m_nRow);
-        bottom = std::max<std::int64_t>(bottom, pred.m_nRow);
-    });
-    return right + kReach >= window.m_nLeft && left - kReach <= window.m_nRight &&
-           bottom + 1 >= window.m_nFirstRow && top - 1 <= window.m_nLastRow;
-}
-
 std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
 {
     const std::int64_t quotient = value / divisor;
@@ -203,16 +155,91 @@ NetworkWindow Intersect(const NetworkWindow &a, const NetworkWindow &b)
             std::max(a.m_nFirstRow, b.m_nFirstRow), std::min(a.m_nLastRow, b.m_nLastRow)};
 }
 
+// Saturated to 32 bits: a scaled position beyond that is clamped off every page
+// whatever the scale, so the saturation moves nothing that is drawn.
+std::int32_t Saturated(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 } // namespace
 
+CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
+{
+    // Each named predecessor that exists, as the first work of that name, in text order.
+    const CWorkNameIndex names(works);
+    const CPredecessorGraph graph(works, names);
+    std::vector<CIndexBox> reach;
+    reach.reserve(works.size());
+    m_dummyStart.reserve(works.size() + 1);
+    m_dummies.reserve(graph.predecessorCount());
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
+        const CGongZuo &work = works[i];
+        m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
+        const std::int64_t start = work.m_nEarlyStart;
+        std::int64_t first =
+            std::min<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
+        std::int64_t last =
+            std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
+        std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
+        std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) == work.m_strFinalPred)
+                continue;
+            m_dummies.push_back(found);
+            const CGongZuo &pred = works[found];
+            first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
+            last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
+            top = std::min(top, pred.m_nRow);
+            bottom = std::max(bottom, pred.m_nRow);
+        }
+        reach.push_back({Saturated(first), top, Saturated(last), bottom});
+    }
+    m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
+    m_reach = CBoxTree(std::move(reach), search);
+}
+
+std::span<const std::uint32_t> CNetworkIndex::DummyPredecessors(std::size_t work) const
+{
+    return std::span<const std::uint32_t>(m_dummies).subspan(
+        m_dummyStart[work], m_dummyStart[work + 1] - m_dummyStart[work]);
+}
+
+std::vector<std::uint32_t> CNetworkIndex::WorksMeeting(int scale, const NetworkWindow &window) const
+{
+    // Circles, names and durations reach this far beside the nodes, labels a row
+    // above and below. Positions are days times the scale, clamped: a mapping that
+    // keeps or reverses order, so the ends of a day range are the ends of its
+    // positions and a box outside the window holds only boxes outside it.
+    constexpr int kReach = 600;
+    const auto at = [scale](std::int32_t day) {
+        return std::int64_t{ClampLogical(std::int64_t{scale} * day)};
+    };
+    const auto meets = [&](const CIndexBox &box) {
+        const std::int64_t a = at(box.left);
+        const std::int64_t b = at(box.right);
+        return std::max(a, b) + kReach >= window.m_nLeft &&
+               std::min(a, b) - kReach <= window.m_nRight &&
+               std::int64_t{box.bottom} + 1 >= window.m_nFirstRow &&
+               std::int64_t{box.top} - 1 <= window.m_nLastRow;
+    };
+    std::vector<std::uint32_t> works;
+    m_reach.Query(meets, works);
+    return works;
+}
+
 void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
-                         const ViewSettings &settings, int scale, const SheetView *sheet)
+                         const ViewSettings &settings, int scale, const SheetView *sheet,
+                         const CNetworkIndex *index)
 {
     DrawTitleBlock(dc, doc, page, sheet ? sheet->m_strLabel : std::string());
     DrawTimeRuler(dc, doc, page, scale, sheet);
 
     const CDraw draw;
-    const FirstByName firstByName = indexFirstByName(doc.m_works);
+    std::optional<CNetworkIndex> ownIndex;
+    if (!index || index->WorkCount() != doc.m_works.size())
+        index = &ownIndex.emplace(doc.m_works, BoxSearch::Scan);
     // The page's edges in network coordinates, with a unit to spare.
     PageSpan pageSpan{-kNetworkOriginX - page.m_nLeftMargin - 1,
                       page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1};
@@ -237,16 +264,24 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
                                     FloorDiv(area->bottom, kRowPitch) + 1};
         window = window ? Intersect(*window, visible) : visible;
     }
-    for (const CGongZuo &work : doc.m_works) {
+    // Each node, stroke and label of a work in sight is dropped when it is not.
+    CAreaCanvas parts(dc, dc.VisibleArea());
+    const auto drawWork = [&](std::size_t position) {
+        const CGongZuo &work = doc.m_works[position];
         const NodePositions at = positionsOf(work, scale);
-        if (window && !WorkTouches(work, at, firstByName, scale, *window))
-            continue;
-        drawDummyArrows(dc, draw, work, at, firstByName, scale, settings.m_bWavyFreeFloat,
-                        pageSpan);
-        drawArrow(dc, draw, work, at, pageSpan);
-        drawNode(dc, at.xs, at.ys, work.m_nStartNode);
-        drawNode(dc, at.xe, at.ye, work.m_nEndNode);
-        drawLabels(dc, work, at, settings, scale, doc.m_bFloatsKnown);
+        drawDummyArrows(parts, draw, doc.m_works, index->DummyPredecessors(position), at, scale,
+                        settings.m_bWavyFreeFloat, pageSpan);
+        drawArrow(parts, draw, work, at, pageSpan);
+        drawNode(parts, at.xs, at.ys, work.m_nStartNode);
+        drawNode(parts, at.xe, at.ye, work.m_nEndNode);
+        drawLabels(parts, work, at, settings, scale, doc.m_bFloatsKnown);
+    };
+    if (window) {
+        for (const std::uint32_t position : index->WorksMeeting(scale, *window))
+            drawWork(position);
+    } else {
+        for (std::size_t position = 0; position < doc.m_works.size(); ++position)
+            drawWork(position);
     }
     DrawProgressFrontLines(dc, doc, settings, scale);
 }

@@ -2,6 +2,7 @@
 
 #include "core/drawing/double_code_network.h"
 #include "core/drawing/draw.h"
+#include "core/drawing/drawing_index.h"
 #include "core/drawing/gantt_chart.h"
 #include "core/drawing/single_code_chart.h"
 #include "core/model/korimo_doc.h"
@@ -29,8 +30,11 @@ int ChooseScale(const CKorimoDoc &doc, const PageGeometry &page, PageOutput outp
 namespace {
 
 void drawFramed(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
-                const PageGeometry &page, int scale, const SheetView *sheet)
+                const PageGeometry &page, int scale, const SheetView *sheet, CDrawingIndex *index)
 {
+    CDrawingIndex ownIndex;
+    if (!index)
+        index = &ownIndex;
     dc.Save();
     const PageOrigin origin = PageWindowOrigin(page);
     dc.SetWindowOrg({origin.x, origin.y});
@@ -41,10 +45,11 @@ void drawFramed(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings
 
     switch (static_cast<DisplayMode>(settings.m_nDisplayMode)) {
     case DisplayMode::DoubleCode:
-        DrawDoubleCodeChart(dc, doc, page, settings, scale, sheet);
+        DrawDoubleCodeChart(dc, doc, page, settings, scale, sheet, &index->Network(doc));
         break;
     case DisplayMode::SingleCode:
-        DrawSingleCodeChart(dc, doc, page, settings, sheet);
+        DrawSingleCodeChart(dc, doc, page, settings, sheet,
+                            &index->SingleCode(doc, settings.m_bShowAllPredecessors));
         break;
     case DisplayMode::Gantt:
         DrawGanttChart(dc, doc, page, settings, scale, sheet);
@@ -57,23 +62,24 @@ void drawFramed(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings
 } // namespace
 
 void DrawPage(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
-              const PageGeometry &page, PageOutput output)
+              const PageGeometry &page, PageOutput output, CDrawingIndex *index)
 {
-    drawFramed(dc, doc, settings, page, ChooseScale(doc, page, output), nullptr);
+    drawFramed(dc, doc, settings, page, ChooseScale(doc, page, output), nullptr, index);
 }
 
 void DrawSheet(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings,
-               const PageGeometry &page, const SheetPlan &plan, int index)
+               const PageGeometry &page, const SheetPlan &plan, int index,
+               CDrawingIndex *drawingIndex)
 {
     if (index < 0 || index >= plan.Count())
         return;
     if (!plan.m_bMulti) {
-        drawFramed(dc, doc, settings, page, plan.m_nScale, nullptr);
+        drawFramed(dc, doc, settings, page, plan.m_nScale, nullptr, drawingIndex);
         return;
     }
     const SheetFrame &frame = plan.m_sheets[static_cast<std::size_t>(index)];
     const SheetView view{frame, plan, SheetLabel(frame.m_nNumber, plan.Count())};
-    drawFramed(dc, doc, settings, page, plan.m_nScale, &view);
+    drawFramed(dc, doc, settings, page, plan.m_nScale, &view, drawingIndex);
 }
 
 } // namespace korimo

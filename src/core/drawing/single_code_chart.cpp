@@ -1,16 +1,17 @@
 #include "core/drawing/single_code_chart.h"
 
-#include "core/analysis/predecessor_text.h"
+#include "core/analysis/predecessor_graph.h"
+#include "core/analysis/work_name_index.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/title_block.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -238,39 +239,50 @@ struct ChartWindow
 
 constexpr CPen kOtherPredecessorPen{PenStyle::Dot, 0, kBlack};
 
-// The connectors from the resolved predecessors other than the final one, each from
-// the first work of that name that has a box.
-void DrawOtherPredecessors(CCanvas &dc, const CDraw &draw,
-                           const std::vector<const CGongZuo *> &works,
-                           const std::vector<std::optional<BoxOrigin>> &boxes,
-                           const ChartWindow &window)
+// The extent of a box, of the connector into it and of a link, in chart units.
+CIndexBox BoxReach(BoxOrigin at)
 {
-    std::unordered_map<std::string_view, std::size_t> firstByName;
-    firstByName.reserve(works.size());
-    for (std::size_t i = 0; i < works.size(); ++i)
-        firstByName.emplace(works[i]->m_strName, i);
-    const CPenScope pen(dc, kOtherPredecessorPen);
-    const int half = kBoxWidth / 2;
-    for (std::size_t i = 0; i < works.size(); ++i) {
-        if (!boxes[i])
-            continue;
-        const CGongZuo &work = *works[i];
-        PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-            if (name == work.m_strFinalPred)
-                return;
-            const auto found = firstByName.find(name);
-            if (found == firstByName.end() || !boxes[found->second])
-                return;
-            const BoxOrigin from = *boxes[found->second];
-            const BoxOrigin to = *boxes[i];
-            if (!window.Touches(std::min(from.x, to.x), std::min(from.y, to.y) - kHalfHeight,
-                                std::max(from.x, to.x) + kBoxWidth,
-                                std::max(from.y, to.y) + kHalfHeight))
-                return;
-            draw.DrawConnector(dc, from.x + half, from.y, to.x + half, to.y);
-        });
-    }
+    return {at.x, at.y - kHalfHeight, at.x + kBoxWidth, at.y + kHalfHeight};
 }
+
+CIndexBox ConnectorReach(BoxOrigin from, BoxOrigin to)
+{
+    return {from.x, std::min(from.y, to.y), to.x, std::max(from.y + kHalfHeight, to.y)};
+}
+
+CIndexBox LinkReach(BoxOrigin from, BoxOrigin to)
+{
+    return {std::min(from.x, to.x), std::min(from.y, to.y) - kHalfHeight,
+            std::max(from.x, to.x) + kBoxWidth, std::max(from.y, to.y) + kHalfHeight};
+}
+
+CIndexBox Union(const CIndexBox &a, const CIndexBox &b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool Meets(const CIndexBox &box, const CIndexBox &area)
+{
+    return box.right >= area.left && box.left <= area.right && box.bottom >= area.top &&
+           box.top <= area.bottom;
+}
+
+std::int32_t Saturated(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The window as a box of the index: every box lies well inside 32 bits, so
+// saturating the window's edges keeps every comparison.
+CIndexBox AreaOf(const ChartWindow &window)
+{
+    return {Saturated(window.m_nLeft), Saturated(window.m_nTop), Saturated(window.m_nRight),
+            Saturated(window.m_nBottom)};
+}
+
+constexpr std::int64_t kNoColumn = std::numeric_limits<std::int64_t>::min();
 
 } // namespace
 
@@ -279,8 +291,61 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works)
     return PlaceBoxes(PointersTo(works));
 }
 
+CSingleCodeIndex::CSingleCodeIndex(const WorkList &works, BoxSearch search, bool withLinks)
+    : m_nWorks(works.size()), m_bLinks(withLinks), m_placements(PlaceSingleCodeBoxes(works)),
+      m_columns(works.size(), kNoColumn)
+{
+    const auto boxOf = [&](std::size_t work) { return BoxAt(m_columns[work], works[work].m_nRow); };
+    std::vector<CIndexBox> placementReach;
+    placementReach.reserve(m_placements.size());
+    for (const SingleCodePlacement &placement : m_placements) {
+        m_columns[placement.m_nWork] = placement.m_nColumn;
+        const BoxOrigin at = boxOf(placement.m_nWork);
+        CIndexBox reach = BoxReach(at);
+        if (placement.m_nPredecessor != kNoPredecessor)
+            reach = Union(reach, ConnectorReach(BoxAt(placement.m_nColumn - 1,
+                                                      works[placement.m_nPredecessor].m_nRow),
+                                                at));
+        placementReach.push_back(reach);
+    }
+    m_placementReach = CBoxTree(std::move(placementReach), search);
+    if (!withLinks)
+        return;
+
+    // The other predecessors, each from the first work of that name, if it has a box.
+    const CWorkNameIndex names(works);
+    const CPredecessorGraph graph(works, names);
+    std::vector<CIndexBox> linkReach;
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
+        if (m_columns[i] == kNoColumn)
+            continue;
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) == works[i].m_strFinalPred || m_columns[found] == kNoColumn)
+                continue;
+            m_links.push_back({found, i});
+            linkReach.push_back(LinkReach(boxOf(found), boxOf(i)));
+        }
+    }
+    m_linkReach = CBoxTree(std::move(linkReach), search);
+}
+
+std::vector<std::uint32_t> CSingleCodeIndex::PlacementsMeeting(const CIndexBox &area) const
+{
+    std::vector<std::uint32_t> found;
+    m_placementReach.Query([&](const CIndexBox &box) { return Meets(box, area); }, found);
+    return found;
+}
+
+std::vector<std::uint32_t> CSingleCodeIndex::LinksMeeting(const CIndexBox &area) const
+{
+    std::vector<std::uint32_t> found;
+    m_linkReach.Query([&](const CIndexBox &box) { return Meets(box, area); }, found);
+    return found;
+}
+
 void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry &page,
-                         const ViewSettings &settings, const SheetView *sheet)
+                         const ViewSettings &settings, const SheetView *sheet,
+                         const CSingleCodeIndex *index)
 {
     const CDraw draw;
     DrawTitleBlock(dc, doc, page, sheet ? sheet->m_strLabel : std::string());
@@ -300,29 +365,54 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
     if (const std::optional<CRect> area = dc.VisibleArea())
         window = window.Narrowed(*area);
 
-    const std::vector<const CGongZuo *> works = PointersTo(doc.m_works);
-    std::vector<std::optional<BoxOrigin>> boxes(works.size());
-    for (const SingleCodePlacement &placement : PlaceBoxes(works)) {
-        const CGongZuo &work = *works[placement.m_nWork];
+    std::optional<CSingleCodeIndex> ownIndex;
+    if (!index || index->WorkCount() != doc.m_works.size() ||
+        (settings.m_bShowAllPredecessors && !index->HasLinks()))
+        index = &ownIndex.emplace(doc.m_works, BoxSearch::Scan, settings.m_bShowAllPredecessors);
+    const WorkList &works = doc.m_works;
+    const std::vector<SingleCodePlacement> &placements = index->Placements();
+    const auto drawPlacement = [&](const SingleCodePlacement &placement) {
+        const CGongZuo &work = works[placement.m_nWork];
         const BoxOrigin at = BoxAt(placement.m_nColumn, work.m_nRow);
-        boxes[placement.m_nWork] = at;
         const bool boxShown =
             window.Touches(at.x, at.y - kHalfHeight, at.x + kBoxWidth, at.y + kHalfHeight);
         if (placement.m_nPredecessor == kNoPredecessor) {
             if (boxShown)
                 DrawBox(dc, draw, work, at);
-            continue;
+            return;
         }
-        const CGongZuo &from = *works[placement.m_nPredecessor];
+        const CGongZuo &from = works[placement.m_nPredecessor];
         const BoxOrigin fromBox = BoxAt(placement.m_nColumn - 1, from.m_nRow);
         if (boxShown)
             DrawBox(dc, draw, work, at);
         if (window.Touches(fromBox.x, std::min(fromBox.y, at.y), at.x,
                            std::max(fromBox.y + kHalfHeight, at.y)))
             DrawConnectorInto(dc, draw, fromBox, work, at);
+    };
+    if (window.m_bAll) {
+        for (const SingleCodePlacement &placement : placements)
+            drawPlacement(placement);
+    } else {
+        for (const std::uint32_t position : index->PlacementsMeeting(AreaOf(window)))
+            drawPlacement(placements[position]);
     }
-    if (settings.m_bShowAllPredecessors)
-        DrawOtherPredecessors(dc, draw, works, boxes, window);
+    if (!settings.m_bShowAllPredecessors)
+        return;
+    // The connectors from the resolved predecessors other than the final one.
+    const CPenScope pen(dc, kOtherPredecessorPen);
+    const int half = kBoxWidth / 2;
+    const auto drawLink = [&](const CSingleCodeIndex::Link &link) {
+        const BoxOrigin from = BoxAt(index->ColumnOf(link.m_nFrom), works[link.m_nFrom].m_nRow);
+        const BoxOrigin to = BoxAt(index->ColumnOf(link.m_nTo), works[link.m_nTo].m_nRow);
+        draw.DrawConnector(dc, from.x + half, from.y, to.x + half, to.y);
+    };
+    if (window.m_bAll) {
+        for (const CSingleCodeIndex::Link &link : index->Links())
+            drawLink(link);
+    } else {
+        for (const std::uint32_t position : index->LinksMeeting(AreaOf(window)))
+            drawLink(index->Links()[position]);
+    }
 }
 
 } // namespace korimo

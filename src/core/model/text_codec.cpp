@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -87,6 +88,8 @@ public:
         return m_pair[std::size_t{lead} << 8 | trail];
     }
 
+    // The CP936 bytes of a non-ASCII code point of the basic plane, 0 for none.
+    std::uint16_t bmpBytes(char32_t cp) const { return m_encodeBmp[cp]; }
     // CP936 bytes of a non-ASCII code point: a value below 0x100 is one byte.
     std::optional<std::uint16_t> bytesOf(char32_t cp) const
     {
@@ -177,6 +180,30 @@ void appendUtf8(std::string &out, char32_t cp)
     }
 }
 
+// The length of the run of ASCII bytes at the start of text, eight bytes a step:
+// most texts are mostly or wholly ASCII between their Chinese characters.
+std::size_t asciiRun(const char *text, std::size_t size)
+{
+    std::size_t run = 0;
+    for (; run + 8 <= size; run += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + run, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (run < size && static_cast<unsigned char>(text[run]) < 0x80)
+        ++run;
+    return run;
+}
+
+// Whether one of the eight bytes of word is byte.
+bool holdsByte(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t diff = word ^ (kOnes * byte);
+    return ((diff - kOnes) & ~diff & 0x8080808080808080ull) != 0;
+}
+
 bool isEscape(char32_t cp)
 {
     return cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF;
@@ -200,6 +227,12 @@ std::string decode(std::string_view gbk)
 
 void decodeInto(std::string &out, std::string_view gbk)
 {
+    // A wholly ASCII text is its own UTF-8.
+    const std::size_t ascii = asciiRun(gbk.data(), gbk.size());
+    if (ascii == gbk.size()) {
+        out.assign(gbk);
+        return;
+    }
     const Cp936Tables &table = tables();
     // Each GBK byte becomes at most four UTF-8 bytes: the text is written through a
     // pointer into a scratch buffer and then copied once, so out holds no spare room
@@ -213,7 +246,8 @@ void decodeInto(std::string &out, std::string_view gbk)
     if (buffer.size() < 4 * gbk.size())
         buffer.resize(4 * gbk.size());
     char *const begin = buffer.data();
-    char *to = begin;
+    std::memcpy(begin, gbk.data(), ascii);
+    char *to = begin + ascii;
     const auto put = [&to](char32_t cp) {
         if (cp < 0x800) {
             *to++ = static_cast<char>(0xC0 | cp >> 6);
@@ -229,7 +263,7 @@ void decodeInto(std::string &out, std::string_view gbk)
             *to++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     };
-    for (std::size_t i = 0; i < gbk.size();) {
+    for (std::size_t i = ascii; i < gbk.size();) {
         const auto byte = static_cast<unsigned char>(gbk[i]);
         if (byte < 0x80) {
             *to++ = static_cast<char>(byte);
@@ -290,11 +324,13 @@ bool appendStorable(std::string &out, std::string_view utf8)
 char *encodeStorable(std::string_view utf8, char *to)
 {
     const Cp936Tables &table = tables();
+    const char *const text = utf8.data();
+    const std::size_t size = utf8.size();
     // Which line breaks a text may hold is checkStorable's rule alone: a text with one
     // is asked about once, and its breaks are then plain bytes.
     bool breaksChecked = false;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[i]);
+    for (std::size_t i = 0; i < size;) {
+        const auto first = static_cast<unsigned char>(text[i]);
         if (first < 0x80) {
             if ((first == '\n' || first == '\r') && !breaksChecked) {
                 if (!checkStorable(utf8, {}))
@@ -303,13 +339,40 @@ char *encodeStorable(std::string_view utf8, char *to)
             }
             *to++ = static_cast<char>(first);
             ++i;
+            // Then eight bytes a step while they are plain ASCII without a line break.
+            while (size - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, text + i, sizeof word);
+                if ((word & 0x8080808080808080ull) || holdsByte(word, '\n') ||
+                    holdsByte(word, '\r'))
+                    break;
+                std::memcpy(to, &word, sizeof word);
+                to += 8;
+                i += 8;
+            }
             continue;
+        }
+        // Three bytes, the form of every Chinese character, straight to the table; any
+        // other form, and a character the table lacks, through the full check.
+        if ((first & 0xF0) == 0xE0 && size - i > 2 &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            const char32_t bmp = (first & 0x0Fu) << 12 |
+                                 (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if (const std::uint16_t gbk = bmp >= 0x800 ? table.bmpBytes(bmp) : 0) {
+                if (gbk >= 0x100)
+                    *to++ = static_cast<char>(gbk >> 8);
+                *to++ = static_cast<char>(gbk & 0xFF);
+                i += 3;
+                continue;
+            }
         }
         char32_t cp = 0;
         std::size_t length = 0;
-        std::optional<std::uint16_t> bytes;
         if (!nextCodePoint(utf8, i, cp, length))
             return nullptr;
+        std::optional<std::uint16_t> bytes;
         if (isEscape(cp)) {
             *to++ = static_cast<char>(cp - kEscapeBase);
         } else if ((bytes = table.bytesOf(cp))) {

@@ -47,13 +47,21 @@ bool ByteWriter::storableLine(std::string_view utf8)
 
 void ByteWriter::reserve(std::size_t size)
 {
-    if (m_bytes.size() - m_nSize < size)
-        m_bytes.resize(m_nSize + size);
+    // Capacity only: the string's bytes are zeroed a step at a time just ahead of
+    // the writing (grow), so a generous bound costs no pages that stay unwritten.
+    m_bytes.reserve(m_nSize + size);
 }
 
 void ByteWriter::grow(std::size_t size)
 {
-    m_bytes.resize(std::max({m_nSize + size, 2 * m_bytes.size(), std::size_t{256}}));
+    // Within the capacity in steps of a megabyte, zeroed while they are in the
+    // cache; beyond it the string doubles.
+    constexpr std::size_t kStep = std::size_t{1} << 20;
+    const std::size_t needed = m_nSize + size;
+    if (needed <= m_bytes.capacity())
+        m_bytes.resize(std::min(m_bytes.capacity(), std::max(needed, m_bytes.size() + kStep)));
+    else
+        m_bytes.resize(std::max({needed, 2 * m_bytes.size(), std::size_t{256}}));
 }
 
 void ByteWriter::count(std::uint32_t value)

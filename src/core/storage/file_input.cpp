@@ -41,17 +41,24 @@ Expected<std::optional<std::string>> readFile(const std::filesystem::path &path,
         return Problem(FileMessages::notRegularFile(path));
     if (ownOnly && info.st_uid != ::geteuid())
         return Problem(FileMessages::cannotOpen(path, "文件属于其他用户"));
-    // One read into a buffer of the size fstat reports, and one more that finds the
-    // end. The size is a hint only: a file that grows meanwhile is read on, the
-    // buffer doubling, and one that shrinks is cut to what arrived.
+    // Reads into room for the size fstat reports, and one more read finds the end.
+    // The room is reserved, not filled: each step of a megabyte is zeroed just before
+    // the read overwrites it, while it is in the cache, and a large file costs no
+    // separate pass. The size is a hint only: a file that grows meanwhile is read on,
+    // the room doubling, and one that shrinks is cut to what arrived.
     const std::size_t claimed =
         info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{0};
+    constexpr std::size_t kStep = std::size_t{1} << 20;
     std::string bytes;
-    bytes.resize(std::min(claimed, limit) + 1);
+    bytes.reserve(std::min(claimed, limit) + 1);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(std::max<std::size_t>(2 * bytes.size(), 65536));
+        if (filled == bytes.size()) {
+            const std::size_t room = bytes.capacity() > filled
+                                         ? std::min(bytes.capacity(), filled + kStep)
+                                         : std::max<std::size_t>(2 * filled, 65536);
+            bytes.resize(room);
+        }
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got == 0)
             break;

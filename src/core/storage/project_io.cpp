@@ -6,6 +6,7 @@
 #include "core/storage/file_messages.h"
 #include "core/storage/library_file.h"
 #include "core/storage/library_merge.h"
+#include "core/storage/mapped_file.h"
 #include "core/storage/project_file.h"
 
 #include <fcntl.h>
@@ -170,10 +171,21 @@ Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
 Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
              const std::filesystem::path &libraryPath, KnownFiles *known)
 {
-    const Expected<std::string> bytes = readProjectFile(projectPath);
-    if (!bytes)
-        return bytes.problem();
-    return openBytes(doc, *bytes, projectPath, libraryPath, known);
+    const Expected<CMappedFile> file = CMappedFile::open(projectPath);
+    if (!file)
+        return file.problem();
+    Outcome opened = openBytes(doc, file->bytes(), projectPath, libraryPath, known);
+    if (!file->intact()) {
+        // What was read may mix two versions of the file: none of it is kept.
+        emptyAfterFailure(doc, libraryPath);
+        if (known) {
+            known->project.reset();
+            known->library = doc.m_resourceLib;
+            known->keptFromDisk.clear();
+        }
+        return file->changedProblem();
+    }
+    return opened;
 }
 
 Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
@@ -212,11 +224,16 @@ Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem
 
 Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
 {
-    const Expected<std::string> bytes = FileInput::readRegularFile(projectPath);
-    if (!bytes)
-        return bytes.problem();
+    const Expected<CMappedFile> file = CMappedFile::open(projectPath);
+    if (!file)
+        return file.problem();
+    const std::string_view bytes = file->bytes();
     doc.DeleteContents();
-    Outcome read = bytes->empty() ? Outcome::done() : ProjectFile::read(*bytes, doc);
+    Outcome read = bytes.empty() ? Outcome::done() : ProjectFile::read(bytes, doc);
+    if (read && !file->intact()) {
+        doc.DeleteContents();
+        return file->changedProblem();
+    }
     if (!read) {
         doc.DeleteContents();
         return FileMessages::damaged(projectPath, read.problem());

@@ -1,6 +1,7 @@
 #include "gui/canvas/page_renderer.h"
 
 #include "core/drawing/bmp_writer.h"
+#include "core/drawing/drawing_index.h"
 #include "gui/canvas/qt_canvas.h"
 #include "gui/canvas/svg_groups.h"
 
@@ -37,6 +38,15 @@ Problem cannotWrite()
     return Problem("无法创建或写入文件");
 }
 
+// The source with an index for drawing its sheets: its own, or the one given.
+PageSource Indexed(const PageSource &source, CDrawingIndex &own)
+{
+    PageSource indexed = source;
+    if (!indexed.index)
+        indexed.index = &own;
+    return indexed;
+}
+
 } // namespace
 
 SheetPlan PlanFor(const PageSource &source, PageOutput output)
@@ -57,7 +67,7 @@ void RenderPage(QPainter &painter, const PageSource &source, int pixelsPerInchX,
     const PageGeometry page = ComputePageGeometry(source.paper, source.settings);
     CQtCanvas canvas(painter, pixelsPerInchX, pixelsPerInchY, viewportOrigin);
     prepareCanvas(canvas, output);
-    DrawPage(canvas, source.doc, source.settings, page, output);
+    DrawPage(canvas, source.doc, source.settings, page, output, source.index);
 }
 
 void RenderSheet(QPainter &painter, const PageSource &source, const SheetPlan &plan, int index,
@@ -66,11 +76,13 @@ void RenderSheet(QPainter &painter, const PageSource &source, const SheetPlan &p
     const PageGeometry page = ComputePageGeometry(source.paper, source.settings);
     CQtCanvas canvas(painter, pixelsPerInchX, pixelsPerInchY, viewportOrigin);
     prepareCanvas(canvas, output);
-    DrawSheet(canvas, source.doc, source.settings, page, plan, index);
+    DrawSheet(canvas, source.doc, source.settings, page, plan, index, source.index);
 }
 
-QImage RenderPageImage(const PageSource &source, int resolutionX, int resolutionY)
+QImage RenderPageImage(const PageSource &given, int resolutionX, int resolutionY)
 {
+    CDrawingIndex own;
+    const PageSource source = Indexed(given, own);
     const int zoom = std::max<int>(1, source.settings.m_nZoom);
     const SheetPlan plan = PlanFor(source, PageOutput::Screen);
     const SheetTiling tiling = TilingFor(source, resolutionX, resolutionY);
@@ -119,8 +131,10 @@ QImage RenderSheetImage(const PageSource &source, const SheetPlan &plan, int ind
 
 namespace {
 
-Outcome drawPdf(const PageSource &source, QPdfWriter &writer)
+Outcome drawPdf(const PageSource &given, QPdfWriter &writer)
 {
+    CDrawingIndex own;
+    const PageSource source = Indexed(given, own);
     writer.setResolution(kPdfResolution);
     const QSizeF paperMm(source.paper.m_nWidthMm, source.paper.m_nHeightMm);
     if (!writer.setPageSize(QPageSize(paperMm, QPageSize::Millimeter)))
@@ -142,8 +156,10 @@ Outcome drawPdf(const PageSource &source, QPdfWriter &writer)
 }
 
 // The generator has its file or device; this sizes it and draws every sheet.
-Outcome drawSvg(const PageSource &source, QSvgGenerator &generator)
+Outcome drawSvg(const PageSource &given, QSvgGenerator &generator)
 {
+    CDrawingIndex own;
+    const PageSource source = Indexed(given, own);
     const QSize sheet(qRound(source.paper.m_nWidthMm / kMmPerInch * kSvgResolution),
                       qRound(source.paper.m_nHeightMm / kMmPerInch * kSvgResolution));
     if (sheet.isEmpty())

@@ -14,13 +14,17 @@
 namespace korimo {
 
 class CKorimoDoc;
+class CDrawingIndex;
 
-// What one page is drawn from: the document, the view's settings and the paper.
+// What one page is drawn from: the document, the view's settings and the paper, and
+// the index of the works the view keeps for the document as it is now. Without an
+// index each call that draws several sheets makes one for all of them.
 struct PageSource
 {
     const CKorimoDoc &doc;
     const ViewSettings &settings;
     PaperSize paper = kDefaultPaper;
+    CDrawingIndex *index = nullptr;
 };
 
 // Draws the page onto any painter: pixelsPerInch are device pixels per logical inch

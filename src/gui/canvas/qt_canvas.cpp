@@ -1,5 +1,7 @@
 #include "gui/canvas/qt_canvas.h"
 
+#include "gui/canvas/text_width_cache.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -84,12 +86,14 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter), m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) /
                                    double{kLogicalUnitsPerInch}),
-      m_viewportOrigin(viewportOrigin)
+      m_viewportOrigin(viewportOrigin), m_repeats(painter)
 {
     if (const QPaintDevice *device = m_painter.device())
         m_deviceBounds = QRectF(0, 0, device->width(), device->height());
-    if (const QPaintEngine *engine = m_painter.paintEngine())
+    if (const QPaintEngine *engine = m_painter.paintEngine()) {
         m_bManualClip = engine->type() == QPaintEngine::SVG;
+        m_bRaster = engine->type() == QPaintEngine::Raster;
+    }
     m_bBaseClip = m_painter.hasClipping();
     if (m_bBaseClip)
         m_baseClip = m_painter.transform().map(m_painter.clipRegion());
@@ -198,6 +202,51 @@ bool CQtCanvas::Reaches(double left, double top, double right, double bottom) co
     if (m_state.clip && !box.intersects(*m_state.clip))
         return false;
     return m_deviceBounds.isEmpty() || box.intersects(m_deviceBounds);
+}
+
+const std::string &CQtCanvas::CallKey(char kind, const CRect &rect, std::string_view text,
+                                      unsigned flags)
+{
+    std::string &key = m_strKey;
+    key.clear();
+    const auto add = [&key](const auto &value) {
+        key.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    key += kind;
+    for (const int value :
+         {rect.left, rect.top, rect.right, rect.bottom, m_state.origin.x, m_state.origin.y,
+          static_cast<int>(m_state.pen.style), m_state.pen.width, m_state.font.height,
+          m_state.font.width, m_state.font.weight})
+        add(value);
+    for (const CColor color : {m_state.pen.color, m_state.textColor})
+        key.append(
+            {static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b)});
+    add(m_fMinLineWidth);
+    add(flags);
+    key += m_state.clip ? 'c' : 'n';
+    if (m_state.clip) {
+        for (const double edge : {m_state.clip->left(), m_state.clip->top(), m_state.clip->right(),
+                                  m_state.clip->bottom()})
+            add(edge);
+    }
+    add(m_state.font.face.size());
+    key += m_state.font.face;
+    key += text;
+    return key;
+}
+
+QRect CQtCanvas::CallRegion(const CRect &rect) const
+{
+    // Pen and rounding, then the frame the memo checks stays untouched.
+    const double reach =
+        std::max<double>(m_state.pen.width, m_fMinLineWidth) / 2.0 * m_fScale + 3.0 + 2.0;
+    const QPointF a = ToDevice(rect.left, rect.top);
+    const QPointF b = ToDevice(rect.right, rect.bottom);
+    const auto pixel = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    return QRect(QPoint(pixel(std::floor(std::min(a.x(), b.x()) - reach)),
+                        pixel(std::floor(std::min(a.y(), b.y()) - reach))),
+                 QPoint(pixel(std::ceil(std::max(a.x(), b.x()) + reach)),
+                        pixel(std::ceil(std::max(a.y(), b.y()) + reach))));
 }
 
 void CQtCanvas::ApplyClip()
@@ -386,7 +435,10 @@ void CQtCanvas::Ellipse(const CRect &rect)
         if (const auto clip = LogicalClip(); clip && !clip->contains(toQRectF(rect)))
             return;
     }
+    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('e', rect), CallRegion(rect)))
+        return;
     m_painter.drawEllipse(toQRectF(rect));
+    m_repeats.End();
 }
 
 namespace {
@@ -422,13 +474,18 @@ void CQtCanvas::DrawTextLine(const QString &text, const QRectF &cell, int qtFlag
     // taller than the classic Song face's one em (UMing 1.05 em, Noto CJK 1.45 em);
     // the blank keeps to the em so that it does not eat the rules of narrow cells.
     const QFontMetricsF metrics(font);
-    QRectF extent = m_painter.boundingRect(cell, qtFlags, text);
+    const CTextLineCache::Line *laidOut = m_bRaster ? m_textLines.Find(m_painter, text) : nullptr;
+    QRectF extent = laidOut ? CTextLineCache::Extent(*laidOut, cell, qtFlags)
+                            : m_painter.boundingRect(cell, qtFlags, text);
     const double inset = std::max(0.0, (metrics.height() - font.pixelSize()) / 2);
     extent.adjust(0, inset, 0, -inset);
     if (!m_bManualClip) {
         m_painter.fillRect(extent, Qt::white);
         m_painter.setPen(toQColor(m_state.textColor));
-        m_painter.drawText(cell, qtFlags, text);
+        if (laidOut)
+            CTextLineCache::Draw(m_painter, *laidOut, cell, qtFlags);
+        else
+            m_painter.drawText(cell, qtFlags, text);
         m_painter.restore();
         return;
     }
@@ -507,6 +564,8 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0 ||
         !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
+    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('t', rect, text, flags), CallRegion(rect)))
+        return;
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);
     const int qtFlags = toQtFlags(flags);
@@ -514,12 +573,12 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
         DrawWrappedText(qtext, cell, qtFlags);
     else
         DrawTextLine(qtext, cell, qtFlags, m_qfont);
+    m_repeats.End();
 }
 
 int CQtCanvas::TextWidth(std::string_view text) const
 {
-    const QFontMetricsF metrics(m_qfont);
-    return static_cast<int>(metrics.horizontalAdvance(toQString(text)));
+    return MeasuredTextWidth(m_state.font, m_qfont, text);
 }
 
 void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)

@@ -378,6 +378,7 @@ void CKorimoView::OnUpdate()
         m_nHoverNode = 0;
     }
     // Rows and days may have changed, and with them the sheets.
+    m_drawingIndex.Clear();
     const PixelSize before = m_totalSize;
     refreshPlan();
     if (!(before == m_totalSize))
@@ -429,7 +430,7 @@ QRect CKorimoView::pageRect() const
 // clipped to itself; deviceOrigin is the painter's point of the drawing's corner.
 void CKorimoView::renderSheets(QPainter &painter, QRect pageArea, QPoint deviceOrigin)
 {
-    const PageSource source{m_doc, m_settings, paper()};
+    const PageSource source{m_doc, m_settings, paper(), &m_drawingIndex};
     const QSize sheetSize(m_scrollSize.m_nWidth, m_scrollSize.m_nHeight);
     for (int index = 0; index < m_plan.Count(); ++index) {
         const PixelSize at = m_tiling.Origin(m_plan, index);
@@ -480,7 +481,7 @@ void CKorimoView::drawPinnedRuler(QPainter &painter, QPoint scroll)
         m_pinnedRuler.setDevicePixelRatio(ratio);
         m_pinnedRuler.fill(Qt::white);
         QPainter band(&m_pinnedRuler);
-        RenderSheet(band, PageSource{m_doc, m_settings, paper()}, m_plan, index,
+        RenderSheet(band, PageSource{m_doc, m_settings, paper(), &m_drawingIndex}, m_plan, index,
                     displayResolutionX(), displayResolutionY(), PageOutput::Screen,
                     QPoint(0, -bandTop));
         m_nPinnedSheet = index;
@@ -652,6 +653,9 @@ void CKorimoView::markModified()
 
 void CKorimoView::documentChanged(const CDocumentChange &change)
 {
+    // Any change to a work may move it or what it links to.
+    if (change.m_bWorks || change.m_bRows || change.m_bLayout || change.m_bReplaced)
+        m_drawingIndex.Clear();
     if (change.m_bReplaced || change.m_bRows)
         OnUpdate(); // the node under the pointer may be gone
     else if (change.m_bLayout)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/drawing/drawing_index.h"
 #include "core/drawing/node_hit_test.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/sheet_layout.h"
@@ -147,6 +148,8 @@ private:
     QImage m_overscan;
     QRect m_overscanRect;
     QRegion m_scrollUncovered; // window strips uncovered by scrolling since the last paint
+    // Where the works lie, kept from paint to paint; dropped whenever the works change.
+    CDrawingIndex m_drawingIndex{BoxSearch::Tree};
 };
 
 } // namespace korimo

@@ -1,0 +1,42 @@
+#include "core/drawing/drawing_index.h"
+
+#include "core/model/korimo_doc.h"
+
+namespace korimo {
+
+bool CDrawingIndex::fits(const CKorimoDoc &doc) const
+{
+    return m_pDoc == &doc && m_nWorks == doc.m_works.size();
+}
+
+const CNetworkIndex &CDrawingIndex::Network(const CKorimoDoc &doc)
+{
+    if (!fits(doc))
+        Clear();
+    m_pDoc = &doc;
+    m_nWorks = doc.m_works.size();
+    if (!m_pNetwork)
+        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works, m_search);
+    return *m_pNetwork;
+}
+
+const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc, bool withLinks)
+{
+    if (!fits(doc))
+        Clear();
+    m_pDoc = &doc;
+    m_nWorks = doc.m_works.size();
+    if (!m_pSingleCode || (withLinks && !m_pSingleCode->HasLinks()))
+        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works, m_search, withLinks);
+    return *m_pSingleCode;
+}
+
+void CDrawingIndex::Clear()
+{
+    m_pDoc = nullptr;
+    m_nWorks = 0;
+    m_pNetwork.reset();
+    m_pSingleCode.reset();
+}
+
+} // namespace korimo
