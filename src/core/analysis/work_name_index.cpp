@@ -41,6 +41,7 @@ CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
     if (units > UINT32_MAX)
         throw std::length_error("the work names are too long to index");
     m_entries.reserve(units);
+    m_entryOf.resize(count);
     m_first.resize(count);
     m_next.assign(count, kNone);
     m_last.resize(count);
@@ -65,6 +66,7 @@ CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
             Slot &slot = m_slots[at];
             if (slot.m_nTag == 0) {
                 slot = {tag, addEntry(pos, name)};
+                m_entryOf[pos] = slot.m_nEntry;
                 m_first[pos] = pos;
                 m_last[pos] = pos;
                 break;

@@ -30,6 +30,8 @@ public:
     // find for many names at once: ids[k] = find(names[k]). The table and the names
     // are far larger than a cache, so the loads of a batch are started together first.
     void findAll(std::span<const std::string_view> names, std::span<std::uint32_t> ids) const;
+    // The name of the work at pos, as packed in the index.
+    std::string_view nameOf(std::uint32_t pos) const { return entryName(m_entryOf[m_first[pos]]); }
     // Name id of the work at pos: the first work bearing the same name.
     std::uint32_t nameId(std::uint32_t pos) const { return m_first[pos]; }
     // The next work after pos, in list order, with the same name, or kNone.
@@ -69,6 +71,7 @@ private:
 
     std::vector<Slot> m_slots;            // open addressing, linear probing
     std::vector<std::uint32_t> m_entries; // packed entries, in 4-byte units
+    std::vector<std::uint32_t> m_entryOf; // packed entry of each name id
     std::vector<std::uint32_t> m_first;
     std::vector<std::uint32_t> m_next;
     std::vector<std::uint32_t> m_last;
