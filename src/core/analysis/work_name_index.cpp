@@ -16,6 +16,13 @@ std::uint32_t tagOf(std::uint64_t hash)
     return static_cast<std::uint32_t>(hash >> 32) | 1u;
 }
 
+template <typename Word> Word load(const char *bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
 std::vector<std::string_view> namesOf(const WorkList &works)
 {
     std::vector<std::string_view> names;
@@ -71,7 +78,7 @@ CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
                 m_last[pos] = pos;
                 break;
             }
-            if (slot.m_nTag == tag && entryName(slot.m_nEntry) == name) {
+            if (slot.m_nTag == tag && sameName(entryName(slot.m_nEntry), name)) {
                 const std::uint32_t id = m_entries[slot.m_nEntry];
                 m_first[pos] = id;
                 m_next[m_last[id]] = pos;
@@ -80,6 +87,33 @@ CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
             }
         }
     }
+}
+
+// Names are short: compared a word at a time, the last word overlapping the ones
+// before, inline rather than through the library's call; most look-ups end here.
+bool CWorkNameIndex::sameName(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char *x = a.data();
+    const char *y = b.data();
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8) {
+            if (load<std::uint64_t>(x + k) != load<std::uint64_t>(y + k))
+                return false;
+        }
+        return load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
+    }
+    if (n >= 4) {
+        return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+               load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (x[k] != y[k])
+            return false;
+    }
+    return true;
 }
 
 std::uint32_t CWorkNameIndex::addEntry(std::uint32_t id, std::string_view name)
@@ -101,7 +135,7 @@ std::uint32_t CWorkNameIndex::find(std::string_view name, std::uint64_t hash) co
         const Slot &slot = m_slots[at];
         if (slot.m_nTag == 0)
             return kNone;
-        if (slot.m_nTag == tag && entryName(slot.m_nEntry) == name)
+        if (slot.m_nTag == tag && sameName(entryName(slot.m_nEntry), name))
             return m_entries[slot.m_nEntry];
     }
 }

@@ -46,6 +46,8 @@ public:
     std::uint32_t lastOfName(std::uint32_t id) const { return m_last[id]; }
 
     static std::uint64_t hashOf(std::string_view name);
+    // a == b, for the short texts names are.
+    static bool sameName(std::string_view a, std::string_view b);
 
 private:
     // A slot holds a few bits of a name's hash and where its packed entry begins, so
