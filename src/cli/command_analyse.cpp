@@ -55,9 +55,9 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
     out << '\n';
 }
 
-// The CSV table is written through a pointer into one buffer, handed on a megabyte
-// at a time: a table of a million works makes no string per cell and checks for room
-// once a row.
+// The CSV table is written through a pointer into one buffer, handed on a quarter of
+// a megabyte at a time (as files are written, see CPosixOutputFile): a table of a
+// million works makes no string per cell and checks for room once a row.
 class CCsvOutput
 {
 public:
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kHandOnAt = std::size_t{1} << 20;
+    static constexpr std::size_t kHandOnAt = std::size_t{1} << 18;
     static constexpr std::size_t kRowRoom = 1024;
 
     std::size_t used() const { return static_cast<std::size_t>(m_pAt - m_buffer.data()); }

@@ -1,5 +1,6 @@
 #include "core/analysis/ranked_network.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korimo {
@@ -9,13 +10,24 @@ CRankedNetwork::CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGr
     : m_listPos(std::move(order))
 {
     const std::uint32_t count = size();
+    m_nameId.resize(count);
+    m_nextSameName.resize(count);
+    if (std::is_sorted(m_listPos.begin(), m_listPos.end())) {
+        // The list is in dependency order already: ranks are list positions.
+        for (std::uint32_t r = 0; r < count; ++r) {
+            m_nameId[r] = names.nameId(r);
+            m_nextSameName[r] = names.nextSameName(r);
+        }
+        m_predBegin = graph.m_predBegin;
+        m_predNames = graph.m_predNames;
+        m_nEmptyName = names.find("");
+        return;
+    }
     std::vector<std::uint32_t> rank(count);
     for (std::uint32_t r = 0; r < count; ++r)
         rank[m_listPos[r]] = r;
     auto rankOf = [&rank](std::uint32_t pos) { return pos == kNone ? kNone : rank[pos]; };
 
-    m_nameId.resize(count);
-    m_nextSameName.resize(count);
     m_predBegin.resize(std::size_t{count} + 1);
     m_predNames.reserve(graph.predecessorCount());
     m_predBegin[0] = 0;

@@ -5,6 +5,7 @@
 #include "core/storage/byte_stream.h"
 #include "core/storage/stored_fields.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -35,21 +36,11 @@ void writeWork(FieldWriter &out, const CGongZuo &work, std::size_t position)
     out.text(work.m_strPredecessors, context, "紧前工作");
     raw.i32(work.m_nDelay);
     out.text(work.m_strFinalPred, context, "最终紧前工作");
-    raw.i32(work.m_bDone);
-    raw.i32(work.m_nEarlyStart);
-    raw.i32(work.m_nLateFinish);
-    raw.i32(work.m_nLateStart);
-    raw.i32(work.m_nEarlyFinish);
-    raw.i32(work.m_nStartNode);
-    raw.i32(work.m_nEndNode);
-    raw.i32(work.m_nReserved1);
-    raw.i32(work.m_nStartRow);
-    raw.i32(work.m_nReserved2);
-    raw.i32(work.m_nRow);
-    raw.i32(work.m_nReserved3);
-    raw.i32(work.m_bCritical);
-    raw.i32(work.m_nRowSpan);
-    raw.i32(static_cast<std::int32_t>(work.m_resources.size()));
+    raw.i32s(std::array<std::int32_t, 15>{
+        work.m_bDone, work.m_nEarlyStart, work.m_nLateFinish, work.m_nLateStart,
+        work.m_nEarlyFinish, work.m_nStartNode, work.m_nEndNode, work.m_nReserved1,
+        work.m_nStartRow, work.m_nReserved2, work.m_nRow, work.m_nReserved3, work.m_bCritical,
+        work.m_nRowSpan, static_cast<std::int32_t>(work.m_resources.size())});
     for (std::size_t i = 0; i < work.m_resources.size(); ++i)
         out.resource(work.m_resources[i], [&context, i] {
             return context() + "第" + std::to_string(i + 1) + "项资源的";
