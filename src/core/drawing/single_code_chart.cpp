@@ -292,15 +292,12 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works)
 }
 
 CSingleCodeIndex::CSingleCodeIndex(const WorkList &works, BoxSearch search, bool withLinks)
-    : m_nWorks(works.size()), m_bLinks(withLinks), m_placements(PlaceSingleCodeBoxes(works)),
-      m_columns(works.size(), kNoColumn)
+    : m_nWorks(works.size()), m_bLinks(withLinks), m_placements(PlaceSingleCodeBoxes(works))
 {
-    const auto boxOf = [&](std::size_t work) { return BoxAt(m_columns[work], works[work].m_nRow); };
     std::vector<CIndexBox> placementReach;
     placementReach.reserve(m_placements.size());
     for (const SingleCodePlacement &placement : m_placements) {
-        m_columns[placement.m_nWork] = placement.m_nColumn;
-        const BoxOrigin at = boxOf(placement.m_nWork);
+        const BoxOrigin at = BoxAt(placement.m_nColumn, works[placement.m_nWork].m_nRow);
         CIndexBox reach = BoxReach(at);
         if (placement.m_nPredecessor != kNoPredecessor)
             reach = Union(reach, ConnectorReach(BoxAt(placement.m_nColumn - 1,
@@ -311,6 +308,11 @@ CSingleCodeIndex::CSingleCodeIndex(const WorkList &works, BoxSearch search, bool
     m_placementReach = CBoxTree(std::move(placementReach), search);
     if (!withLinks)
         return;
+    // The column of every work that has a box, for the links between boxes.
+    m_columns.assign(works.size(), kNoColumn);
+    for (const SingleCodePlacement &placement : m_placements)
+        m_columns[placement.m_nWork] = placement.m_nColumn;
+    const auto boxOf = [&](std::size_t work) { return BoxAt(m_columns[work], works[work].m_nRow); };
 
     // The other predecessors, each from the first work of that name, if it has a box.
     const CWorkNameIndex names(works);

@@ -68,7 +68,7 @@ public:
     const std::vector<SingleCodePlacement> &Placements() const { return m_placements; }
     // In the order of the works they lead into, each work's in its predecessor text.
     const std::vector<Link> &Links() const { return m_links; }
-    // The column of a placed work's box.
+    // The column of a placed work's box; known when the index has its links.
     std::int64_t ColumnOf(std::size_t work) const { return m_columns[work]; }
 
     // Positions into Placements() whose box or connector meets the box (chart units,
