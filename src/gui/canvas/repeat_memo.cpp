@@ -19,6 +19,8 @@ constexpr int kRecordAtCall = 8;
 // Misses in a row after which recording backs off, and the longest pause.
 constexpr int kMissesBeforePause = 2;
 constexpr int kLongestPause = 256;
+// Keys counted before the counts start again (a page of a million works).
+constexpr std::size_t kMaxCountedKeys = std::size_t{1} << 20;
 // Larger calls (long labels at a high zoom) cost more to compare than to draw.
 constexpr int kMaxRegionPixels = 256 * 256;
 
@@ -124,6 +126,8 @@ bool CRepeatMemo::Begin(std::string_view key, const QRect &wanted)
         m_pRecording = &entry;
         return false;
     }
+    if (m_seen.size() >= kMaxCountedKeys)
+        m_seen.clear();
     if (++m_seen[std::hash<std::string_view>{}(key)] < kRecordAtCall)
         return false;
     const std::size_t bytes = 2 * static_cast<std::size_t>(region.width()) *
