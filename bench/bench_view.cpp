@@ -75,11 +75,20 @@ void BM_FullRepaint(benchmark::State &state)
 // Arguments: number of works, zoom.
 // At zoom 1 the default page fits the window and does not scroll.
 BENCHMARK(BM_ScrollStep)
-    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {2, 4}})
+    ->ArgsProduct({{1000, 10000}, {2, 4}})
     ->ArgNames({"works", "zoom"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)
-    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {1, 2, 4}})
+    ->ArgsProduct({{1000, 10000}, {1, 2, 4}})
+    ->ArgNames({"works", "zoom"})
+    ->Unit(benchmark::kMillisecond);
+// The large projects at every zoom step.
+BENCHMARK(BM_ScrollStep)
+    ->ArgsProduct({{100000, 1000000}, benchmark::CreateDenseRange(2, 16, 1)})
+    ->ArgNames({"works", "zoom"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{100000, 1000000}, benchmark::CreateDenseRange(1, 16, 1)})
     ->ArgNames({"works", "zoom"})
     ->Unit(benchmark::kMillisecond);
 

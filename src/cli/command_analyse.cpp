@@ -55,9 +55,9 @@ void printJson(const CKorimoDoc &doc, std::ostream &out)
     out << '\n';
 }
 
-// The CSV table is written through a pointer into one buffer, handed on a megabyte
-// at a time: a table of a million works makes no string per cell and checks for room
-// once a row.
+// The CSV table is written through a pointer into one buffer, handed on a quarter of
+// a megabyte at a time (as files are written, see CPosixOutputFile): a table of a
+// million works makes no string per cell and checks for room once a row.
 class CCsvOutput
 {
 public:
@@ -87,14 +87,23 @@ public:
     void text(std::string_view cell)
     {
         separate();
-        char *const start = m_pAt;
-        for (const char c : cell) {
-            if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-                m_pAt = start;
-                quoted(cell);
-                return;
-            }
-            *m_pAt++ = c;
+        if (holdsAny(cell, ",\"\r\n"))
+            quoted(cell);
+        else
+            plain(cell);
+    }
+    // A text of the project as DisplayCell shows it: only a text with the escapes'
+    // lead byte changes. One look at the text finds both that byte and what quoting
+    // needs.
+    void shownText(std::string_view cell)
+    {
+        if (!holdsAny(cell, ",\"\r\n\xED")) {
+            separate();
+            plain(cell);
+        } else if (cell.find('\xED') != std::string_view::npos) {
+            text(TextCodec::displayText(cell));
+        } else {
+            text(cell);
         }
     }
     void number(std::int64_t value)
@@ -115,9 +124,33 @@ public:
     }
 
 private:
-    static constexpr std::size_t kHandOnAt = std::size_t{1} << 20;
+    static constexpr std::size_t kHandOnAt = std::size_t{1} << 18;
     static constexpr std::size_t kRowRoom = 1024;
 
+    // Whether text holds one of the bytes of any, eight bytes a step.
+    template <std::size_t kCount>
+    static bool holdsAny(std::string_view text, const char (&any)[kCount])
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            for (std::size_t k = 0; k + 1 < kCount; ++k) {
+                const std::uint64_t diff = word ^ (kOnes * static_cast<unsigned char>(any[k]));
+                if ((diff - kOnes) & ~diff & kHigh)
+                    return true;
+            }
+        }
+        return std::string_view(text.data() + i, text.size() - i).find_first_of(any) !=
+               std::string_view::npos;
+    }
+    void plain(std::string_view cell)
+    {
+        std::memcpy(m_pAt, cell.data(), cell.size());
+        m_pAt += cell.size();
+    }
     std::size_t used() const { return static_cast<std::size_t>(m_pAt - m_buffer.data()); }
     void separate()
     {
@@ -152,23 +185,13 @@ void printCsv(const CKorimoDoc &doc, std::ostream &out)
     for (const char *title : kWorkColumnTitles)
         csv.text(title);
     csv.endRow();
-    std::string shown;
     for (const CGongZuo &work : doc.m_works) {
-        // As DisplayCell shows it: only a text with the escapes' lead byte changes, and
-        // then into no more than three bytes a byte.
+        // Shown, a text takes no more than three bytes a byte.
         const std::size_t textBytes = 3 * (work.m_strName.size() + work.m_strPredecessors.size() +
                                            work.m_strFinalPred.size());
         csv.beginRow(textBytes);
         VisitWorkRowCells(
-            work, doc.m_bFloatsKnown,
-            [&](std::string_view text) {
-                if (text.find('\xED') == std::string_view::npos) {
-                    csv.text(text);
-                } else {
-                    shown = TextCodec::displayText(text);
-                    csv.text(shown);
-                }
-            },
+            work, doc.m_bFloatsKnown, [&](std::string_view text) { csv.shownText(text); },
             [&](std::int32_t number) { csv.number(number); });
         csv.endRow();
     }

@@ -14,7 +14,8 @@
 namespace korimo {
 
 // Reads a project with the library from its usual location and saves both again,
-// the project under the new name: what Open followed by Save As does.
+// the project under the new name: what Open followed by Save As does. The works go
+// from the one file into the other's bytes as they are read, never all held at once.
 int RunCopy(CliArgs args)
 {
     const CommandLine line(args, {{"password"}});
@@ -27,13 +28,16 @@ int RunCopy(CliArgs args)
     CKorimoDoc &doc = DocumentUntilExit();
     // Another editor may save the library meanwhile: the copy merges, as the editor does.
     ProjectIo::KnownFiles known;
-    if (const Outcome opened = ProjectIo::open(doc, files[0], library, &known); !opened) {
+    Expected<std::string> projectBytes = std::string();
+    if (const Outcome opened = ProjectIo::openForCopy(doc, files[0], library, &known, projectBytes);
+        !opened) {
         std::cerr << "korimo-cli copy: " << opened.problem().message() << '\n';
         return 1;
     }
     if (!PasswordAccepted(doc, line.value("password"), files[0], "copy"))
         return 1;
-    if (const Outcome saved = ProjectIo::save(doc, files[1], library, &known); !saved) {
+    if (const Outcome saved = ProjectIo::saveCopy(doc, projectBytes, files[1], library, &known);
+        !saved) {
         std::cerr << "korimo-cli copy: " << saved.problem().message() << '\n';
         return 1;
     }

@@ -88,6 +88,8 @@ public:
         return m_pair[std::size_t{lead} << 8 | trail];
     }
 
+    // The CP936 bytes of a non-ASCII code point of the basic plane, 0 for none.
+    std::uint16_t bmpBytes(char32_t cp) const { return m_encodeBmp[cp]; }
     // CP936 bytes of a non-ASCII code point: a value below 0x100 is one byte.
     std::optional<std::uint16_t> bytesOf(char32_t cp) const
     {
@@ -192,6 +194,14 @@ std::size_t asciiRun(const char *text, std::size_t size)
     while (run < size && static_cast<unsigned char>(text[run]) < 0x80)
         ++run;
     return run;
+}
+
+// Whether one of the eight bytes of word is byte.
+bool holdsByte(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t diff = word ^ (kOnes * byte);
+    return ((diff - kOnes) & ~diff & 0x8080808080808080ull) != 0;
 }
 
 bool isEscape(char32_t cp)
@@ -322,33 +332,46 @@ char *encodeStorable(std::string_view utf8, char *to)
     for (std::size_t i = 0; i < size;) {
         const auto first = static_cast<unsigned char>(text[i]);
         if (first < 0x80) {
-            const std::size_t run = asciiRun(text + i, size - i);
-            if (!breaksChecked &&
-                (std::memchr(text + i, '\n', run) || std::memchr(text + i, '\r', run))) {
+            if ((first == '\n' || first == '\r') && !breaksChecked) {
                 if (!checkStorable(utf8, {}))
                     return nullptr;
                 breaksChecked = true;
             }
-            std::memcpy(to, text + i, run);
-            to += run;
-            i += run;
+            *to++ = static_cast<char>(first);
+            ++i;
+            // Then eight bytes a step while they are plain ASCII without a line break.
+            while (size - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, text + i, sizeof word);
+                if ((word & 0x8080808080808080ull) || holdsByte(word, '\n') ||
+                    holdsByte(word, '\r'))
+                    break;
+                std::memcpy(to, &word, sizeof word);
+                to += 8;
+                i += 8;
+            }
             continue;
         }
-        char32_t cp = 0;
-        std::size_t length = 0;
-        // Three bytes, the form of every Chinese character, decoded here; the rest
-        // through the full check.
+        // Three bytes, the form of every Chinese character, straight to the table; any
+        // other form, and a character the table lacks, through the full check.
         if ((first & 0xF0) == 0xE0 && size - i > 2 &&
             (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
             (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
-            cp = (first & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
-                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-            length = 3;
-            if (cp < 0x800)
-                return nullptr; // overlong
-        } else if (!nextCodePoint(utf8, i, cp, length)) {
-            return nullptr;
+            const char32_t bmp = (first & 0x0Fu) << 12 |
+                                 (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if (const std::uint16_t gbk = bmp >= 0x800 ? table.bmpBytes(bmp) : 0) {
+                if (gbk >= 0x100)
+                    *to++ = static_cast<char>(gbk >> 8);
+                *to++ = static_cast<char>(gbk & 0xFF);
+                i += 3;
+                continue;
+            }
         }
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (!nextCodePoint(utf8, i, cp, length))
+            return nullptr;
         std::optional<std::uint16_t> bytes;
         if (isEscape(cp)) {
             *to++ = static_cast<char>(cp - kEscapeBase);

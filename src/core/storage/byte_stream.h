@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,20 @@ public:
     void i16(std::int16_t value) { put<2>(static_cast<std::uint16_t>(value)); }
     void u32(std::uint32_t value) { put<4>(value); }
     void i32(std::int32_t value) { put<4>(static_cast<std::uint32_t>(value)); }
+    // Numbers one after another, with one check for room.
+    template <std::size_t kCount> void i32s(const std::array<std::int32_t, kCount> &values)
+    {
+        char *to = room(4 * kCount);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, values.data(), 4 * kCount);
+        } else {
+            for (const std::int32_t value : values) {
+                for (int i = 0; i < 4; ++i)
+                    *to++ = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i) & 0xFF);
+            }
+        }
+        m_nSize += 4 * kCount;
+    }
     void f32(float value);
     void f64(double value);
     void bytes(std::string_view data);

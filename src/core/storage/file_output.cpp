@@ -37,8 +37,14 @@ public:
 
     Outcome write(std::string_view bytes) override
     {
+        // A quarter of a megabyte a call: the system caches what one call writes in
+        // pages of a size that grows with the call, and one call for a whole large
+        // file makes it find that many contiguous free pages at once, which takes
+        // longer than the copy.
+        constexpr std::size_t kChunk = std::size_t{1} << 18;
         while (!bytes.empty()) {
-            const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
+            const ssize_t written =
+                ::write(m_fd.get(), bytes.data(), std::min(bytes.size(), kChunk));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;

@@ -28,6 +28,17 @@ Expected<std::string> write(const CKorimoDoc &doc);
 // ("工作记录不完整") and offset() where reading stopped.
 Outcome read(std::string_view bytes, CKorimoDoc &doc);
 
+// What read and then write give, in one pass that holds no work: the particulars,
+// calendar and title texts go into doc as read does, each work is written on as soon
+// as it is read. read fails as read() would on these bytes, and only when it is done
+// does written hold write()'s bytes for doc with those works, or its refusal.
+struct Rewritten
+{
+    Outcome read;
+    Expected<std::string> written;
+};
+Rewritten rewrite(std::string_view bytes, CKorimoDoc &doc);
+
 } // namespace ProjectFile
 
 } // namespace korimo

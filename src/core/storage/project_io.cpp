@@ -168,38 +168,23 @@ Expected<ResourceList> readLibrary(const std::filesystem::path &libraryPath)
     return library;
 }
 
-Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, KnownFiles *known)
-{
-    const Expected<CMappedFile> file = CMappedFile::open(projectPath);
-    if (!file)
-        return file.problem();
-    Outcome opened = openBytes(doc, file->bytes(), projectPath, libraryPath, known);
-    if (!file->intact()) {
-        // What was read may mix two versions of the file: none of it is kept.
-        emptyAfterFailure(doc, libraryPath);
-        if (known) {
-            known->project.reset();
-            known->library = doc.m_resourceLib;
-            known->keptFromDisk.clear();
-        }
-        return file->changedProblem();
-    }
-    return opened;
-}
-
 Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
 {
     return FileInput::readRegularFile(projectPath);
 }
 
-Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
-                  const std::filesystem::path &libraryPath, KnownFiles *known)
+namespace {
+
+// Open of the bytes of a project file, which parse reads into doc.
+template <typename Parse>
+Outcome openParsed(CKorimoDoc &doc, std::string_view bytes,
+                   const std::filesystem::path &projectPath,
+                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
     if (!bytes.empty()) {
-        if (Outcome read = ProjectFile::read(bytes, doc); !read) {
+        if (Outcome read = parse(bytes, doc); !read) {
             emptyAfterFailure(doc, libraryPath);
             return FileMessages::damaged(projectPath, read.problem());
         }
@@ -220,6 +205,60 @@ Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem
         known->keptFromDisk.clear();
     }
     return Outcome::done();
+}
+
+// The open of a mapped file, failing when the file changed while it was read.
+template <typename Parse>
+Outcome openMapped(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse)
+{
+    const Expected<CMappedFile> file = CMappedFile::open(projectPath);
+    if (!file)
+        return file.problem();
+    Outcome opened = openParsed(doc, file->bytes(), projectPath, libraryPath, known, parse);
+    if (!file->intact()) {
+        // What was read may mix two versions of the file: none of it is kept.
+        emptyAfterFailure(doc, libraryPath);
+        if (known) {
+            known->project.reset();
+            known->library = doc.m_resourceLib;
+            known->keptFromDisk.clear();
+        }
+        return file->changedProblem();
+    }
+    return opened;
+}
+
+} // namespace
+
+Outcome open(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, KnownFiles *known)
+{
+    return openMapped(doc, projectPath, libraryPath, known, ProjectFile::read);
+}
+
+Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
+                  const std::filesystem::path &libraryPath, KnownFiles *known)
+{
+    return openParsed(doc, bytes, projectPath, libraryPath, known, ProjectFile::read);
+}
+
+Outcome openForCopy(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                    const std::filesystem::path &libraryPath, KnownFiles *known,
+                    Expected<std::string> &projectBytes)
+{
+    bool parsed = false;
+    const auto parse = [&projectBytes, &parsed](std::string_view bytes, CKorimoDoc &into) {
+        ProjectFile::Rewritten rewritten = ProjectFile::rewrite(bytes, into);
+        parsed = true;
+        projectBytes = std::move(rewritten.written);
+        return std::move(rewritten.read);
+    };
+    Outcome opened = openMapped(doc, projectPath, libraryPath, known, parse);
+    // An empty file is an empty project, and its copy that project's file.
+    if (opened && !parsed)
+        projectBytes = ProjectFile::write(doc);
+    return opened;
 }
 
 Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath)
@@ -285,9 +324,14 @@ void discardRefusedProject(CKorimoDoc &doc)
     doc.SetModifiedFlag(false);
 }
 
-Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-             const std::filesystem::path &libraryPath, CFileOutput &output,
-             std::span<const CompanionFile> companions, KnownFiles *known)
+namespace {
+
+// save with the project's bytes made by encode(), called before anything touches
+// the disk, so that a text that cannot be stored leaves no trace.
+template <typename Encode>
+Outcome saveEncoded(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                    const std::filesystem::path &libraryPath, CFileOutput &output,
+                    std::span<const CompanionFile> companions, KnownFiles *known, Encode encode)
 {
     const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
@@ -295,9 +339,7 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         return Problem("不能把网络图保存为资源库文件 " + FileMessages::displayName(libraryTarget) +
                        ", 也不能把资源库保存为网络图: 请换一个文件名");
 
-    // The project is encoded before anything touches the disk, so a text that
-    // cannot be stored leaves no trace.
-    const Expected<std::string> projectBytes = ProjectFile::write(doc);
+    const Expected<std::string> &projectBytes = encode();
     if (!projectBytes)
         return projectBytes.problem();
     if (const Expected<std::string> encoded = LibraryFile::write(doc.m_resourceLib); !encoded)
@@ -416,6 +458,29 @@ Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         known->keptFromDisk = std::move(keptFromDisk);
     }
     return Outcome::done();
+}
+
+} // namespace
+
+Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+             const std::filesystem::path &libraryPath, CFileOutput &output,
+             std::span<const CompanionFile> companions, KnownFiles *known)
+{
+    Expected<std::string> projectBytes = std::string();
+    return saveEncoded(doc, projectPath, libraryPath, output, companions, known,
+                       [&]() -> const Expected<std::string> & {
+                           projectBytes = ProjectFile::write(doc);
+                           return projectBytes;
+                       });
+}
+
+Outcome saveCopy(CKorimoDoc &doc, const Expected<std::string> &projectBytes,
+                 const std::filesystem::path &projectPath, const std::filesystem::path &libraryPath,
+                 KnownFiles *known)
+{
+    CPosixFileOutput output;
+    return saveEncoded(doc, projectPath, libraryPath, output, {}, known,
+                       [&]() -> const Expected<std::string> & { return projectBytes; });
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,

@@ -68,6 +68,18 @@ Expected<std::string> readProjectFile(const std::filesystem::path &projectPath);
 Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem::path &projectPath,
                   const std::filesystem::path &libraryPath, KnownFiles *known = nullptr);
 
+// open followed by save under another name, for a copy: openForCopy is open, but
+// instead of keeping the works it writes each on into projectBytes as it reads it
+// (ProjectFile::rewrite), which then holds what save would write, or the text it
+// would refuse; saveCopy is save with those bytes. A project of a million works
+// is so copied without the memory for its works.
+Outcome openForCopy(CKorimoDoc &doc, const std::filesystem::path &projectPath,
+                    const std::filesystem::path &libraryPath, KnownFiles *known,
+                    Expected<std::string> &projectBytes);
+Outcome saveCopy(CKorimoDoc &doc, const Expected<std::string> &projectBytes,
+                 const std::filesystem::path &projectPath, const std::filesystem::path &libraryPath,
+                 KnownFiles *known);
+
 // The project file alone, for tools that only look at it: doc is emptied and
 // filled; on failure it is emptied again and the reason returned.
 Outcome readProject(CKorimoDoc &doc, const std::filesystem::path &projectPath);
