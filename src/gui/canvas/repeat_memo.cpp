@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace korimo {
 
@@ -19,6 +20,8 @@ constexpr int kRecordAtCall = 8;
 // Misses in a row after which recording backs off, and the longest pause.
 constexpr int kMissesBeforePause = 2;
 constexpr int kLongestPause = 256;
+// Keys kept before they are all forgotten (a page of a million works).
+constexpr std::size_t kMaxCountedKeys = std::size_t{1} << 20;
 // Larger calls (long labels at a high zoom) cost more to compare than to draw.
 constexpr int kMaxRegionPixels = 256 * 256;
 
@@ -100,10 +103,14 @@ bool CRepeatMemo::Begin(std::string_view key, const QRect &wanted)
     if (region.width() <= 2 * kMarginCheck || region.height() <= 2 * kMarginCheck ||
         region.width() * region.height() > kMaxRegionPixels)
         return false;
-    const auto found = m_entries.find(key);
-    if (found != m_entries.end()) {
-        Entry &entry = found->second;
-        if (entry.bUnsafe || entry.region != region)
+    if (m_slots.size() >= kMaxCountedKeys) {
+        m_slots.clear();
+        m_nBytes = 0;
+    }
+    Slot &slot = m_slots[std::hash<std::string_view>{}(key)];
+    if (slot.pEntry) {
+        Entry &entry = *slot.pEntry;
+        if (entry.strKey != key || entry.bUnsafe || entry.region != region)
             return false;
         if (entry.nSkip > 0) {
             --entry.nSkip;
@@ -124,7 +131,7 @@ bool CRepeatMemo::Begin(std::string_view key, const QRect &wanted)
         m_pRecording = &entry;
         return false;
     }
-    if (++m_seen[std::hash<std::string_view>{}(key)] < kRecordAtCall)
+    if (++slot.nCalls < kRecordAtCall)
         return false;
     const std::size_t bytes = 2 * static_cast<std::size_t>(region.width()) *
                               static_cast<std::size_t>(region.height()) *
@@ -132,7 +139,9 @@ bool CRepeatMemo::Begin(std::string_view key, const QRect &wanted)
     if (m_nBytes + bytes > kMaxBytes)
         return false;
     m_nBytes += bytes;
-    Entry &entry = m_entries.emplace(std::string(key), Entry{}).first->second;
+    slot.pEntry = std::make_unique<Entry>();
+    Entry &entry = *slot.pEntry;
+    entry.strKey = key;
     entry.region = region;
     Copy(region, entry.before);
     m_pRecording = &entry;

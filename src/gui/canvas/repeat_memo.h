@@ -5,7 +5,7 @@
 #include <QRect>
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +39,7 @@ public:
 private:
     struct Entry
     {
+        std::string strKey;
         QRect region;
         std::vector<uchar> before;
         std::vector<uchar> after;
@@ -57,17 +58,14 @@ private:
 
     QImage *m_pImage = nullptr;
     int m_nBytesPerPixel = 0;
-    // How often each key not yet recorded was drawn: most calls are not repeated.
-    std::unordered_map<std::size_t, int> m_seen;
-    struct KeyHash
+    // Per hash of a key: how often it was drawn, and its record from the
+    // eighth time on (most calls are not repeated).
+    struct Slot
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const
-        {
-            return std::hash<std::string_view>{}(key);
-        }
+        int nCalls = 0;
+        std::unique_ptr<Entry> pEntry;
     };
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> m_entries;
+    std::unordered_map<std::size_t, Slot> m_slots;
     Entry *m_pRecording = nullptr;
     std::size_t m_nBytes = 0;
 };
