@@ -97,6 +97,14 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
     m_bBaseClip = m_painter.hasClipping();
     if (m_bBaseClip)
         m_baseClip = m_painter.transform().map(m_painter.clipRegion());
+    if (m_bRaster && !m_deviceBounds.isEmpty()) {
+        // Two pixels to spare on every side, for any rounding of a dot's position.
+        m_pixelArea = m_deviceBounds.toAlignedRect();
+        if (m_bBaseClip)
+            m_pixelArea &= m_baseClip.boundingRect();
+        m_pixelArea.adjust(-2, -2, 2, 2);
+        m_bPixelArea = true;
+    }
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -159,9 +167,17 @@ void CQtCanvas::ApplyTransform()
     m_painter.setTransform(QTransform(m_fScale, 0, 0, m_fScale, dx, dy));
 }
 
-void CQtCanvas::ApplyPen()
+std::size_t CQtCanvas::MadePen()
 {
     const CPen &pen = m_state.pen;
+    for (std::size_t i = 0; i < m_madePens.size(); ++i)
+        if (m_madePens[i].pen == pen && m_madePens[i].fMinLineWidth == m_fMinLineWidth)
+            return i;
+    constexpr std::size_t kMaxMadePens = 32;
+    if (m_madePens.size() >= kMaxMadePens) {
+        m_madePens.clear();
+        m_nPainterPen = kNoPen;
+    }
     QPen qpen(toQColor(pen.color));
     qpen.setStyle(pen.style == PenStyle::Dot       ? Qt::DotLine
                   : pen.style == PenStyle::DashDot ? Qt::DashDotLine
@@ -177,7 +193,28 @@ void CQtCanvas::ApplyPen()
         qpen.setCapStyle(Qt::RoundCap);
         qpen.setJoinStyle(Qt::RoundJoin);
     }
-    m_painter.setPen(qpen);
+    m_madePens.push_back({pen, m_fMinLineWidth, qpen});
+    return m_madePens.size() - 1;
+}
+
+void CQtCanvas::ApplyPen()
+{
+    m_bPenSynced = false;
+    if (!m_bRaster)
+        SyncPen();
+}
+
+void CQtCanvas::SyncPen()
+{
+    if (m_bPenSynced)
+        return;
+    m_bPenSynced = true;
+    const std::size_t made = MadePen();
+    // Vector and paper engines note every pen set, so there each one is passed on.
+    if (m_bRaster && made == m_nPainterPen)
+        return;
+    m_nPainterPen = made;
+    m_painter.setPen(m_madePens[made].qpen);
 }
 
 void CQtCanvas::SetMinimumLineWidth(double logicalWidth)
@@ -323,6 +360,7 @@ void CQtCanvas::LineTo(int x, int y)
         return;
     if (m_bManualClip && !ClipSegment(from, to))
         return;
+    SyncPen();
     m_painter.drawLine(from, to);
 }
 
@@ -419,6 +457,7 @@ void CQtCanvas::RectangleOutline(const CRect &rect)
         m_position = saved;
         return;
     }
+    SyncPen();
     m_painter.save();
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(toQRectF(rect));
@@ -437,6 +476,7 @@ void CQtCanvas::Ellipse(const CRect &rect)
     }
     if (m_repeats.Enabled() && m_repeats.Begin(CallKey('e', rect), CallRegion(rect)))
         return;
+    SyncPen();
     m_painter.drawEllipse(toQRectF(rect));
     m_repeats.End();
 }
@@ -597,16 +637,30 @@ void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)
 
 void CQtCanvas::SetPixel(int x, int y, CColor color)
 {
-    const QColor qcolor = toQColor(color);
-    if (!m_pendingPixels.isEmpty() && qcolor != m_pendingColor)
-        FlushPixels();
-    m_pendingColor = qcolor;
     const double px = m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale;
     const double py = m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale;
+    const QPoint pixel(static_cast<int>(std::clamp(std::floor(px), -1e9, 1e9)),
+                       static_cast<int>(std::clamp(std::floor(py), -1e9, 1e9)));
+    // A raster device shows a dot only on its own pixels and inside the caller's clip,
+    // so other dots are dropped before they touch the batch; vector output writes
+    // every dot, and paper joins dots into runs.
+    if (m_bPixelArea && m_fMinLineWidth <= 0 && !m_pixelArea.contains(pixel))
+        return;
+    if (!m_bPendingColor || color != m_pendingCColor) {
+        if (!m_pendingPixels.isEmpty())
+            FlushPixels();
+        m_pendingCColor = color;
+        m_pendingColor = toQColor(color);
+        m_bPendingColor = true;
+    }
     if (m_state.clip && !m_state.clip->contains(QPointF(px, py)))
         return;
-    m_pendingPixels.append(
-        QPoint(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
+    // A zigzag plots several points per pixel when zoomed out: on a raster device
+    // the same dot again in the same colour changes nothing.
+    if (m_bPixelArea && m_fMinLineWidth <= 0 && !m_pendingPixels.isEmpty() &&
+        m_pendingPixels.constLast() == pixel)
+        return;
+    m_pendingPixels.append(pixel);
 }
 
 CPen CQtCanvas::SelectPen(const CPen &pen)

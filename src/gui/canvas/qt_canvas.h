@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPen>
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
 #include <QRectF>
 #include <QRegion>
 
@@ -81,7 +83,13 @@ private:
     // Word-wrapped text: every line shown inside the cell, the font made smaller when
     // the lines at its real line height would not fit.
     void DrawWrappedText(const QString &text, const QRectF &cell, int qtFlags);
+    // Pens are made once per canvas. On raster devices the painter takes the selected
+    // pen only before a call that strokes, and only when it holds another: charts
+    // select and restore pens around parts that mostly draw nothing. Other devices
+    // record every pen change (a new SVG group), so there the pen is set at once.
     void ApplyPen();
+    void SyncPen();
+    std::size_t MadePen(); // index in m_madePens of the pen of m_state
     void FlushPixels();
     // False when nothing of the logical box, widened by the current pen, can reach
     // the device: such calls are skipped, which leaves the picture unchanged.
@@ -111,12 +119,27 @@ private:
     double m_fMinLineWidth = 0.0;
     State m_state;
     std::vector<State> m_saved;
+    struct PenMade
+    {
+        CPen pen;
+        double fMinLineWidth = 0.0;
+        QPen qpen;
+    };
+    std::vector<PenMade> m_madePens;
+    bool m_bPenSynced = false;          // the painter holds the pen of m_state
+    std::size_t m_nPainterPen = kNoPen; // the made pen the painter holds
+    static constexpr std::size_t kNoPen = static_cast<std::size_t>(-1);
     CPoint m_position;
     QFont m_qfont;
     // Single pixels are batched per colour and drawn before the next other call, so
     // a zigzag of thousands of points costs one painter call.
     QPolygon m_pendingPixels;
+    // Where a dot can show on a raster device: dots elsewhere are not kept.
+    QRect m_pixelArea;
+    bool m_bPixelArea = false;
     QColor m_pendingColor;
+    CColor m_pendingCColor;
+    bool m_bPendingColor = false;
 };
 
 } // namespace korimo
