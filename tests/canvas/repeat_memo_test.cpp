@@ -103,6 +103,76 @@ TEST(RepeatMemoTest, ACallReachingItsMarginIsAlwaysDrawn)
     EXPECT_EQ(drawn, 12);
 }
 
+// A filled circle, as a node is drawn: aliased and opaque.
+void drawDisc(QPainter &painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(18, 18, 14, 14));
+    painter.restore();
+}
+
+// What a call of its own shape leaves does not depend on the pixels it covers nor on
+// those it leaves alone: a number inside the circle that changes every time and lines
+// of changing colours beside it do not stop it from being put back, and the pixels put
+// back are those a drawing would give.
+TEST(RepeatMemoTest, AShapeIsPutBackOverWhateverItCoversOrLeaves)
+{
+    QImage image = blank();
+    QImage drawn = blank();
+    QPainter painter(&image);
+    QPainter reference(&drawn);
+    CRepeatMemo memo(painter);
+    const QRect region(11, 11, 28, 28);
+    int putBack = 0;
+    for (int i = 0; i < 400; ++i) {
+        for (QPainter *p : {&painter, &reference}) {
+            // Under the circle: a mark that differs every time.
+            p->fillRect(QRect(21 + i % 7, 22 + i % 5, 3, 4), QColor(i % 256, 80, 0));
+            // Beside it: a line in one of two colours.
+            p->fillRect(QRect(12, 25, 5, 1), i % 3 == 0 ? Qt::red : Qt::black);
+        }
+        drawDisc(reference);
+        if (memo.Begin("disc", region, CRepeatMemo::Reads::OwnShape)) {
+            ++putBack;
+        } else {
+            drawDisc(painter);
+            memo.End();
+        }
+        ASSERT_TRUE(image == drawn) << i;
+    }
+    EXPECT_GT(putBack, 300);
+}
+
+// A call clipped inside the frame depends only on the pixels inside it: the frame may
+// change between calls and keeps what it holds.
+TEST(RepeatMemoTest, ACallInsideTheFrameIgnoresTheFrame)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    CRepeatMemo memo(painter);
+    const QRect region(18, 18, 14, 14);
+    int putBack = 0;
+    for (int i = 0; i < 40; ++i) {
+        const QColor frame(i * 5, 0, 0);
+        painter.fillRect(QRect(18, 18, 14, 2), frame);
+        if (memo.Begin("box", region, CRepeatMemo::Reads::InsideFrame))
+            ++putBack;
+        else {
+            drawBox(painter);
+            memo.End();
+        }
+        EXPECT_EQ(image.pixel(20, 18), frame.rgb()) << i;
+        EXPECT_EQ(image.pixel(25, 25), qRgb(0, 0, 200)) << i;
+    }
+    EXPECT_GE(putBack, 30);
+    // Pixels inside that changed are drawn again.
+    painter.fillRect(QRect(21, 21, 1, 1), Qt::green);
+    EXPECT_FALSE(memo.Begin("box", region, CRepeatMemo::Reads::InsideFrame));
+}
+
 TEST(RepeatMemoTest, OnlyImagesOfTheRasterEngine)
 {
     QImage image = blank();
@@ -154,6 +224,30 @@ std::vector<Step> nodeScene()
     return steps;
 }
 
+// Every work of a project not yet analysed starts and ends at one place: the node is
+// drawn again and again with the number of one end and then of the other, among
+// arrows in two colours.
+std::vector<Step> stackedNodeScene()
+{
+    const CRect node{-kNodeRadius, -kNodeRadius, kNodeRadius, kNodeRadius};
+    std::vector<Step> steps;
+    for (int i = 0; i < 120; ++i) {
+        const CPen pen = i % 4 == 0 ? CPen{PenStyle::Solid, 20, {255, 0, 0}} : CPen{};
+        steps.push_back({true, [pen](CCanvas &dc) { dc.SelectPen(pen); }});
+        steps.push_back({false, [i](CCanvas &dc) {
+                             dc.MoveTo(0, 0);
+                             dc.LineTo(0, i % 2 == 0 ? 900 : -900);
+                         }});
+        steps.push_back({true, [](CCanvas &dc) { dc.SelectPen(CPen{}); }});
+        for (const std::string &number : {std::string("1"), std::to_string(i + 2)}) {
+            steps.push_back({false, [node](CCanvas &dc) { dc.Ellipse(node); }});
+            steps.push_back(
+                {false, [node, number](CCanvas &dc) { dc.DrawText(number, node, kTextCell); }});
+        }
+    }
+    return steps;
+}
+
 // One canvas (which puts back repeated calls) paints the same bytes as a fresh canvas
 // for every call (which never sees a repeat), at every zoom, on both pixel formats
 // of windows and pictures.
@@ -173,6 +267,47 @@ TEST(RepeatMemoTest, ACanvasPaintsTheSameAsWithoutRepeats)
                     step.apply(canvas);
             }
             QImage fresh = blank(format);
+            {
+                QPainter painter(&fresh);
+                for (std::size_t k = 0; k < steps.size(); ++k) {
+                    if (steps[k].bState)
+                        continue;
+                    CQtCanvas canvas(painter, resolution, resolution, origin);
+                    canvas.SelectFont(DrawingFont());
+                    for (std::size_t j = 0; j < k; ++j)
+                        if (steps[j].bState)
+                            steps[j].apply(canvas);
+                    steps[k].apply(canvas);
+                }
+            }
+            EXPECT_TRUE(once == fresh) << "zoom " << zoom << " format " << format;
+        }
+}
+
+// The stacked node on one canvas and on a fresh canvas for every call, centred in a
+// picture large enough for the node at every zoom of the test.
+TEST(RepeatMemoTest, AStackedNodePaintsTheSameAsWithoutRepeats)
+{
+    const std::vector<Step> steps = stackedNodeScene();
+    const auto picture = [](QImage::Format format) {
+        QImage image(240, 180, format);
+        image.fill(QColor(250, 240, 200));
+        return image;
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888})
+        for (const int zoom : {1, 2, 4, 8}) {
+            const int resolution = 96 * zoom;
+            const QPoint origin(120, 90);
+            QImage once = picture(format);
+            {
+                QPainter painter(&once);
+                CQtCanvas canvas(painter, resolution, resolution, origin);
+                canvas.SelectFont(DrawingFont());
+                for (const Step &step : steps)
+                    step.apply(canvas);
+            }
+            QImage fresh = picture(format);
             {
                 QPainter painter(&fresh);
                 for (std::size_t k = 0; k < steps.size(); ++k) {

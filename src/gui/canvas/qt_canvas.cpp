@@ -105,6 +105,10 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
         m_pixelArea.adjust(-2, -2, 2, 2);
         m_bPixelArea = true;
     }
+    // Aliased shapes in opaque colours over the painter's pixels: each pixel is left
+    // or set to the shape's colour.
+    m_bOpaqueShapes = m_painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                      m_painter.opacity() == 1.0;
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -272,11 +276,10 @@ const std::string &CQtCanvas::CallKey(char kind, const CRect &rect, std::string_
     return key;
 }
 
-QRect CQtCanvas::CallRegion(const CRect &rect) const
+QRect CQtCanvas::CallRegion(const CRect &rect, double reach) const
 {
-    // Pen and rounding, then the frame the memo checks stays untouched.
-    const double reach =
-        std::max<double>(m_state.pen.width, m_fMinLineWidth) / 2.0 * m_fScale + 3.0 + 2.0;
+    // Then the frame the memo checks stays untouched.
+    reach += CRepeatMemo::kFrame;
     const QPointF a = ToDevice(rect.left, rect.top);
     const QPointF b = ToDevice(rect.right, rect.bottom);
     const auto pixel = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
@@ -474,7 +477,12 @@ void CQtCanvas::Ellipse(const CRect &rect)
         if (const auto clip = LogicalClip(); clip && !clip->contains(toQRectF(rect)))
             return;
     }
-    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('e', rect), CallRegion(rect)))
+    // Pen and rounding around the box.
+    const double reach =
+        std::max<double>(m_state.pen.width, m_fMinLineWidth) / 2.0 * m_fScale + 3.0;
+    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('e', rect), CallRegion(rect, reach),
+                                               m_bOpaqueShapes ? CRepeatMemo::Reads::OwnShape
+                                                               : CRepeatMemo::Reads::Region))
         return;
     SyncPen();
     m_painter.drawEllipse(toQRectF(rect));
@@ -604,7 +612,10 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0 ||
         !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
-    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('t', rect, text, flags), CallRegion(rect)))
+    // A text paints only inside its cell (it is clipped there), a pixel to spare.
+    if (m_repeats.Enabled() &&
+        m_repeats.Begin(CallKey('t', rect, text, flags), CallRegion(rect, 1.0),
+                        CRepeatMemo::Reads::InsideFrame))
         return;
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);

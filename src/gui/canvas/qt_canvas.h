@@ -98,9 +98,9 @@ private:
     // state a drawing call reads (origin, pen, clip, font, text colour).
     const std::string &CallKey(char kind, const CRect &rect, std::string_view text = {},
                                unsigned flags = 0);
-    // The device pixels a call within rect can change, with the pen's reach and a
-    // margin the call leaves alone.
-    QRect CallRegion(const CRect &rect) const;
+    // The device pixels a call within rect can change, reach pixels around it, and
+    // the memo's frame the call leaves alone.
+    QRect CallRegion(const CRect &rect, double reach) const;
 
     QPainter &m_painter;
     double m_fScale = 1.0; // device pixels per logical unit
@@ -113,6 +113,7 @@ private:
     // Raster devices (images, windows) draw single lines from laid-out lines kept
     // for the canvas; vector and paper output keep QPainter's own text calls.
     bool m_bRaster = false;
+    bool m_bOpaqueShapes = false;
     CTextLineCache m_textLines;
     CRepeatMemo m_repeats;
     std::string m_strKey;
