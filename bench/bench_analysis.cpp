@@ -70,7 +70,7 @@ void operator delete(void *p, std::size_t) noexcept
 
 namespace {
 
-enum class Shape { Generated, Shuffled, Tree };
+enum class Shape { Generated, Shuffled, Tree, LongHorizon };
 
 // The works of doc in a random order (the same on every run), each copied into a record
 // of its own in the new order, as reading the reordered file would lay them out.
@@ -94,7 +94,8 @@ void shuffleRows(CKorimoDoc &doc)
 // ones with only the first predecessor of every work kept, so that the number of
 // predecessor paths stays small enough for the reference's literal loop check, which
 // follows every path (on the generated shape their number grows exponentially with the
-// size).
+// size). LongHorizon: the generated ones with every duration 150 times as long, a
+// horizon of thousands of years that the calendar table must cover as well.
 CKorimoDoc &project(std::size_t works, Shape shape)
 {
     static std::map<std::pair<std::size_t, Shape>, std::unique_ptr<CKorimoDoc>> cache;
@@ -104,6 +105,10 @@ CKorimoDoc &project(std::size_t works, Shape shape)
         GenerateProject(*doc, works, 2025);
         if (shape == Shape::Shuffled)
             shuffleRows(*doc);
+        if (shape == Shape::LongHorizon) {
+            for (CGongZuo &work : doc->m_works)
+                work.m_nDuration *= 150;
+        }
         if (shape == Shape::Tree) {
             for (CGongZuo &work : doc->m_works) {
                 const std::size_t cut = work.m_strPredecessors.find(',');
@@ -213,6 +218,12 @@ BENCHMARK(analyse<AnalyseNetwork, Shape::Shuffled>)
     ->Name("analysis_random_rows")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(analyse<AnalyseNetwork, Shape::LongHorizon>)
+    ->Name("analysis_long_horizon")
+    ->RangeMultiplier(10)
+    ->Range(10'000, 100'000)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(analyse<AnalyseNetwork, Shape::Tree>)

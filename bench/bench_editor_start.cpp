@@ -4,13 +4,17 @@
 #include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
+#include "core/storage/project_io.h"
+#include "gui/editing/work_list_ctrl.h"
 #include "gui/shell/korimo_app.h"
 #include "gui/shell/main_frame.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace korimo;
 
@@ -92,6 +98,65 @@ double residentBytes()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+double secondsBetween(SteadyTime from, SteadyTime to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Notes the moment each widget's paint event arrives during a grab. Widgets paint one
+// after another, parents before children, so the time from one paint event to the next
+// is what the first widget's own painting took.
+class CPaintClock : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_paints.emplace_back(static_cast<QWidget *>(watched),
+                                  std::chrono::steady_clock::now());
+        return false;
+    }
+
+    // The painting time of part (and everything inside it) up to end.
+    double secondsIn(const QWidget &part, SteadyTime end) const
+    {
+        double seconds = 0;
+        for (std::size_t i = 0; i < m_paints.size(); ++i) {
+            if (&part != m_paints[i].first && !part.isAncestorOf(m_paints[i].first))
+                continue;
+            const SteadyTime next = i + 1 < m_paints.size() ? m_paints[i + 1].second : end;
+            seconds += secondsBetween(m_paints[i].second, next);
+        }
+        return seconds;
+    }
+
+    // From the start of the grab to the first paint: polish, layout and sizing.
+    double secondsBeforePaint(SteadyTime start) const
+    {
+        return m_paints.empty() ? 0 : secondsBetween(start, m_paints.front().second);
+    }
+
+private:
+    std::vector<std::pair<QWidget *, SteadyTime>> m_paints;
+};
+
+// Reading the file into a document of its own: the part of the open that is the file.
+double readSeconds(const std::filesystem::path &path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(path);
+    if (!bytes)
+        return 0;
+    auto doc = std::make_unique<CKorimoDoc>();
+    if (!ProjectFile::read(*bytes, *doc))
+        return 0;
+    const double seconds = secondsBetween(start, std::chrono::steady_clock::now());
+    benchmark::DoNotOptimize(doc.get());
+    return seconds;
+}
+
 void BM_EditorStart(benchmark::State &state)
 {
     ensureApplication();
@@ -104,6 +169,10 @@ void BM_EditorStart(benchmark::State &state)
     double held = 0;
     double openSeconds = 0;
     double paintSeconds = 0;
+    double layoutSeconds = 0;
+    double chartPaintSeconds = 0;
+    double listPaintSeconds = 0;
+    double listFillSeconds = 0;
     for (auto _ : state) {
         const double before = residentBytes();
         const auto start = std::chrono::steady_clock::now();
@@ -114,20 +183,40 @@ void BM_EditorStart(benchmark::State &state)
         }
         const auto opened = std::chrono::steady_clock::now();
         // The first paint of the whole window, as the screen would get it.
+        CPaintClock paints;
+        qApp->installEventFilter(&paints);
         const QPixmap painted = app->mainFrame().grab();
+        qApp->removeEventFilter(&paints);
         benchmark::DoNotOptimize(painted.cacheKey());
         const auto done = std::chrono::steady_clock::now();
-        openSeconds = std::chrono::duration<double>(opened - start).count();
-        paintSeconds = std::chrono::duration<double>(done - opened).count();
+        openSeconds = secondsBetween(start, opened);
+        paintSeconds = secondsBetween(opened, done);
+        layoutSeconds = paints.secondsBeforePaint(opened);
+        if (const QWidget *view = app->mainFrame().view())
+            chartPaintSeconds = paints.secondsIn(*view, done);
+        listPaintSeconds = paints.secondsIn(app->mainFrame().GetWorkList(), done);
         state.PauseTiming();
         held = residentBytes() - before;
+        // The list made ready again for the open project: its rows counted, its
+        // header laid out, as an open does before the first paint.
+        const auto refill = std::chrono::steady_clock::now();
+        app->mainFrame().GetWorkList().FillFromDocument();
+        listFillSeconds = secondsBetween(refill, std::chrono::steady_clock::now());
         app.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["bytes_per_work"] = held / static_cast<double>(works);
-    state.counters["open_s"] = openSeconds;   // the objects made and the file read
-    state.counters["paint_s"] = paintSeconds; // the window painted
+    state.counters["open_s"] = openSeconds;       // the objects made and the file read
+    state.counters["read_s"] = readSeconds(path); // of which the file read into a document
+    state.counters["paint_s"] = paintSeconds;     // the window painted
+    state.counters["layout_s"] = layoutSeconds;   // of which polish and layout before painting
+    state.counters["chart_paint_s"] = chartPaintSeconds; // the view in the middle
+    state.counters["list_paint_s"] = listPaintSeconds;   // the work list
+    state.counters["list_fill_s"] = listFillSeconds;     // the work list's rows counted
+    // Everything else painted: frame, menus, toolbar, status bar, bar titles.
+    state.counters["rest_paint_s"] =
+        paintSeconds - layoutSeconds - chartPaintSeconds - listPaintSeconds;
 }
 
 BENCHMARK(BM_EditorStart)

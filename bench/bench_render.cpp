@@ -1,11 +1,13 @@
 // Drawing whole pages of generated projects onto the recording canvas and onto a
 // full-page image at zoom 1, for each of the three charts.
+#include "core/drawing/drawing_index.h"
 #include "core/drawing/page_drawing.h"
 #include "core/drawing/page_geometry.h"
 #include "core/drawing/recording_canvas.h"
 #include "core/drawing/sheet_layout.h"
 #include "core/model/korimo_doc.h"
 #include "core/model/ole_date.h"
+#include "generated_projects.h"
 #include "gui/canvas/page_renderer.h"
 
 #include <QGuiApplication>
@@ -156,7 +158,85 @@ void BM_AllSheetsImage(benchmark::State &state)
     }
 }
 
+// One page of a large generated project (analysed, seed 7) as render draws it: the
+// page is the visible area, and the drawing makes its index of the works itself.
+void BM_OnePageRecording(benchmark::State &state)
+{
+    const CKorimoDoc &doc =
+        generatedProject(static_cast<std::size_t>(state.range(1)), 7, Analysed::Yes);
+    const ViewSettings settings = settingsFor(state.range(0));
+    const PageGeometry page = ComputePageGeometry(kDefaultPaper, settings);
+    for (auto _ : state) {
+        CRecordingCanvas canvas;
+        canvas.SetVisibleArea(CRect{0, 0, page.m_nPageWidth, page.m_nPageHeight});
+        DrawPage(canvas, doc, settings, page, PageOutput::Screen);
+        benchmark::DoNotOptimize(canvas.Order().size());
+        state.counters["calls"] = static_cast<double>(canvas.Order().size());
+    }
+}
+
+// The same page with the index kept from an earlier paint, as the view draws it.
+void BM_OnePageRecordingIndexed(benchmark::State &state)
+{
+    const CKorimoDoc &doc =
+        generatedProject(static_cast<std::size_t>(state.range(1)), 7, Analysed::Yes);
+    const ViewSettings settings = settingsFor(state.range(0));
+    const PageGeometry page = ComputePageGeometry(kDefaultPaper, settings);
+    CDrawingIndex index(BoxSearch::Tree);
+    CRecordingCanvas warmUp;
+    DrawPage(warmUp, doc, settings, page, PageOutput::Screen, &index);
+    for (auto _ : state) {
+        CRecordingCanvas canvas;
+        canvas.SetVisibleArea(CRect{0, 0, page.m_nPageWidth, page.m_nPageHeight});
+        DrawPage(canvas, doc, settings, page, PageOutput::Screen, &index);
+        benchmark::DoNotOptimize(canvas.Order().size());
+    }
+}
+
+// Making the index of the works that a chart keeps across paints.
+void BM_DrawingIndex(benchmark::State &state)
+{
+    const CKorimoDoc &doc =
+        generatedProject(static_cast<std::size_t>(state.range(1)), 7, Analysed::Yes);
+    for (auto _ : state) {
+        CDrawingIndex index(BoxSearch::Tree);
+        if (state.range(0) == 1)
+            benchmark::DoNotOptimize(index.Network(doc).WorkCount());
+        else
+            benchmark::DoNotOptimize(index.SingleCode(doc, false).WorkCount());
+    }
+}
+
+// The page image `render` writes (zoom 1, 96 dpi), index made per call.
+void BM_OnePageImage(benchmark::State &state)
+{
+    ensureGuiApplication();
+    const CKorimoDoc &doc =
+        generatedProject(static_cast<std::size_t>(state.range(1)), 7, Analysed::Yes);
+    const ViewSettings settings = settingsFor(state.range(0));
+    for (auto _ : state) {
+        const QImage image = RenderPageImage({doc, settings, kDefaultPaper}, 96, 96);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 // Arguments: display mode (1 double-code, 2 single-code, 3 Gantt), number of works.
+BENCHMARK(BM_OnePageRecording)
+    ->ArgsProduct({{1, 2, 3}, {100000, 1000000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePageRecordingIndexed)
+    ->ArgsProduct({{1, 2, 3}, {100000, 1000000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingIndex)
+    ->ArgsProduct({{1, 2}, {100000, 1000000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePageImage)
+    ->ArgsProduct({{1, 2, 3}, {100000, 1000000}})
+    ->ArgNames({"mode", "works"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingCanvas)
     ->ArgsProduct({{1, 2, 3}, {1000, 10000}})
     ->ArgNames({"mode", "works"})

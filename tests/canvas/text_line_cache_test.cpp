@@ -10,18 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace korimo;
 
 namespace {
 
 // One painter state of the charts: logical units scaled to the device, the drawing
 // font, antialiased text.
-void prepare(QPainter &painter, double scale, QPointF shift)
+void prepare(QPainter &painter, double scale, QPointF shift,
+             const QFont &font = CQtCanvas::ToQFont(DrawingFont()))
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setTransform(QTransform(scale, 0, 0, scale, shift.x(), shift.y()));
-    painter.setFont(CQtCanvas::ToQFont(DrawingFont()));
+    painter.setFont(font);
     painter.setPen(QColor(0, 0, 160));
 }
 
@@ -32,8 +36,9 @@ QImage blank()
     return image;
 }
 
-// Every text, alignment, scale and sub-pixel position a chart can give: the kept
-// line measures and draws what QPainter's own text calls measure and draw.
+// Every text, alignment, scale and sub-pixel position a chart can give, in the
+// drawing font and the smaller sizes wrapped names shrink to: the kept line
+// measures and draws what QPainter's own text calls measure and draw.
 TEST(TextLineCacheTest, MeasuresAndDrawsAsThePainterDoes)
 {
     const char *const texts[] = {
@@ -48,39 +53,46 @@ TEST(TextLineCacheTest, MeasuresAndDrawsAsThePainterDoes)
     const double scales[] = {96.0 / 2000, 192.0 / 2000, 384.0 / 2000, 0.3};
     const QPointF shifts[] = {{3, 4}, {10.37, 7.81}};
     const QRectF cells[] = {{-200, -200, 400, 400}, {173, 45, 1501, 333}};
+    std::vector<QFont> fonts;
+    for (const int size : {220, 165, 110}) {
+        fonts.push_back(CQtCanvas::ToQFont(DrawingFont()));
+        fonts.back().setPixelSize(size);
+    }
     CTextLineCache cache;
     for (const char *utf8 : texts) {
         const QString text = QString::fromUtf8(utf8);
-        for (const int flag : flags)
-            for (const double scale : scales)
-                for (const QPointF shift : shifts)
-                    for (const QRectF &cell : cells) {
-                        QImage byPainter = blank();
-                        QImage byCache = blank();
-                        QRectF painterBounds;
-                        QRectF cacheBounds;
-                        {
-                            QPainter painter(&byPainter);
-                            prepare(painter, scale, shift);
-                            painterBounds = painter.boundingRect(cell, flag, text);
-                            painter.drawText(cell, flag, text);
+        for (const QFont &font : fonts)
+            for (const int flag : flags)
+                for (const double scale : scales)
+                    for (const QPointF shift : shifts)
+                        for (const QRectF &cell : cells) {
+                            QImage byPainter = blank();
+                            QImage byCache = blank();
+                            QRectF painterBounds;
+                            QRectF cacheBounds;
+                            {
+                                QPainter painter(&byPainter);
+                                prepare(painter, scale, shift, font);
+                                painterBounds = painter.boundingRect(cell, flag, text);
+                                painter.drawText(cell, flag, text);
+                            }
+                            {
+                                QPainter painter(&byCache);
+                                prepare(painter, scale, shift, font);
+                                const CTextLineCache::Line *line = cache.Find(painter, text);
+                                ASSERT_NE(line, nullptr) << utf8;
+                                cacheBounds = CTextLineCache::Extent(*line, cell, flag);
+                                CTextLineCache::Draw(painter, *line, cell, flag);
+                            }
+                            const auto where = [&] {
+                                return std::string(utf8) + " size " +
+                                       std::to_string(font.pixelSize()) + " flags " +
+                                       std::to_string(flag) + " scale " + std::to_string(scale) +
+                                       " cell x " + std::to_string(cell.x());
+                            };
+                            EXPECT_EQ(cacheBounds, painterBounds) << where();
+                            EXPECT_TRUE(byCache == byPainter) << where();
                         }
-                        {
-                            QPainter painter(&byCache);
-                            prepare(painter, scale, shift);
-                            const CTextLineCache::Line *line = cache.Find(painter, text);
-                            ASSERT_NE(line, nullptr) << utf8;
-                            cacheBounds = CTextLineCache::Extent(*line, cell, flag);
-                            CTextLineCache::Draw(painter, *line, cell, flag);
-                        }
-                        const auto where = [&] {
-                            return std::string(utf8) + " flags " + std::to_string(flag) +
-                                   " scale " + std::to_string(scale) + " cell x " +
-                                   std::to_string(cell.x());
-                        };
-                        EXPECT_EQ(cacheBounds, painterBounds) << where();
-                        EXPECT_TRUE(byCache == byPainter) << where();
-                    }
     }
 }
 

@@ -1,11 +1,18 @@
 #include "core/model/korimo_doc.h"
+#include "core/progress/project_bundle.h"
+#include "core/storage/library_file.h"
+#include "core/storage/project_file.h"
+#include "gated_file_output.h"
 #include "gui/common/message_box.h"
 #include "gui/shell/recovery_keeper.h"
+#include "support/qt_file_bytes.h"
 #include "support/scripted_messages.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +57,8 @@ private slots:
     void offerRecovery();
     void leftCopyIsNeitherOverwrittenNorRemovedBeforeItIsSettled();
     void withoutASlotNothingIsKept();
+    void copiesAreWrittenOnAWorkerFromASnapshotWhileEditingGoesOn();
+    void aSaveDuringAWriteWaitsForItAndLeavesNoCopy();
 
 private:
     std::filesystem::path folder() const
@@ -57,6 +66,10 @@ private:
         return (m_dir->path() + QStringLiteral("/recovery")).toStdString();
     }
     std::unique_ptr<CRecoveryKeeper> makeKeeper();
+    // A keeper that writes on its worker thread through gate.
+    std::unique_ptr<CRecoveryKeeper> makeWorkerKeeper(const std::shared_ptr<CWriteGate> &gate);
+    // The bytes of one of the slot's files, as a copy of generation a or b names it.
+    QByteArray slotFile(const char *name) const;
     // Moves the test's clock on by duration in steps of the change poll, ticking the
     // keeper at each step as its timers would; nothing waits on the wall clock.
     void passTime(CRecoveryKeeper &keeper, std::chrono::milliseconds duration);
@@ -102,6 +115,22 @@ std::unique_ptr<CRecoveryKeeper> TestRecoveryKeeper::makeKeeper()
         m_doc, [this] { return m_strProjectPath; }, folder(), nullptr, [this] { return m_now; });
     keeper->setIdleInterval(kInterval);
     return keeper;
+}
+
+std::unique_ptr<CRecoveryKeeper>
+TestRecoveryKeeper::makeWorkerKeeper(const std::shared_ptr<CWriteGate> &gate)
+{
+    auto keeper = std::make_unique<CRecoveryKeeper>(
+        m_doc, [this] { return m_strProjectPath; }, folder(), nullptr, [this] { return m_now; },
+        CRecoveryKeeper::Writing::OnWorkerThread);
+    keeper->setIdleInterval(kInterval);
+    keeper->setFileOutput([gate] { return std::make_unique<CGatedFileOutput>(gate); });
+    return keeper;
+}
+
+QByteArray TestRecoveryKeeper::slotFile(const char *name) const
+{
+    return readAll(QString::fromStdString((folder() / name).string()));
 }
 
 void TestRecoveryKeeper::passTime(CRecoveryKeeper &keeper, std::chrono::milliseconds duration)
@@ -333,6 +362,81 @@ void TestRecoveryKeeper::withoutASlotNothingIsKept()
     keeper->savedOrClosedNormally();
     QCOMPARE(keeper->offerRecovery(nullptr).kind, CRecoveryOutcome::Kind::NoCopy);
     QVERIFY(m_messages.empty());
+}
+
+void TestRecoveryKeeper::copiesAreWrittenOnAWorkerFromASnapshotWhileEditingGoesOn()
+{
+    const auto gate = std::make_shared<CWriteGate>();
+    auto keeper = makeWorkerKeeper(gate);
+    // Opened before the keeper waits for its worker, whatever fails on the way.
+    const auto opener = qScopeGuard([&] { gate->open(); });
+    QSignalSpy written(keeper.get(), &CRecoveryKeeper::copyWritten);
+
+    m_doc.m_strProject = "快照时的工程";
+    CProgressCheck check;
+    check.m_nDate = 45010;
+    check.m_entries.push_back({0, "土方开挖", ProgressEntry::Kind::Percent, 40});
+    m_doc.m_progressChecks.push_back(check);
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    const Expected<std::string> project = ProjectFile::write(m_doc);
+    const Expected<std::string> library = LibraryFile::write(m_doc.m_resourceLib);
+    QVERIFY(project.ok() && library.ok());
+    const std::string progress = ProjectBundle::recoveryBytes(m_doc);
+    QVERIFY(!progress.empty());
+    passTime(*keeper, kInterval);
+    QVERIFY(keeper->isWritingCopy());
+
+    // The worker waits at the gate; here the user goes on editing, and the next copy
+    // falls due, to be written once this one is done.
+    m_doc.m_strProject = "写入时又改过";
+    m_doc.m_works[0].m_strName = "改名";
+    m_doc.m_works.append().m_strName = "新工作";
+    m_doc.m_progressChecks.clear();
+    m_doc.SetModifiedFlag();
+    keeper->documentChanged();
+    passTime(*keeper, kInterval);
+    QVERIFY(keeper->isWritingCopy());
+    QCOMPARE(written.count(), 0);
+
+    gate->open();
+    QVERIFY(written.wait(60000));
+    QCOMPARE(written.count(), 1);
+    QVERIFY(!gate->threads().empty());
+    for (const std::thread::id thread : gate->threads())
+        QVERIFY(thread != gate->testThread());
+    // The copy holds the document as it was when the write began, byte for byte.
+    QCOMPARE(slotFile("slot-0.project-a.dat"), QByteArray::fromStdString(*project));
+    QCOMPARE(slotFile("slot-0.library-a.dat"), QByteArray::fromStdString(*library));
+    QCOMPARE(slotFile("slot-0.progress-a.json"), QByteArray::fromStdString(progress));
+
+    passTime(*keeper, kPollStep);
+    QVERIFY(keeper->isWritingCopy());
+    QVERIFY(written.wait(60000));
+    QCOMPARE(copiedProject(*keeper), std::string("写入时又改过"));
+    QCOMPARE(folderEntries(),
+             (QStringList{QStringLiteral("slot-0.copy"), QStringLiteral("slot-0.library-b.dat"),
+                          QStringLiteral("slot-0.lock"), QStringLiteral("slot-0.project-b.dat")}));
+}
+
+void TestRecoveryKeeper::aSaveDuringAWriteWaitsForItAndLeavesNoCopy()
+{
+    const auto gate = std::make_shared<CWriteGate>();
+    auto keeper = makeWorkerKeeper(gate);
+    const auto opener = qScopeGuard([&] { gate->open(); });
+    QSignalSpy written(keeper.get(), &CRecoveryKeeper::copyWritten);
+    m_doc.SetModifiedFlag(true);
+    keeper->documentChanged();
+    passTime(*keeper, kInterval);
+    QVERIFY(keeper->isWritingCopy());
+
+    gate->open();
+    keeper->savedOrClosedNormally();
+    QVERIFY(!keeper->isWritingCopy());
+    QCoreApplication::processEvents();
+    // The copy written meanwhile is gone with the save, and not reported either.
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("slot-0.lock")});
 }
 
 QTEST_MAIN(TestRecoveryKeeper)

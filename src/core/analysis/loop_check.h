@@ -17,8 +17,9 @@ struct LoopCheckResult
     std::vector<std::uint32_t> m_order;
 };
 
-// One depth-first walk with an explicit stack over works and names; a work or name
-// whose walk ended without a loop is never walked again. Writes nothing to the works.
+// Takes works once all works bearing the names they follow are taken (a list already
+// in that order is taken as it is); the works left over lead into a loop. Writes
+// nothing to the works.
 LoopCheckResult CheckLoops(const CPredecessorGraph &graph, const CWorkNameIndex &names);
 
 } // namespace korimo

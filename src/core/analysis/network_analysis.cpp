@@ -55,27 +55,34 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
         return outcome;
 
     // One walk over the records, in list order, gathers what the run reads of them:
-    // names, predecessor texts, durations and delays. The records are large and lie
-    // apart; the next walk over them is the store.
+    // names, predecessor texts, durations, delays and the records' addresses. The
+    // records are large and lie apart; the next walk over them is the store.
     const auto count = static_cast<std::uint32_t>(works.size());
     std::vector<std::int32_t> durations(count);
     std::vector<std::int32_t> delays(count);
     std::vector<std::string_view> nameViews;
     std::vector<std::string_view> predecessorTexts;
+    std::vector<CGongZuo *> records(count);
     nameViews.reserve(count);
     predecessorTexts.reserve(count);
+    constexpr std::uint32_t kRecordsAhead = 8;
     for (std::uint32_t pos = 0; pos < count; ++pos) {
-        const CGongZuo &work = works[pos];
+        if (pos + kRecordsAhead < count)
+            __builtin_prefetch(&works[pos + kRecordsAhead].m_nDelay);
+        CGongZuo &work = works[pos];
+        records[pos] = &work;
         nameViews.emplace_back(work.m_strName);
         predecessorTexts.emplace_back(work.m_strPredecessors);
         durations[pos] = work.m_nDuration;
         delays[pos] = work.m_nDelay;
     }
-    const CWorkNameIndex names(std::move(nameViews));
     std::optional<CRankedNetwork> network;
     {
-        // The graph by list position serves the loop check and the renumbering only.
-        const CPredecessorGraph graph(predecessorTexts, names);
+        // The names and the graph by list position serve the loop check and the
+        // renumbering only.
+        const CWorkNameIndex names(nameViews);
+        nameViews = {};
+        CPredecessorGraph graph(predecessorTexts, names);
         predecessorTexts = {};
         LoopCheckResult loops = CheckLoops(graph, names);
         if (loops.m_loopFrom) {
@@ -84,7 +91,7 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
             outcome.m_strLoopWork = works[*loops.m_loopFrom].m_strName;
             return outcome;
         }
-        network.emplace(names, graph, std::move(loops.m_order));
+        network.emplace(names, std::move(graph), std::move(loops.m_order));
     }
     const CWorkingCalendar calendar(doc);
     if (!calendar.hasWorkingDay()) {
@@ -122,17 +129,35 @@ AnalysisOutcome AnalyseNetwork(CKorimoDoc &doc)
     layout.computeRowSpans();
     layout.computeRows();
 
-    // One walk by rank writes everything: the arrays are read in order, and the
-    // records, fetched ahead, are visited once each. The passes keep their marks to
-    // themselves, and a pass mark read from a damaged or foreign file is cleared here,
-    // so none survives the run.
-    constexpr std::uint32_t kAhead = 8;
+    // One walk by rank writes everything. When the rows are in no dependency order,
+    // records and the names of final predecessors lie anywhere: they are looked up
+    // first in a walk whose look-ups do not wait on one another, and the records,
+    // fetched ahead, are then visited once each.
+    std::vector<CGongZuo *> recordOfRank(count);
+    std::vector<std::string_view> finalPredName(count);
     for (std::uint32_t r = 0; r < count; ++r) {
-        if (r + kAhead < count)
-            __builtin_prefetch(&works[network->listPos(r + kAhead)], 1);
-        CGongZuo &work = works[network->listPos(r)];
+        recordOfRank[r] = records[network->listPos(r)];
+        // A final predecessor precedes the work: its record is known already.
+        if (const std::uint32_t pred = times.m_finalPred[r]; pred != CRankedNetwork::kNone)
+            finalPredName[r] = recordOfRank[pred]->m_strName;
+    }
+    records = {};
+    // The passes keep their marks to themselves, and a pass mark read from a damaged
+    // or foreign file is cleared here, so none survives the run.
+    constexpr std::uint32_t kAhead = 16;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (r + kAhead < count) {
+            const CGongZuo *ahead = recordOfRank[r + kAhead];
+            __builtin_prefetch(&ahead->m_strFinalPred, 1);
+            __builtin_prefetch(&ahead->m_nFreeFloat, 1);
+            __builtin_prefetch(finalPredName[r + kAhead].data());
+            layout.prefetch(r + kAhead);
+        }
+        if (r + kAhead / 2 < count)
+            __builtin_prefetch(recordOfRank[r + kAhead / 2]->m_strFinalPred.data());
+        CGongZuo &work = *recordOfRank[r];
         work.m_bDone = 0;
-        times.store(r, work, names, *network);
+        times.store(r, work, finalPredName[r]);
         layout.store(r, work);
     }
     doc.m_bFloatsKnown = true;

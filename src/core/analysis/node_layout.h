@@ -34,6 +34,14 @@ public:
     // Writes end node, row span, display position, start node and start row of the
     // work at rank r: the start is the parent's end node and row, or node 1 and row 0.
     void store(std::uint32_t r, CGongZuo &work) const;
+    // Starts loading what store(r) reads of the work's parent.
+    void prefetch(std::uint32_t r) const
+    {
+        if (const std::uint32_t parent = parentOf(r); parent != CRankedNetwork::kNone) {
+            __builtin_prefetch(&m_endNode[parent]);
+            __builtin_prefetch(&m_row[parent]);
+        }
+    }
 
     // A work with its earliest finish and duration packed into one ordered key.
     struct FinishKey

@@ -31,6 +31,8 @@ CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
     const std::uint32_t count = names.size();
     m_predBegin.reserve(std::size_t{count} + 1);
     m_predBegin.push_back(0);
+    // Most works name a few predecessors: rarely more than one growth step.
+    m_predNames.reserve(std::size_t{count} * 3);
     // Names are resolved a batch of works at a time, so that the index can overlap
     // the memory loads of many look-ups.
     constexpr std::uint32_t kBatch = 256;
@@ -65,7 +67,6 @@ CPredecessorGraph::CPredecessorGraph(std::span<const std::string_view> texts,
             m_predBegin.push_back(static_cast<std::uint32_t>(m_predNames.size()));
         }
     }
-    m_predNames.shrink_to_fit();
 }
 
 } // namespace korimo

@@ -32,6 +32,9 @@ public:
     std::size_t predecessorCount() const { return m_predNames.size(); }
 
 private:
+    // A network ranked in list order takes the arrays as they are.
+    friend class CRankedNetwork;
+
     std::vector<std::uint32_t> m_predBegin;
     std::vector<std::uint32_t> m_predNames;
 };

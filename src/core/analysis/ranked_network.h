@@ -19,8 +19,9 @@ class CRankedNetwork
 public:
     static constexpr std::uint32_t kNone = CWorkNameIndex::kNone;
 
-    // order: every list position once, each after all of its predecessors.
-    CRankedNetwork(const CWorkNameIndex &names, const CPredecessorGraph &graph,
+    // order: every list position once, each after all of its predecessors. In list
+    // order the network takes the graph's arrays over; otherwise graph is only read.
+    CRankedNetwork(const CWorkNameIndex &names, CPredecessorGraph &&graph,
                    std::vector<std::uint32_t> order);
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_listPos.size()); }

@@ -1,27 +1,33 @@
 #include "core/analysis/span_table.h"
 
+#include "core/model/ole_date.h"
+
 #include <algorithm>
 
 namespace korimo {
 
 namespace {
 
-// About 360 years whatever the size of the project, and more for a horizon long enough
-// to give every work three weeks of its own: days past that come only from crafted
-// durations, and the calendar answers them without the table's memory, 8 bytes a day.
+// A table reaches at least this far whatever the start date, about 360 years.
 constexpr std::int64_t kMinTableDays = std::int64_t{1} << 17;
-constexpr std::int64_t kTableDaysPerWork = 16;
-constexpr std::int64_t kMaxTableDays = std::int64_t{1} << 30;
+// The days from the first date the type holds to the last.
+constexpr std::int64_t kDateRangeDays = OleDate::kMaxDay - OleDate::kMinDay + 1;
+// A realistic horizon per work, for the first reservation only.
+constexpr std::int64_t kReservedDaysPerWork = 16;
 constexpr std::int64_t kMinGrowth = 256;
 
 } // namespace
 
 CSpanTable::CSpanTable(const CWorkingCalendar &calendar, std::size_t works)
     : m_calendar(calendar), m_nFirstWhole(calendar.wholeDateOfDay(0)),
-      m_nMaxDays(std::clamp(static_cast<std::int64_t>(std::min<std::size_t>(works, kMaxTableDays)) *
-                                kTableDaysPerWork,
-                            kMinTableDays, kMaxTableDays))
+      m_nMaxDays(std::clamp(OleDate::kMaxDay - m_nFirstWhole + 1, kMinTableDays, kDateRangeDays))
 {
+    const auto reserved = static_cast<std::size_t>(
+        std::min(static_cast<std::int64_t>(std::min<std::size_t>(works, kDateRangeDays)) *
+                     kReservedDaysPerWork,
+                 m_nMaxDays));
+    m_through.reserve(reserved);
+    m_workday.reserve(reserved);
 }
 
 std::int64_t CSpanTable::spanByCalendar(std::int64_t a, std::int64_t n,
@@ -37,13 +43,20 @@ bool CSpanTable::grow()
     if (size >= m_nMaxDays)
         return false;
     const std::int64_t newSize = std::min(m_nMaxDays, size + std::max(kMinGrowth, size / 4));
-    m_through.reserve(static_cast<std::size_t>(newSize));
-    m_workday.reserve(static_cast<std::size_t>(newSize));
-    for (std::int64_t day = size; day < newSize; ++day) {
-        if (!m_calendar.isRestWholeDate(m_nFirstWhole + day))
-            m_workday.push_back(static_cast<std::int32_t>(day));
-        m_through.push_back(static_cast<std::int32_t>(m_workday.size()));
-    }
+    // Written by index, not appended: long horizons make this the table's main cost.
+    const auto workdays = static_cast<std::int32_t>(m_workday.size());
+    m_through.resize(static_cast<std::size_t>(newSize));
+    m_workday.resize(static_cast<std::size_t>(workdays + (newSize - size)));
+    std::int32_t *through = m_through.data();
+    std::int32_t *workday = m_workday.data();
+    auto day = static_cast<std::int32_t>(size);
+    std::int32_t count = workdays;
+    m_calendar.forEachWholeDate(m_nFirstWhole + size, m_nFirstWhole + newSize, [&](bool rest) {
+        workday[count] = day;
+        count += rest ? 0 : 1;
+        through[day++] = count;
+    });
+    m_workday.resize(static_cast<std::size_t>(count));
     return true;
 }
 

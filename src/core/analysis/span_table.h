@@ -11,14 +11,15 @@ namespace korimo {
 // Spans of the calendar answered from a table of working days over the schedule's
 // horizon: the passes ask for one span per work, and two look-ups are far cheaper
 // than the calendar's own arithmetic. The table starts at day 0 and grows as later
-// days are asked for, as far as any real horizon of the project reaches: its largest
-// size grows with the number of works. Anything outside it is passed to the
-// calendar, so every answer equals CWorkingCalendar::span.
+// days are asked for, as far as the last date the date type holds: every day a
+// schedule can name is answered from it. Days past that only come from crafted
+// durations, which the run refuses; the calendar answers them, so every answer
+// equals CWorkingCalendar::span.
 class CSpanTable
 {
 public:
     // The calendar must have a working day and outlive the table. works: how many works
-    // the horizon is made of; it bounds the table, never the answers.
+    // the horizon is made of; it sizes the first reservation, never the reach.
     explicit CSpanTable(const CWorkingCalendar &calendar, std::size_t works = 0);
 
     // CWorkingCalendar::span(a, n, direction).
@@ -73,7 +74,7 @@ private:
 
     const CWorkingCalendar &m_calendar;
     std::int64_t m_nFirstWhole;          // whole date of the table's first day (day 0)
-    std::int64_t m_nMaxDays;             // the table's largest size
+    std::int64_t m_nMaxDays;             // the table's largest size: up to the last date
     std::vector<std::int32_t> m_through; // working days among table days 0 .. i
     std::vector<std::int32_t> m_workday; // table day of the (k + 1)-th working day
 };

@@ -23,8 +23,7 @@ WorkTimes::WorkTimes(std::size_t count) : m_duration(count), m_delay(count)
     m_finalPred.assign(count, kNone);
 }
 
-void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &names,
-                      const CRankedNetwork &network) const
+void WorkTimes::store(std::uint32_t pos, CGongZuo &work, std::string_view finalPredName) const
 {
     work.m_nEarlyStart = m_earlyStart[pos];
     work.m_nEarlyFinish = m_earlyFinish[pos];
@@ -35,11 +34,8 @@ void WorkTimes::store(std::uint32_t pos, CGongZuo &work, const CWorkNameIndex &n
     work.m_nFreeFloat = m_freeFloat[pos];
     // A project read back from its file usually names the same work already: the text
     // is then left as it is rather than copied over itself.
-    const std::string_view name = m_finalPred[pos] == kNone
-                                      ? std::string_view()
-                                      : names.nameOf(network.listPos(m_finalPred[pos]));
-    if (work.m_strFinalPred != name)
-        work.m_strFinalPred = name;
+    if (work.m_strFinalPred != finalPredName)
+        work.m_strFinalPred = finalPredName;
 }
 
 void ComputeEarliestTimes(WorkTimes &times, const CRankedNetwork &network, CSpanTable &spans)

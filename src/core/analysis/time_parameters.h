@@ -5,6 +5,7 @@
 #include "core/model/work_list.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace korimo {
@@ -17,10 +18,9 @@ struct WorkTimes
     // Durations and delays start at zero: the caller fills them on its one walk over
     // the records.
     explicit WorkTimes(std::size_t count);
-    // Writes the earliest and latest times, floats, final predecessor and critical
-    // flag of the work at rank r.
-    void store(std::uint32_t r, CGongZuo &work, const CWorkNameIndex &names,
-               const CRankedNetwork &network) const;
+    // Writes the earliest and latest times, floats, final predecessor (named
+    // finalPredName, empty without one) and critical flag of the work at rank r.
+    void store(std::uint32_t r, CGongZuo &work, std::string_view finalPredName) const;
 
     std::vector<std::int32_t> m_duration;
     std::vector<std::int32_t> m_delay;

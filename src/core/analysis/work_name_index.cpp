@@ -4,20 +4,24 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <utility>
+#include <stdexcept>
 
 namespace korimo {
 
 namespace {
 
-std::uint32_t tagOf(std::size_t hash)
+// The hash's high half; never 0, which marks an empty slot.
+std::uint32_t tagOf(std::uint64_t hash)
 {
     return static_cast<std::uint32_t>(hash >> 32) | 1u;
 }
 
-} // namespace
-
-namespace {
+template <typename Word> Word load(const char *bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
 
 std::vector<std::string_view> namesOf(const WorkList &works)
 {
@@ -32,52 +36,111 @@ std::vector<std::string_view> namesOf(const WorkList &works)
 
 CWorkNameIndex::CWorkNameIndex(const WorkList &works) : CWorkNameIndex(namesOf(works)) {}
 
-CWorkNameIndex::CWorkNameIndex(std::vector<std::string_view> names) : m_names(std::move(names))
+CWorkNameIndex::CWorkNameIndex(std::span<const std::string_view> names)
 {
-    const auto count = static_cast<std::uint32_t>(m_names.size());
+    const auto count = static_cast<std::uint32_t>(names.size());
     // Between a third and two thirds full: probe sequences stay short.
     m_slots.resize(std::bit_ceil(std::size_t{count} + count / 2 + 2));
+    std::size_t units = 0;
+    for (const std::string_view name : names)
+        units += kEntryHeader + (name.size() + 3) / 4;
+    // Entries are found by a 32-bit offset.
+    if (units > UINT32_MAX)
+        throw std::length_error("the work names are too long to index");
+    m_entries.reserve(units);
+    m_entryOf.resize(count);
     m_first.resize(count);
     m_next.assign(count, kNone);
-    std::vector<std::uint32_t> last(count, kNone);
+    m_last.resize(count);
+    const std::size_t mask = m_slots.size() - 1;
     // Hashes a batch ahead, so that the slot loads of a batch overlap.
     constexpr std::uint32_t kBatch = 64;
-    std::array<std::size_t, kBatch> hashes{};
+    std::array<std::uint64_t, kBatch> hashes{};
     for (std::uint32_t pos = 0; pos < count; ++pos) {
         if (pos % kBatch == 0) {
             // The next batch's name bytes start on their way while this one is hashed.
             for (std::uint32_t k = kBatch; k < 2 * kBatch && pos + k < count; ++k)
-                __builtin_prefetch(m_names[pos + k].data());
+                __builtin_prefetch(names[pos + k].data());
             for (std::uint32_t k = 0; k < kBatch && pos + k < count; ++k) {
-                hashes[k] = hashOf(m_names[pos + k]);
+                hashes[k] = hashOf(names[pos + k]);
                 __builtin_prefetch(&m_slots[home(hashes[k])]);
             }
         }
-        const std::size_t hash = hashes[pos % kBatch];
-        Slot &slot = m_slots[probe(m_names[pos], hash)];
-        if (slot.m_nId == kNone) {
-            slot = {pos, tagOf(hash)};
-            m_first[pos] = pos;
-        } else {
-            m_first[pos] = slot.m_nId;
-            m_next[last[slot.m_nId]] = pos;
+        const std::string_view name = names[pos];
+        const std::uint64_t hash = hashes[pos % kBatch];
+        const std::uint32_t tag = tagOf(hash);
+        for (std::size_t at = home(hash);; at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (slot.m_nTag == 0) {
+                slot = {tag, addEntry(pos, name)};
+                m_entryOf[pos] = slot.m_nEntry;
+                m_first[pos] = pos;
+                m_last[pos] = pos;
+                break;
+            }
+            if (slot.m_nTag == tag && sameName(entryName(slot.m_nEntry), name)) {
+                const std::uint32_t id = m_entries[slot.m_nEntry];
+                m_first[pos] = id;
+                m_next[m_last[id]] = pos;
+                m_last[id] = pos;
+                break;
+            }
         }
-        last[m_first[pos]] = pos;
     }
 }
 
-std::size_t CWorkNameIndex::probe(std::string_view name, std::size_t hash) const
+// Names are short: compared a word at a time, the last word overlapping the ones
+// before, inline rather than through the library's call; most look-ups end here.
+bool CWorkNameIndex::sameName(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char *x = a.data();
+    const char *y = b.data();
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8) {
+            if (load<std::uint64_t>(x + k) != load<std::uint64_t>(y + k))
+                return false;
+        }
+        return load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
+    }
+    if (n >= 4) {
+        return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+               load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (x[k] != y[k])
+            return false;
+    }
+    return true;
+}
+
+std::uint32_t CWorkNameIndex::addEntry(std::uint32_t id, std::string_view name)
+{
+    const auto entry = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back(id);
+    m_entries.push_back(static_cast<std::uint32_t>(name.size()));
+    m_entries.resize(m_entries.size() + (name.size() + 3) / 4);
+    if (!name.empty())
+        std::memcpy(m_entries.data() + entry + kEntryHeader, name.data(), name.size());
+    return entry;
+}
+
+std::uint32_t CWorkNameIndex::find(std::string_view name, std::uint64_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     const std::uint32_t tag = tagOf(hash);
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = home(hash);; at = (at + 1) & mask) {
         const Slot &slot = m_slots[at];
-        if (slot.m_nId == kNone || (slot.m_nTag == tag && m_names[slot.m_nId] == name))
-            return at;
+        if (slot.m_nTag == 0)
+            return kNone;
+        if (slot.m_nTag == tag && sameName(entryName(slot.m_nEntry), name))
+            return m_entries[slot.m_nEntry];
     }
 }
 
-std::size_t CWorkNameIndex::hashOf(std::string_view name)
+std::uint64_t CWorkNameIndex::hashOf(std::string_view name)
 {
     // Names are short: a word at a time, each folded through a full 64x64 -> 128-bit
     // product, mixes every byte into both the low bits (the home slot) and the high
@@ -108,29 +171,25 @@ std::size_t CWorkNameIndex::hashOf(std::string_view name)
         }
         hash = fold(hash ^ word ^ 0xA5A5A5A5A5A5A5A5ull);
     }
-    return static_cast<std::size_t>(fold(hash ^ 0x13198A2E03707344ull));
+    return fold(hash ^ 0x13198A2E03707344ull);
 }
 
 void CWorkNameIndex::findAll(std::span<const std::string_view> names,
                              std::span<std::uint32_t> ids) const
 {
     constexpr std::size_t kBatch = 256;
-    std::array<std::size_t, kBatch> hashes{};
+    std::array<std::uint64_t, kBatch> hashes{};
     for (std::size_t first = 0; first < names.size(); first += kBatch) {
         const std::size_t count = std::min(kBatch, names.size() - first);
-        // Three rounds of prefetching follow the chain slot -> name view -> name bytes;
-        // a load that is still on its way only costs the rest of its wait.
+        // Two rounds of prefetching follow the chain slot -> packed name; a load that
+        // is still on its way only costs the rest of its wait.
         for (std::size_t k = 0; k < count; ++k) {
             hashes[k] = hashOf(names[first + k]);
             __builtin_prefetch(&m_slots[home(hashes[k])]);
         }
         for (std::size_t k = 0; k < count; ++k) {
-            if (const std::uint32_t id = m_slots[home(hashes[k])].m_nId; id != kNone)
-                __builtin_prefetch(&m_names[id]);
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            if (const std::uint32_t id = m_slots[home(hashes[k])].m_nId; id != kNone)
-                __builtin_prefetch(m_names[id].data());
+            if (const Slot &slot = m_slots[home(hashes[k])]; slot.m_nTag == tagOf(hashes[k]))
+                prefetchEntry(slot.m_nEntry);
         }
         for (std::size_t k = 0; k < count; ++k)
             ids[first + k] = find(names[first + k], hashes[k]);

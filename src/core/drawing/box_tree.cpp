@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace korimo {
 
@@ -41,10 +42,12 @@ std::vector<CIndexBox> Parents(const std::vector<CIndexBox> &children, std::size
 
 } // namespace
 
-CBoxTree::CBoxTree(const std::vector<CIndexBox> &boxes)
+CBoxTree::CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search)
 {
-    if (boxes.empty())
+    if (search == BoxSearch::Scan || boxes.empty()) {
+        m_items = std::move(boxes);
         return;
+    }
     m_ordinals.resize(boxes.size());
     std::iota(m_ordinals.begin(), m_ordinals.end(), std::uint32_t{0});
     // Sort-tile packing: slices of about sqrt(runs) runs side by side, each slice

@@ -19,15 +19,18 @@ struct CIndexBox
 // A tree over a fixed list of boxes, packed once (sorted into vertical slices, each
 // slice by height, runs of kFanout under one parent), so that a window finds the
 // few boxes it meets without looking at the others. Boxes may be of any size and
-// overlap freely.
+// overlap freely. Packing costs more than one look at every box, so a list that is
+// queried once stays a plain list.
+enum class BoxSearch { Scan, Tree };
+
 class CBoxTree
 {
 public:
     CBoxTree() = default;
     // Item i is the box at position i.
-    explicit CBoxTree(const std::vector<CIndexBox> &boxes);
+    CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search);
 
-    std::size_t Size() const { return m_ordinals.size(); }
+    std::size_t Size() const { return m_items.size(); }
 
     // The positions of the items whose boxes pass meets, ascending. meets must fail for
     // every box inside a box it fails for: a parent's box holds its children's, and a
@@ -46,8 +49,13 @@ template <class Meets>
 void CBoxTree::Query(const Meets &meets, std::vector<std::uint32_t> &out) const
 {
     const std::size_t first = out.size();
-    if (m_levels.empty())
+    if (m_levels.empty()) {
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (meets(m_items[i]))
+                out.push_back(static_cast<std::uint32_t>(i));
+        }
         return;
+    }
     struct Branch
     {
         std::size_t level;

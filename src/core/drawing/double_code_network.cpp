@@ -1,6 +1,8 @@
 #include "core/drawing/double_code_network.h"
 
-#include "core/analysis/predecessor_text.h"
+#include "core/analysis/predecessor_graph.h"
+#include "core/analysis/work_name_index.h"
+#include "core/drawing/area_canvas.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/progress_front_line.h"
@@ -16,7 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace korimo {
 
@@ -37,9 +39,11 @@ NodePositions positionsOf(const CGongZuo &work, int scale)
             ClampLogical(s * (std::int64_t{work.m_nEarlyStart} + work.m_nDelay))};
 }
 
-void drawNode(CCanvas &dc, int x, int y, std::int32_t number)
+void drawNode(CAreaCanvas &dc, int x, int y, std::int32_t number)
 {
     const CRect box{x - kNodeRadius, y - kNodeRadius, x + kNodeRadius, y + kNodeRadius};
+    if (!dc.Shows(box.left, box.top, box.right, box.bottom))
+        return;
     dc.Ellipse(box);
     dc.DrawText(std::to_string(number), box, kTextCell);
 }
@@ -112,12 +116,13 @@ void drawArrow(CCanvas &dc, const CDraw &draw, const CGongZuo &work, const NodeP
         dc.SelectPen(previous);
 }
 
-void drawLabels(CCanvas &dc, const CGongZuo &work, const NodePositions &at,
+void drawLabels(CAreaCanvas &dc, const CGongZuo &work, const NodePositions &at,
                 const ViewSettings &settings, int scale, bool floatsKnown)
 {
     dc.SetTextColor(kNetworkLabelColor);
-    if (settings.m_bShowWorkName) {
-        const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
+    const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
+    // A name out of sight is not measured.
+    if (settings.m_bShowWorkName && dc.Shows(cell.left, cell.top, cell.right, cell.bottom)) {
         const std::int64_t room =
             std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) -
             2 * kNodeRadius;
@@ -160,18 +165,17 @@ std::int32_t Saturated(std::int64_t value)
 
 } // namespace
 
-CNetworkIndex::CNetworkIndex(const WorkList &works)
+CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
 {
-    // The first work of each name, as a walk of the list would find it.
-    std::unordered_map<std::string_view, std::uint32_t> firstByName;
-    firstByName.reserve(works.size());
-    for (std::size_t i = 0; i < works.size(); ++i)
-        firstByName.emplace(works[i].m_strName, static_cast<std::uint32_t>(i));
-
+    // Each named predecessor that exists, as the first work of that name, in text order.
+    const CWorkNameIndex names(works);
+    const CPredecessorGraph graph(works, names);
     std::vector<CIndexBox> reach;
     reach.reserve(works.size());
     m_dummyStart.reserve(works.size() + 1);
-    for (const CGongZuo &work : works) {
+    m_dummies.reserve(graph.predecessorCount());
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
+        const CGongZuo &work = works[i];
         m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
         const std::int64_t start = work.m_nEarlyStart;
         std::int64_t first =
@@ -180,23 +184,20 @@ CNetworkIndex::CNetworkIndex(const WorkList &works)
             std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
         std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
         std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
-        PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-            if (name == work.m_strFinalPred)
-                return;
-            const auto found = firstByName.find(name);
-            if (found == firstByName.end())
-                return;
-            m_dummies.push_back(found->second);
-            const CGongZuo &pred = works[found->second];
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) == work.m_strFinalPred)
+                continue;
+            m_dummies.push_back(found);
+            const CGongZuo &pred = works[found];
             first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
             last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
             top = std::min(top, pred.m_nRow);
             bottom = std::max(bottom, pred.m_nRow);
-        });
+        }
         reach.push_back({Saturated(first), top, Saturated(last), bottom});
     }
     m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
-    m_reach = CBoxTree(reach);
+    m_reach = CBoxTree(std::move(reach), search);
 }
 
 std::span<const std::uint32_t> CNetworkIndex::DummyPredecessors(std::size_t work) const
@@ -238,7 +239,7 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
     const CDraw draw;
     std::optional<CNetworkIndex> ownIndex;
     if (!index || index->WorkCount() != doc.m_works.size())
-        index = &ownIndex.emplace(doc.m_works);
+        index = &ownIndex.emplace(doc.m_works, BoxSearch::Scan);
     // The page's edges in network coordinates, with a unit to spare.
     PageSpan pageSpan{-kNetworkOriginX - page.m_nLeftMargin - 1,
                       page.m_nPageWidth - page.m_nLeftMargin - kNetworkOriginX + 1};
@@ -263,15 +264,17 @@ void DrawDoubleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
                                     FloorDiv(area->bottom, kRowPitch) + 1};
         window = window ? Intersect(*window, visible) : visible;
     }
+    // Each node, stroke and label of a work in sight is dropped when it is not.
+    CAreaCanvas parts(dc, dc.VisibleArea());
     const auto drawWork = [&](std::size_t position) {
         const CGongZuo &work = doc.m_works[position];
         const NodePositions at = positionsOf(work, scale);
-        drawDummyArrows(dc, draw, doc.m_works, index->DummyPredecessors(position), at, scale,
+        drawDummyArrows(parts, draw, doc.m_works, index->DummyPredecessors(position), at, scale,
                         settings.m_bWavyFreeFloat, pageSpan);
-        drawArrow(dc, draw, work, at, pageSpan);
-        drawNode(dc, at.xs, at.ys, work.m_nStartNode);
-        drawNode(dc, at.xe, at.ye, work.m_nEndNode);
-        drawLabels(dc, work, at, settings, scale, doc.m_bFloatsKnown);
+        drawArrow(parts, draw, work, at, pageSpan);
+        drawNode(parts, at.xs, at.ys, work.m_nStartNode);
+        drawNode(parts, at.xe, at.ye, work.m_nEndNode);
+        drawLabels(parts, work, at, settings, scale, doc.m_bFloatsKnown);
     };
     if (window) {
         for (const std::uint32_t position : index->WorksMeeting(scale, *window))

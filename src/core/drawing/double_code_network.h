@@ -35,7 +35,8 @@ struct NetworkWindow
 class CNetworkIndex
 {
 public:
-    explicit CNetworkIndex(const WorkList &works);
+    // A tree to search by when the index serves many windows; a list otherwise.
+    CNetworkIndex(const WorkList &works, BoxSearch search);
 
     std::size_t WorkCount() const { return m_dummyStart.size() - 1; }
     // Positions in the list of the works a work draws dummy arrows from, in the order

@@ -16,18 +16,18 @@ const CNetworkIndex &CDrawingIndex::Network(const CKorimoDoc &doc)
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
     if (!m_pNetwork)
-        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works);
+        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works, m_search);
     return *m_pNetwork;
 }
 
-const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc)
+const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc, bool withLinks)
 {
     if (!fits(doc))
         Clear();
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
-    if (!m_pSingleCode)
-        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works);
+    if (!m_pSingleCode || (withLinks && !m_pSingleCode->HasLinks()))
+        m_pSingleCode = std::make_unique<CSingleCodeIndex>(doc.m_works, m_search, withLinks);
     return *m_pSingleCode;
 }
 

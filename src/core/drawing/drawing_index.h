@@ -16,13 +16,19 @@ class CKorimoDoc;
 class CDrawingIndex
 {
 public:
+    // Kept across paints, the index packs its boxes into trees; made for one drawing,
+    // it looks at each box once.
+    explicit CDrawingIndex(BoxSearch search = BoxSearch::Scan) : m_search(search) {}
+
     const CNetworkIndex &Network(const CKorimoDoc &doc);
-    const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc);
+    // With the dotted links of the other predecessors when withLinks.
+    const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc, bool withLinks);
     void Clear();
 
 private:
     bool fits(const CKorimoDoc &doc) const;
 
+    BoxSearch m_search;
     const CKorimoDoc *m_pDoc = nullptr;
     std::size_t m_nWorks = 0;
     std::unique_ptr<CNetworkIndex> m_pNetwork;

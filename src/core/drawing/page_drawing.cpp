@@ -48,7 +48,8 @@ void drawFramed(CCanvas &dc, const CKorimoDoc &doc, const ViewSettings &settings
         DrawDoubleCodeChart(dc, doc, page, settings, scale, sheet, &index->Network(doc));
         break;
     case DisplayMode::SingleCode:
-        DrawSingleCodeChart(dc, doc, page, settings, sheet, &index->SingleCode(doc));
+        DrawSingleCodeChart(dc, doc, page, settings, sheet,
+                            &index->SingleCode(doc, settings.m_bShowAllPredecessors));
         break;
     case DisplayMode::Gantt:
         DrawGanttChart(dc, doc, page, settings, scale, sheet);

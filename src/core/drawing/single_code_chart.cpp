@@ -1,6 +1,7 @@
 #include "core/drawing/single_code_chart.h"
 
-#include "core/analysis/predecessor_text.h"
+#include "core/analysis/predecessor_graph.h"
+#include "core/analysis/work_name_index.h"
 #include "core/drawing/draw.h"
 #include "core/drawing/logical_coord.h"
 #include "core/drawing/title_block.h"
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -291,16 +291,13 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works)
     return PlaceBoxes(PointersTo(works));
 }
 
-CSingleCodeIndex::CSingleCodeIndex(const WorkList &works)
-    : m_nWorks(works.size()), m_placements(PlaceSingleCodeBoxes(works)),
-      m_columns(works.size(), kNoColumn)
+CSingleCodeIndex::CSingleCodeIndex(const WorkList &works, BoxSearch search, bool withLinks)
+    : m_nWorks(works.size()), m_bLinks(withLinks), m_placements(PlaceSingleCodeBoxes(works))
 {
-    const auto boxOf = [&](std::size_t work) { return BoxAt(m_columns[work], works[work].m_nRow); };
     std::vector<CIndexBox> placementReach;
     placementReach.reserve(m_placements.size());
     for (const SingleCodePlacement &placement : m_placements) {
-        m_columns[placement.m_nWork] = placement.m_nColumn;
-        const BoxOrigin at = boxOf(placement.m_nWork);
+        const BoxOrigin at = BoxAt(placement.m_nColumn, works[placement.m_nWork].m_nRow);
         CIndexBox reach = BoxReach(at);
         if (placement.m_nPredecessor != kNoPredecessor)
             reach = Union(reach, ConnectorReach(BoxAt(placement.m_nColumn - 1,
@@ -308,29 +305,30 @@ CSingleCodeIndex::CSingleCodeIndex(const WorkList &works)
                                                 at));
         placementReach.push_back(reach);
     }
-    m_placementReach = CBoxTree(placementReach);
+    m_placementReach = CBoxTree(std::move(placementReach), search);
+    if (!withLinks)
+        return;
+    // The column of every work that has a box, for the links between boxes.
+    m_columns.assign(works.size(), kNoColumn);
+    for (const SingleCodePlacement &placement : m_placements)
+        m_columns[placement.m_nWork] = placement.m_nColumn;
+    const auto boxOf = [&](std::size_t work) { return BoxAt(m_columns[work], works[work].m_nRow); };
 
     // The other predecessors, each from the first work of that name, if it has a box.
-    std::unordered_map<std::string_view, std::uint32_t> firstByName;
-    firstByName.reserve(works.size());
-    for (std::size_t i = 0; i < works.size(); ++i)
-        firstByName.emplace(works[i].m_strName, static_cast<std::uint32_t>(i));
+    const CWorkNameIndex names(works);
+    const CPredecessorGraph graph(works, names);
     std::vector<CIndexBox> linkReach;
-    for (std::size_t i = 0; i < works.size(); ++i) {
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
         if (m_columns[i] == kNoColumn)
             continue;
-        const CGongZuo &work = works[i];
-        PredecessorText::forEachName(work.m_strPredecessors, [&](std::string_view name) {
-            if (name == work.m_strFinalPred)
-                return;
-            const auto found = firstByName.find(name);
-            if (found == firstByName.end() || m_columns[found->second] == kNoColumn)
-                return;
-            m_links.push_back({found->second, static_cast<std::uint32_t>(i)});
-            linkReach.push_back(LinkReach(boxOf(found->second), boxOf(i)));
-        });
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) == works[i].m_strFinalPred || m_columns[found] == kNoColumn)
+                continue;
+            m_links.push_back({found, i});
+            linkReach.push_back(LinkReach(boxOf(found), boxOf(i)));
+        }
     }
-    m_linkReach = CBoxTree(linkReach);
+    m_linkReach = CBoxTree(std::move(linkReach), search);
 }
 
 std::vector<std::uint32_t> CSingleCodeIndex::PlacementsMeeting(const CIndexBox &area) const
@@ -370,8 +368,9 @@ void DrawSingleCodeChart(CCanvas &dc, const CKorimoDoc &doc, const PageGeometry 
         window = window.Narrowed(*area);
 
     std::optional<CSingleCodeIndex> ownIndex;
-    if (!index || index->WorkCount() != doc.m_works.size())
-        index = &ownIndex.emplace(doc.m_works);
+    if (!index || index->WorkCount() != doc.m_works.size() ||
+        (settings.m_bShowAllPredecessors && !index->HasLinks()))
+        index = &ownIndex.emplace(doc.m_works, BoxSearch::Scan, settings.m_bShowAllPredecessors);
     const WorkList &works = doc.m_works;
     const std::vector<SingleCodePlacement> &placements = index->Placements();
     const auto drawPlacement = [&](const SingleCodePlacement &placement) {

@@ -51,7 +51,10 @@ std::vector<SingleCodePlacement> PlaceSingleCodeBoxes(const WorkList &works);
 class CSingleCodeIndex
 {
 public:
-    explicit CSingleCodeIndex(const WorkList &works);
+    // Trees to search by when the index serves many windows; lists otherwise. The
+    // dotted links are found only when asked for: it takes a name look-up for each
+    // predecessor of every work.
+    CSingleCodeIndex(const WorkList &works, BoxSearch search, bool withLinks);
 
     // A dotted link from the box of one work to that of another, by list position.
     struct Link
@@ -61,10 +64,11 @@ public:
     };
 
     std::size_t WorkCount() const { return m_nWorks; }
+    bool HasLinks() const { return m_bLinks; }
     const std::vector<SingleCodePlacement> &Placements() const { return m_placements; }
     // In the order of the works they lead into, each work's in its predecessor text.
     const std::vector<Link> &Links() const { return m_links; }
-    // The column of a placed work's box.
+    // The column of a placed work's box; known when the index has its links.
     std::int64_t ColumnOf(std::size_t work) const { return m_columns[work]; }
 
     // Positions into Placements() whose box or connector meets the box (chart units,
@@ -74,6 +78,7 @@ public:
 
 private:
     std::size_t m_nWorks = 0;
+    bool m_bLinks = false;
     std::vector<SingleCodePlacement> m_placements;
     std::vector<std::int64_t> m_columns;
     std::vector<Link> m_links;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/model/ole_date.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -34,6 +37,21 @@ public:
 
     bool isRestDay(double date) const;
     bool isRestWholeDate(std::int64_t wholeDate) const;
+    // Calls visit(bool rest) for every whole date from first up to end, in order, as
+    // isRestWholeDate would answer: one step a day, for tables over long horizons.
+    template <typename Visit>
+    void forEachWholeDate(std::int64_t first, std::int64_t end, Visit &&visit) const
+    {
+        auto nextRest = std::lower_bound(m_restOnWorkdays.begin(), m_restOnWorkdays.end(), first);
+        int weekday = first < end ? OleDate::weekdayMonday0(first) : 0;
+        for (std::int64_t date = first; date < end; ++date) {
+            const bool restDate = nextRest != m_restOnWorkdays.end() && *nextRest == date;
+            if (restDate)
+                ++nextRest;
+            visit(restDate || m_bRest[static_cast<std::size_t>(weekday)]);
+            weekday = weekday == 6 ? 0 : weekday + 1;
+        }
+    }
 
     // Calendar days from day a, stepping forward or backward, until n working days
     // have been passed; day a itself is never counted. 0 when n <= 0; nullopt when

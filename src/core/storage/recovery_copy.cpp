@@ -9,13 +9,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -132,7 +137,189 @@ CFileDescriptor tryLockSlot(const fs::path &folder, int slot)
     return fd;
 }
 
+// Every value of a project but its works.
+void copyAllButWorks(const CKorimoDoc &from, CKorimoDoc &to)
+{
+    to.m_strProducer = from.m_strProducer;
+    to.m_strProject = from.m_strProject;
+    to.m_dtStart = from.m_dtStart;
+    to.m_strPassword = from.m_strPassword;
+    to.m_strDrafter = from.m_strDrafter;
+    to.m_nReserved = from.m_nReserved;
+    to.m_nTotalDuration = from.m_nTotalDuration;
+    to.m_nDateInterval = from.m_nDateInterval;
+    to.m_bWeekRest = from.m_bWeekRest;
+    to.m_restDays = from.m_restDays;
+    to.KeepTitleTextsOf(from);
+    to.m_resourceLib = from.m_resourceLib;
+    to.m_bFloatsKnown = from.m_bFloatsKnown;
+    to.m_progressChecks = from.m_progressChecks;
+    to.SetModifiedFlag(from.IsModified());
+}
+
 } // namespace
+
+// A work's numbers as they are, and the lengths of its texts in the text buffer.
+struct CRecoverySnapshot::FrozenWork
+{
+    std::uint32_t m_nNameBytes;
+    std::uint32_t m_nPredecessorBytes;
+    std::uint32_t m_nFinalPredBytes;
+    std::int32_t m_bLoopMark;
+    std::int32_t m_nDuration;
+    std::int32_t m_nDelay;
+    std::int32_t m_bDone;
+    std::int32_t m_nEarlyStart;
+    std::int32_t m_nLateFinish;
+    std::int32_t m_nLateStart;
+    std::int32_t m_nEarlyFinish;
+    std::int32_t m_nStartNode;
+    std::int32_t m_nEndNode;
+    std::int32_t m_nReserved1;
+    std::int32_t m_nStartRow;
+    std::int32_t m_nReserved2;
+    std::int32_t m_nRow;
+    std::int32_t m_nReserved3;
+    std::int32_t m_bCritical;
+    std::int32_t m_nRowSpan;
+    std::int32_t m_nTotalFloat;
+    std::int32_t m_nFreeFloat;
+};
+
+// One piece of memory for a snapshot's works. A large one is taken from the system in
+// huge pages where it allows them: a snapshot fills all of it at once, and at a
+// million works the faults of small pages would be most of the time it takes. A small
+// one comes from the heap, which mostly has the room already.
+class CRecoverySnapshot::CBlock
+{
+public:
+    explicit CBlock(std::size_t bytes) : m_nBytes(std::max<std::size_t>(bytes, 1))
+    {
+        if (m_nBytes < kHugeBlockBytes) {
+            m_pHeap = std::make_unique_for_overwrite<std::byte[]>(m_nBytes);
+            m_pBytes = m_pHeap.get();
+            return;
+        }
+        void *memory =
+            ::mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        // Only advice: without huge pages the block is filled page by page.
+        ::madvise(memory, m_nBytes, MADV_HUGEPAGE);
+        m_pBytes = static_cast<std::byte *>(memory);
+    }
+    CBlock(const CBlock &) = delete;
+    CBlock &operator=(const CBlock &) = delete;
+    ~CBlock()
+    {
+        if (!m_pHeap)
+            ::munmap(m_pBytes, m_nBytes);
+    }
+
+    std::byte *data() const { return m_pBytes; }
+
+private:
+    static constexpr std::size_t kHugeBlockBytes = std::size_t{32} << 20;
+    std::size_t m_nBytes;
+    std::unique_ptr<std::byte[]> m_pHeap;
+    std::byte *m_pBytes = nullptr;
+};
+
+CRecoverySnapshot::CRecoverySnapshot(const CKorimoDoc &doc)
+    : m_pProject(std::make_unique<CKorimoDoc>()), m_nWorks(doc.m_works.size())
+{
+    copyAllButWorks(doc, *m_pProject);
+
+    std::size_t textBytes = 0;
+    for (const CGongZuo &work : doc.m_works)
+        textBytes +=
+            work.m_strName.size() + work.m_strPredecessors.size() + work.m_strFinalPred.size();
+    m_pWorks = std::make_unique<CBlock>(m_nWorks * sizeof(FrozenWork) + textBytes);
+    std::byte *frozen = m_pWorks->data();
+    char *texts = reinterpret_cast<char *>(frozen + m_nWorks * sizeof(FrozenWork));
+    const auto put = [&texts](const std::string &text) {
+        std::memcpy(texts, text.data(), text.size());
+        texts += text.size();
+        return static_cast<std::uint32_t>(text.size());
+    };
+    for (std::size_t i = 0; i < m_nWorks; ++i) {
+        const CGongZuo &work = doc.m_works[i];
+        ::new (frozen + i * sizeof(FrozenWork))
+            FrozenWork{.m_nNameBytes = put(work.m_strName),
+                       .m_nPredecessorBytes = put(work.m_strPredecessors),
+                       .m_nFinalPredBytes = put(work.m_strFinalPred),
+                       .m_bLoopMark = work.m_bLoopMark,
+                       .m_nDuration = work.m_nDuration,
+                       .m_nDelay = work.m_nDelay,
+                       .m_bDone = work.m_bDone,
+                       .m_nEarlyStart = work.m_nEarlyStart,
+                       .m_nLateFinish = work.m_nLateFinish,
+                       .m_nLateStart = work.m_nLateStart,
+                       .m_nEarlyFinish = work.m_nEarlyFinish,
+                       .m_nStartNode = work.m_nStartNode,
+                       .m_nEndNode = work.m_nEndNode,
+                       .m_nReserved1 = work.m_nReserved1,
+                       .m_nStartRow = work.m_nStartRow,
+                       .m_nReserved2 = work.m_nReserved2,
+                       .m_nRow = work.m_nRow,
+                       .m_nReserved3 = work.m_nReserved3,
+                       .m_bCritical = work.m_bCritical,
+                       .m_nRowSpan = work.m_nRowSpan,
+                       .m_nTotalFloat = work.m_nTotalFloat,
+                       .m_nFreeFloat = work.m_nFreeFloat};
+        if (!work.m_resources.empty())
+            m_resources.emplace_back(i, work.m_resources);
+    }
+}
+
+CRecoverySnapshot::CRecoverySnapshot(CRecoverySnapshot &&) noexcept = default;
+CRecoverySnapshot &CRecoverySnapshot::operator=(CRecoverySnapshot &&) noexcept = default;
+CRecoverySnapshot::~CRecoverySnapshot() = default;
+
+CKorimoDoc CRecoverySnapshot::document() const
+{
+    CKorimoDoc doc;
+    copyAllButWorks(*m_pProject, doc);
+
+    const auto *frozenWorks = std::launder(reinterpret_cast<const FrozenWork *>(m_pWorks->data()));
+    const char *texts =
+        reinterpret_cast<const char *>(m_pWorks->data() + m_nWorks * sizeof(FrozenWork));
+    const auto take = [&texts](std::uint32_t bytes) {
+        std::string text(texts, bytes);
+        texts += bytes;
+        return text;
+    };
+    auto resources = m_resources.begin();
+    for (std::size_t i = 0; i < m_nWorks; ++i) {
+        const FrozenWork &frozen = frozenWorks[i];
+        CGongZuo &work = doc.m_works.append();
+        work.m_strName = take(frozen.m_nNameBytes);
+        work.m_strPredecessors = take(frozen.m_nPredecessorBytes);
+        work.m_strFinalPred = take(frozen.m_nFinalPredBytes);
+        work.m_bLoopMark = frozen.m_bLoopMark;
+        work.m_nDuration = frozen.m_nDuration;
+        work.m_nDelay = frozen.m_nDelay;
+        work.m_bDone = frozen.m_bDone;
+        work.m_nEarlyStart = frozen.m_nEarlyStart;
+        work.m_nLateFinish = frozen.m_nLateFinish;
+        work.m_nLateStart = frozen.m_nLateStart;
+        work.m_nEarlyFinish = frozen.m_nEarlyFinish;
+        work.m_nStartNode = frozen.m_nStartNode;
+        work.m_nEndNode = frozen.m_nEndNode;
+        work.m_nReserved1 = frozen.m_nReserved1;
+        work.m_nStartRow = frozen.m_nStartRow;
+        work.m_nReserved2 = frozen.m_nReserved2;
+        work.m_nRow = frozen.m_nRow;
+        work.m_nReserved3 = frozen.m_nReserved3;
+        work.m_bCritical = frozen.m_bCritical;
+        work.m_nRowSpan = frozen.m_nRowSpan;
+        work.m_nTotalFloat = frozen.m_nTotalFloat;
+        work.m_nFreeFloat = frozen.m_nFreeFloat;
+        if (resources != m_resources.end() && resources->first == i)
+            work.m_resources = (resources++)->second;
+    }
+    return doc;
+}
 
 fs::path CRecoveryCopy::chooseFolder(const FolderInputs &inputs)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/expected.h"
+#include "core/model/resource_use.h"
 #include "core/storage/file_descriptor.h"
 #include "core/storage/file_output.h"
 
@@ -10,10 +11,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korimo {
 
 class CKorimoDoc;
+
+// A project's values frozen at one moment, so that a recovery copy can be encoded and
+// written on another thread while the project goes on changing. Taking it costs far
+// less than encoding: the works' numbers and texts go into one block of memory, with no
+// allocation per work; the document is made again from them on the thread that writes
+// the copy.
+class CRecoverySnapshot
+{
+public:
+    explicit CRecoverySnapshot(const CKorimoDoc &doc);
+    CRecoverySnapshot(CRecoverySnapshot &&) noexcept;
+    CRecoverySnapshot &operator=(CRecoverySnapshot &&) noexcept;
+    ~CRecoverySnapshot();
+
+    // The project as it was when the snapshot was taken: every value of it and of
+    // its works, the progress checks included.
+    CKorimoDoc document() const;
+
+private:
+    struct FrozenWork;
+    class CBlock;
+    // Everything but the works.
+    std::unique_ptr<CKorimoDoc> m_pProject;
+    // The works' numbers, then their names, predecessors and final predecessors one
+    // after another.
+    std::unique_ptr<CBlock> m_pWorks;
+    std::size_t m_nWorks = 0;
+    // The few works that use resources, by position.
+    std::vector<std::pair<std::size_t, std::vector<ResourceUse>>> m_resources;
+};
 
 // A copy of an unsaved project and its library in the per-user data folder, so
 // that the work survives a crash of the editor.
@@ -70,7 +103,8 @@ public:
     // (empty for an untitled project). A failure at any step leaves the previous
     // copy as it was and no temporary file behind.
     // progressBytes is the progress sidecar as it would be saved (empty for none); it
-    // belongs to the same generation.
+    // belongs to the same generation. Any thread may write, while nothing else uses
+    // this copy.
     Outcome write(const CKorimoDoc &doc, std::string_view originalPath, CFileOutput &output,
                   std::string_view progressBytes = {});
     Outcome write(const CKorimoDoc &doc, std::string_view originalPath,

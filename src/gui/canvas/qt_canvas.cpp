@@ -86,7 +86,7 @@ CQtCanvas::CQtCanvas(QPainter &painter, int pixelsPerInchX, int pixelsPerInchY,
                      QPoint viewportOrigin)
     : m_painter(painter), m_fScale(std::max(1, std::min(pixelsPerInchX, pixelsPerInchY)) /
                                    double{kLogicalUnitsPerInch}),
-      m_viewportOrigin(viewportOrigin)
+      m_viewportOrigin(viewportOrigin), m_repeats(painter)
 {
     if (const QPaintDevice *device = m_painter.device())
         m_deviceBounds = QRectF(0, 0, device->width(), device->height());
@@ -202,6 +202,51 @@ bool CQtCanvas::Reaches(double left, double top, double right, double bottom) co
     if (m_state.clip && !box.intersects(*m_state.clip))
         return false;
     return m_deviceBounds.isEmpty() || box.intersects(m_deviceBounds);
+}
+
+const std::string &CQtCanvas::CallKey(char kind, const CRect &rect, std::string_view text,
+                                      unsigned flags)
+{
+    std::string &key = m_strKey;
+    key.clear();
+    const auto add = [&key](const auto &value) {
+        key.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    key += kind;
+    for (const int value :
+         {rect.left, rect.top, rect.right, rect.bottom, m_state.origin.x, m_state.origin.y,
+          static_cast<int>(m_state.pen.style), m_state.pen.width, m_state.font.height,
+          m_state.font.width, m_state.font.weight})
+        add(value);
+    for (const CColor color : {m_state.pen.color, m_state.textColor})
+        key.append(
+            {static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b)});
+    add(m_fMinLineWidth);
+    add(flags);
+    key += m_state.clip ? 'c' : 'n';
+    if (m_state.clip) {
+        for (const double edge : {m_state.clip->left(), m_state.clip->top(), m_state.clip->right(),
+                                  m_state.clip->bottom()})
+            add(edge);
+    }
+    add(m_state.font.face.size());
+    key += m_state.font.face;
+    key += text;
+    return key;
+}
+
+QRect CQtCanvas::CallRegion(const CRect &rect) const
+{
+    // Pen and rounding, then the frame the memo checks stays untouched.
+    const double reach =
+        std::max<double>(m_state.pen.width, m_fMinLineWidth) / 2.0 * m_fScale + 3.0 + 2.0;
+    const QPointF a = ToDevice(rect.left, rect.top);
+    const QPointF b = ToDevice(rect.right, rect.bottom);
+    const auto pixel = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    return QRect(QPoint(pixel(std::floor(std::min(a.x(), b.x()) - reach)),
+                        pixel(std::floor(std::min(a.y(), b.y()) - reach))),
+                 QPoint(pixel(std::ceil(std::max(a.x(), b.x()) + reach)),
+                        pixel(std::ceil(std::max(a.y(), b.y()) + reach))));
 }
 
 void CQtCanvas::ApplyClip()
@@ -390,7 +435,10 @@ void CQtCanvas::Ellipse(const CRect &rect)
         if (const auto clip = LogicalClip(); clip && !clip->contains(toQRectF(rect)))
             return;
     }
+    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('e', rect), CallRegion(rect)))
+        return;
     m_painter.drawEllipse(toQRectF(rect));
+    m_repeats.End();
 }
 
 namespace {
@@ -516,6 +564,8 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
     if (text.empty() || rect.Width() <= 0 || rect.Height() <= 0 ||
         !Reaches(rect.left, rect.top, rect.right, rect.bottom))
         return;
+    if (m_repeats.Enabled() && m_repeats.Begin(CallKey('t', rect, text, flags), CallRegion(rect)))
+        return;
     const QString qtext = toQString(text);
     const QRectF cell = toQRectF(rect);
     const int qtFlags = toQtFlags(flags);
@@ -523,6 +573,7 @@ void CQtCanvas::DrawText(std::string_view text, const CRect &rect, unsigned flag
         DrawWrappedText(qtext, cell, qtFlags);
     else
         DrawTextLine(qtext, cell, qtFlags, m_qfont);
+    m_repeats.End();
 }
 
 int CQtCanvas::TextWidth(std::string_view text) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drawing/canvas.h"
+#include "gui/canvas/repeat_memo.h"
 #include "gui/canvas/text_line_cache.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace korimo {
@@ -84,6 +86,13 @@ private:
     // False when nothing of the logical box, widened by the current pen, can reach
     // the device: such calls are skipped, which leaves the picture unchanged.
     bool Reaches(double left, double top, double right, double bottom) const;
+    // The key of a repeatable call: its kind and rectangle, then every piece of the
+    // state a drawing call reads (origin, pen, clip, font, text colour).
+    const std::string &CallKey(char kind, const CRect &rect, std::string_view text = {},
+                               unsigned flags = 0);
+    // The device pixels a call within rect can change, with the pen's reach and a
+    // margin the call leaves alone.
+    QRect CallRegion(const CRect &rect) const;
 
     QPainter &m_painter;
     double m_fScale = 1.0; // device pixels per logical unit
@@ -97,6 +106,8 @@ private:
     // for the canvas; vector and paper output keep QPainter's own text calls.
     bool m_bRaster = false;
     CTextLineCache m_textLines;
+    CRepeatMemo m_repeats;
+    std::string m_strKey;
     double m_fMinLineWidth = 0.0;
     State m_state;
     std::vector<State> m_saved;

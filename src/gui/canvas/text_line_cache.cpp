@@ -52,12 +52,10 @@ std::unique_ptr<CTextLineCache::Line> layOut(QPainter &painter, const QString &t
     layout.endLayout();
     if (!single)
         return nullptr;
-    // The bounding rectangle as QPainter computes it, so that the blank behind the
-    // text is the same.
-    const QRectF bounds = painter.boundingRect(
-        QRectF(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    line->width = bounds.width();
-    line->height = bounds.height();
+    // The bounding rectangle QPainter gives a single line: its natural width, and
+    // the line's ascent and descent as the height.
+    line->width = first.naturalTextWidth();
+    line->height = first.ascent() + first.descent();
     return line;
 }
 

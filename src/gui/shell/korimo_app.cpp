@@ -73,8 +73,10 @@ bool CKorimoApp::InitInstance(const QStringList &arguments, bool show)
     m_pInterchange = std::make_unique<CProjectInterchange>(*m_pDoc, *m_pFrame, *m_pDocManager);
     m_pWorkCommands = std::make_unique<CWorkCommands>(m_pFrame->GetWorkList(), *m_pHistory);
     m_pFrame->setApplicationCommands(this);
-    m_pRecovery =
-        std::make_unique<CRecoveryKeeper>(*m_pDoc, [this] { return m_pDocManager->pathName(); });
+    // A large project's copy takes a while to encode and write: never while the user types.
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(
+        *m_pDoc, [this] { return m_pDocManager->pathName(); }, CRecoveryCopy::defaultFolder(),
+        nullptr, &CRecoveryKeeper::steadyNow, CRecoveryKeeper::Writing::OnWorkerThread);
     connect(m_pDocManager.get(), &CDocumentManager::documentSaved, m_pRecovery.get(),
             &CRecoveryKeeper::savedOrClosedNormally);
     // Every edit, undo and redo is a change the recovery copy must catch up with.

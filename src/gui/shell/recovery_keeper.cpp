@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace korimo {
 
@@ -20,10 +24,39 @@ std::chrono::milliseconds CRecoveryKeeper::steadyNow()
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
+// A copy being written on the worker thread. The worker fills m_result, then asks the
+// keeper's thread to take it; the keeper joins the thread before it reads it.
+struct CRecoveryKeeper::CCopyWrite
+{
+    std::uint64_t m_nSerial = 0;
+    std::uint64_t m_nChange = 0;
+    Outcome m_result;
+    std::thread m_thread;
+};
+
+namespace {
+
+Outcome writeFromSnapshot(CRecoveryCopy &copy, const CRecoverySnapshot &snapshot,
+                          const std::string &originalPath, CFileOutput &output)
+{
+    try {
+        const CKorimoDoc doc = snapshot.document();
+        return copy.write(doc, originalPath, output, ProjectBundle::recoveryBytes(doc));
+    } catch (const std::exception &error) {
+        // Out of memory, most likely: the next interval tries again.
+        return Problem(error.what());
+    }
+}
+
+} // namespace
+
 CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
-                                 const std::filesystem::path &folder, QObject *parent, Clock clock)
+                                 const std::filesystem::path &folder, QObject *parent, Clock clock,
+                                 Writing writing)
     : QObject(parent), m_doc(doc), m_fnProjectPath(std::move(projectPath)),
-      m_fnNow(std::move(clock))
+      m_fnNow(std::move(clock)), m_writing(writing), m_fnMakeOutput([] {
+          return std::make_unique<CPosixFileOutput>(CPosixFileOutput::OwnerOnly{});
+      })
 {
     Expected<std::unique_ptr<CRecoveryCopy>> claimed = CRecoveryCopy::claim(folder);
     if (!claimed) {
@@ -42,7 +75,15 @@ CRecoveryKeeper::CRecoveryKeeper(CKorimoDoc &doc, PathSource projectPath,
 }
 
 // The copy stays: a normal exit says so through savedOrClosedNormally.
-CRecoveryKeeper::~CRecoveryKeeper() = default;
+CRecoveryKeeper::~CRecoveryKeeper()
+{
+    waitForCopy();
+}
+
+void CRecoveryKeeper::setFileOutput(OutputMaker makeOutput)
+{
+    m_fnMakeOutput = std::move(makeOutput);
+}
 
 void CRecoveryKeeper::setIdleInterval(std::chrono::milliseconds interval)
 {
@@ -93,6 +134,8 @@ void CRecoveryKeeper::documentChanged()
 void CRecoveryKeeper::savedOrClosedNormally()
 {
     clearPending();
+    // A copy half written now would otherwise outlive the save or the exit.
+    waitForCopy();
     removeCopy();
 }
 
@@ -105,6 +148,8 @@ void CRecoveryKeeper::writeCopy()
 {
     if (!m_pCopy || m_bLeftCopyUnsettled)
         return; // still pending; offerRecovery picks it up
+    if (m_pWrite)
+        return; // still pending; copied once the copy being written is done
     clearPending();
     if (!m_doc.IsModified()) {
         // Saved, or discarded with "否": nothing unsaved is left to keep.
@@ -114,8 +159,51 @@ void CRecoveryKeeper::writeCopy()
     const std::uint64_t change = m_doc.ChangeCount();
     if (change == m_nCopiedChange && m_pCopy->exists())
         return; // announced, but nothing changed
-    const Outcome written = m_pCopy->write(m_doc, FileNamePath(projectPath()).string(),
-                                           ProjectBundle::recoveryBytes(m_doc));
+    std::string originalPath = FileNamePath(projectPath()).string();
+    std::unique_ptr<CFileOutput> output = m_fnMakeOutput();
+    if (m_writing == Writing::InPlace) {
+        copyDone(m_pCopy->write(m_doc, originalPath, *output, ProjectBundle::recoveryBytes(m_doc)),
+                 change);
+        return;
+    }
+    // Only the snapshot is taken here; the worker makes the document again from it,
+    // encodes it and writes the files.
+    auto write = std::make_unique<CCopyWrite>();
+    write->m_nSerial = ++m_nWriteSerial;
+    write->m_nChange = change;
+    write->m_thread =
+        std::thread([this, &job = *write, copy = m_pCopy.get(), snapshot = CRecoverySnapshot(m_doc),
+                     originalPath = std::move(originalPath), output = std::move(output)] {
+            job.m_result = writeFromSnapshot(*copy, snapshot, originalPath, *output);
+            QMetaObject::invokeMethod(
+                this, [this, serial = job.m_nSerial] { finishCopy(serial); }, Qt::QueuedConnection);
+        });
+    m_pWrite = std::move(write);
+}
+
+void CRecoveryKeeper::finishCopy(std::uint64_t serial)
+{
+    // A copy waited for already (a save or exit came first) is no longer reported.
+    if (!m_pWrite || m_pWrite->m_nSerial != serial)
+        return;
+    m_pWrite->m_thread.join();
+    const std::unique_ptr<CCopyWrite> write = std::move(m_pWrite);
+    copyDone(write->m_result, write->m_nChange);
+    // Changes made while it was written are copied when they are due.
+    if (m_firstPendingChange)
+        scheduleCopy();
+}
+
+void CRecoveryKeeper::waitForCopy()
+{
+    if (!m_pWrite)
+        return;
+    m_pWrite->m_thread.join();
+    m_pWrite.reset();
+}
+
+void CRecoveryKeeper::copyDone(const Outcome &written, std::uint64_t change)
+{
     if (!written) {
         // A full disk may have room again later; the copy is tried once per
         // interval without troubling the user at every try.
@@ -148,7 +236,8 @@ void CRecoveryKeeper::pollDocument()
 
 void CRecoveryKeeper::removeCopy()
 {
-    if (!m_pCopy || m_bLeftCopyUnsettled)
+    // A copy being written is removed by the first poll after it is done.
+    if (!m_pCopy || m_bLeftCopyUnsettled || m_pWrite)
         return;
     if (m_pCopy->exists())
         m_pCopy->remove();

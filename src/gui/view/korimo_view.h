@@ -149,7 +149,7 @@ private:
     QRect m_overscanRect;
     QRegion m_scrollUncovered; // window strips uncovered by scrolling since the last paint
     // Where the works lie, kept from paint to paint; dropped whenever the works change.
-    CDrawingIndex m_drawingIndex;
+    CDrawingIndex m_drawingIndex{BoxSearch::Tree};
 };
 
 } // namespace korimo

@@ -127,6 +127,32 @@ TEST(WorkingCalendarTest, ClosedFormMatchesStepping)
     }
 }
 
+TEST(WorkingCalendarTest, WalkingDatesAnswersAsEachDate)
+{
+    std::mt19937 random(20260105);
+    for (int round = 0; round < 100; ++round) {
+        std::array<std::int32_t, 7> weekRest{};
+        for (auto &flag : weekRest)
+            flag = random() % 3 == 0 ? 1 : 0;
+        const double start = date(2005, 1, 1) + static_cast<double>(random() % 400);
+        std::vector<double> restDates;
+        for (unsigned i = 0; i < random() % 25; ++i)
+            restDates.push_back(start - 20 + static_cast<double>(random() % 120));
+        const CWorkingCalendar calendar(start, weekRest, restDates);
+        // Ranges beginning before, among and after the rest dates, on any weekday.
+        const std::int64_t first =
+            calendar.wholeDateOfDay(static_cast<std::int64_t>(random() % 150) - 40);
+        const std::int64_t end = first + static_cast<std::int64_t>(random() % 100);
+        std::int64_t date = first;
+        calendar.forEachWholeDate(first, end, [&](bool rest) {
+            EXPECT_EQ(rest, calendar.isRestWholeDate(date))
+                << "round " << round << " date " << date;
+            ++date;
+        });
+        EXPECT_EQ(date, end);
+    }
+}
+
 TEST(WorkingCalendarTest, ReadsTheDocumentCalendar)
 {
     CKorimoDoc doc;
