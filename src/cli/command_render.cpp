@@ -1,6 +1,7 @@
 #include "cli/argument_number.h"
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/document_until_exit.h"
 #include "cli/project_password.h"
 #include "cli/render_output.h"
 
@@ -282,7 +283,7 @@ int RunRender(CliArgs args)
         PrintUsage(std::cerr, "render");
         return 2;
     }
-    CKorimoDoc doc;
+    CKorimoDoc &doc = DocumentUntilExit();
     const std::filesystem::path library = request.library.empty()
                                               ? LibraryLocation::libraryPath()
                                               : std::filesystem::path(request.library);

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/document_until_exit.h"
 #include "cli/json_writer.h"
 #include "cli/project_password.h"
 #include "cli/text_table.h"
@@ -157,7 +158,7 @@ int RunShow(CliArgs args)
         return 2;
     }
     const std::string &file = files.front();
-    CKorimoDoc doc;
+    CKorimoDoc &doc = DocumentUntilExit();
     if (const Outcome read = ProjectIo::readProject(doc, file); !read) {
         std::cerr << "korimo-cli show: " << read.problem().message() << '\n';
         return 1;
