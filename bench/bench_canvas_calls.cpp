@@ -101,6 +101,37 @@ void BM_SpreadNodes(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
+// Works that all start and end at one place, as in a project not yet analysed: each
+// draws its arrow (every fourth critical, in red), its dummy arrows' pen scope with
+// no dummy in it, and the node with the number of one end and then of the other.
+void BM_StackedNodes(benchmark::State &state)
+{
+    ensureApplication();
+    const int zoom = static_cast<int>(state.range(0));
+    std::vector<std::string> numbers;
+    for (int i = 0; i < kCalls; ++i)
+        numbers.push_back(std::to_string(2 + i));
+    const CPen critical{PenStyle::Solid, 20, {255, 0, 0}};
+    const CPen dotted{PenStyle::Dot, 0, kBlack};
+    for (auto _ : state) {
+        Paint paint(zoom);
+        CCanvas &dc = paint.canvas;
+        for (int i = 0; i < kCalls; ++i) {
+            const CPen previous = dc.SelectPen(dotted);
+            dc.SelectPen(previous);
+            if (i % 4 == 0)
+                dc.SelectPen(critical);
+            dc.MoveTo(0, 0);
+            dc.LineTo(0, i % 2 == 0 ? 2000 : -2000);
+            if (i % 4 == 0)
+                dc.SelectPen(previous);
+            drawNode(dc, 0, 0, "1");
+            drawNode(dc, 0, 0, numbers[static_cast<std::size_t>(i)]);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
 // A name over a 5-day shaft, as a work's label is laid out: measured to choose
 // between one line and wrapping, then drawn on one line.
 void drawName(CCanvas &dc, int x, int y, const std::string &name)
@@ -142,6 +173,7 @@ void BM_SpreadNames(benchmark::State &state)
 // Argument: zoom.
 BENCHMARK(BM_RepeatedNode)->Arg(1)->Arg(2)->Arg(4)->ArgName("zoom")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpreadNodes)->Arg(1)->Arg(2)->Arg(4)->ArgName("zoom")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackedNodes)->Arg(1)->Arg(2)->Arg(4)->ArgName("zoom")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedName)->Arg(1)->Arg(2)->Arg(4)->ArgName("zoom")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpreadNames)->Arg(1)->Arg(2)->Arg(4)->ArgName("zoom")->Unit(benchmark::kMillisecond);
 
