@@ -169,6 +169,21 @@ void CQtCanvas::ApplyTransform()
     const double dx = m_viewportOrigin.x() - m_state.origin.x * m_fScale;
     const double dy = m_viewportOrigin.y() - m_state.origin.y * m_fScale;
     m_painter.setTransform(QTransform(m_fScale, 0, 0, m_fScale, dx, dy));
+    if (m_bPixelArea) {
+        // A logical unit beyond the positions that map into the dot area: a dot
+        // outside maps outside it, whatever the rounding.
+        const auto logical = [this](double device, int origin, int viewport) {
+            return origin + (device - viewport) / m_fScale;
+        };
+        const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -2e9, 2e9)); };
+        const QRect &area = m_pixelArea;
+        const QPoint &view = m_viewportOrigin;
+        const CPoint &origin = m_state.origin;
+        m_dotArea = {whole(std::floor(logical(area.left(), origin.x, view.x())) - 1),
+                     whole(std::floor(logical(area.top(), origin.y, view.y())) - 1),
+                     whole(std::ceil(logical(area.right() + 1, origin.x, view.x())) + 1),
+                     whole(std::ceil(logical(area.bottom() + 1, origin.y, view.y())) + 1)};
+    }
 }
 
 std::size_t CQtCanvas::MadePen()
@@ -648,6 +663,10 @@ void CQtCanvas::FillSolidRect(const CRect &rect, CColor color)
 
 void CQtCanvas::SetPixel(int x, int y, CColor color)
 {
+    // Most dots of a zigzag along the page lie far outside a window.
+    if (m_bPixelArea && m_fMinLineWidth <= 0 &&
+        (x < m_dotArea.left || x > m_dotArea.right || y < m_dotArea.top || y > m_dotArea.bottom))
+        return;
     const double px = m_viewportOrigin.x() + (x - m_state.origin.x) * m_fScale;
     const double py = m_viewportOrigin.y() + (y - m_state.origin.y) * m_fScale;
     const QPoint pixel(static_cast<int>(std::clamp(std::floor(px), -1e9, 1e9)),

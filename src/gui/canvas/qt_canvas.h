@@ -138,6 +138,7 @@ private:
     // Where a dot can show on a raster device: dots elsewhere are not kept.
     QRect m_pixelArea;
     bool m_bPixelArea = false;
+    CRect m_dotArea; // logical, at the current origin: dots outside never show
     QColor m_pendingColor;
     CColor m_pendingCColor;
     bool m_bPendingColor = false;
