@@ -73,10 +73,38 @@ void readProjectFile(benchmark::State &state)
     std::filesystem::remove(path);
 }
 
+// What korimo-cli copy does between the two files: every work read and written on
+// at once, none held.
+void rewriteProjectFile(benchmark::State &state)
+{
+    const std::filesystem::path path = projectFile(static_cast<std::size_t>(state.range(0)));
+    const Expected<std::string> bytes = ProjectIo::readProjectFile(path);
+    if (!bytes) {
+        state.SkipWithError("the generated project could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        CKorimoDoc doc;
+        const ProjectFile::Rewritten rewritten = ProjectFile::rewrite(*bytes, doc);
+        if (!rewritten.read || !rewritten.written) {
+            state.SkipWithError("the generated project could not be rewritten");
+            break;
+        }
+        benchmark::DoNotOptimize(rewritten.written->data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes->size()) / 1e6;
+    std::filesystem::remove(path);
+}
+
 } // namespace
 
 BENCHMARK(writeProject)
     ->Name("write_project")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(rewriteProjectFile)
+    ->Name("rewrite_project_file")
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);

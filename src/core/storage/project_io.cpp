@@ -175,11 +175,16 @@ Expected<std::string> readProjectFile(const std::filesystem::path &projectPath)
 
 namespace {
 
+// Whether known remembers the project file (the editor's check for changes made
+// elsewhere) or only the library (a copy, whose process ends after the save).
+enum class ProjectStamp { Kept, Skipped };
+
 // Open of the bytes of a project file, which parse reads into doc.
 template <typename Parse>
 Outcome openParsed(CKorimoDoc &doc, std::string_view bytes,
                    const std::filesystem::path &projectPath,
-                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse)
+                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse,
+                   ProjectStamp stamp = ProjectStamp::Kept)
 {
     doc.DeleteContents();
     doc.SetModifiedFlag(true);
@@ -200,7 +205,8 @@ Outcome openParsed(CKorimoDoc &doc, std::string_view bytes,
     doc.m_resourceLib = std::move(*library);
     doc.SetModifiedFlag(false);
     if (known) {
-        known->project = stampOfBytes(bytes, projectPath);
+        if (stamp == ProjectStamp::Kept)
+            known->project = stampOfBytes(bytes, projectPath);
         known->library = doc.m_resourceLib;
         known->keptFromDisk.clear();
     }
@@ -210,12 +216,13 @@ Outcome openParsed(CKorimoDoc &doc, std::string_view bytes,
 // The open of a mapped file, failing when the file changed while it was read.
 template <typename Parse>
 Outcome openMapped(CKorimoDoc &doc, const std::filesystem::path &projectPath,
-                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse)
+                   const std::filesystem::path &libraryPath, KnownFiles *known, Parse parse,
+                   ProjectStamp stamp = ProjectStamp::Kept)
 {
     const Expected<CMappedFile> file = CMappedFile::open(projectPath);
     if (!file)
         return file.problem();
-    Outcome opened = openParsed(doc, file->bytes(), projectPath, libraryPath, known, parse);
+    Outcome opened = openParsed(doc, file->bytes(), projectPath, libraryPath, known, parse, stamp);
     if (!file->intact()) {
         // What was read may mix two versions of the file: none of it is kept.
         emptyAfterFailure(doc, libraryPath);
@@ -254,7 +261,7 @@ Outcome openForCopy(CKorimoDoc &doc, const std::filesystem::path &projectPath,
         projectBytes = std::move(rewritten.written);
         return std::move(rewritten.read);
     };
-    Outcome opened = openMapped(doc, projectPath, libraryPath, known, parse);
+    Outcome opened = openMapped(doc, projectPath, libraryPath, known, parse, ProjectStamp::Skipped);
     // An empty file is an empty project, and its copy that project's file.
     if (opened && !parsed)
         projectBytes = ProjectFile::write(doc);
@@ -331,7 +338,8 @@ namespace {
 template <typename Encode>
 Outcome saveEncoded(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                     const std::filesystem::path &libraryPath, CFileOutput &output,
-                    std::span<const CompanionFile> companions, KnownFiles *known, Encode encode)
+                    std::span<const CompanionFile> companions, KnownFiles *known, Encode encode,
+                    ProjectStamp stamp = ProjectStamp::Kept)
 {
     const std::filesystem::path libraryTarget = ResolveSaveTarget(libraryPath);
     const std::filesystem::path projectTarget = ResolveSaveTarget(projectPath);
@@ -453,7 +461,8 @@ Outcome saveEncoded(CKorimoDoc &doc, const std::filesystem::path &projectPath,
     doc.m_resourceLib = std::move(library);
     doc.SetModifiedFlag(false);
     if (known) {
-        known->project = stampOfBytes(*projectBytes, projectTarget);
+        if (stamp == ProjectStamp::Kept)
+            known->project = stampOfBytes(*projectBytes, projectTarget);
         known->library = doc.m_resourceLib;
         known->keptFromDisk = std::move(keptFromDisk);
     }
@@ -479,8 +488,9 @@ Outcome saveCopy(CKorimoDoc &doc, const Expected<std::string> &projectBytes,
                  KnownFiles *known)
 {
     CPosixFileOutput output;
-    return saveEncoded(doc, projectPath, libraryPath, output, {}, known,
-                       [&]() -> const Expected<std::string> & { return projectBytes; });
+    return saveEncoded(
+        doc, projectPath, libraryPath, output, {}, known,
+        [&]() -> const Expected<std::string> & { return projectBytes; }, ProjectStamp::Skipped);
 }
 
 Outcome save(CKorimoDoc &doc, const std::filesystem::path &projectPath,

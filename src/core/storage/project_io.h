@@ -72,7 +72,7 @@ Outcome openBytes(CKorimoDoc &doc, std::string_view bytes, const std::filesystem
 // instead of keeping the works it writes each on into projectBytes as it reads it
 // (ProjectFile::rewrite), which then holds what save would write, or the text it
 // would refuse; saveCopy is save with those bytes. A project of a million works
-// is so copied without the memory for its works.
+// is so copied without the memory for its works. known remembers the library only.
 Outcome openForCopy(CKorimoDoc &doc, const std::filesystem::path &projectPath,
                     const std::filesystem::path &libraryPath, KnownFiles *known,
                     Expected<std::string> &projectBytes);
