@@ -1,6 +1,7 @@
 // Start of the editor on a large project: from making the application objects to the
 // main window painted once (rendered offscreen into an image), and the memory the
 // opened window holds per work.
+#include "core/analysis/network_analysis.h"
 #include "core/generator/project_generator.h"
 #include "core/model/korimo_doc.h"
 #include "core/storage/project_file.h"
@@ -63,16 +64,22 @@ void ensureApplication()
 }
 
 // The generated project of that size written once as a file; the document that
-// made it is freed before anything is measured.
-std::filesystem::path projectFile(std::size_t works)
+// made it is freed before anything is measured. Analysed, it is a project as saved
+// after work: days and rows spread the works over the network. Unanalysed, every
+// work sits at day 0, row 0, so all of them meet the first window: the worst case.
+std::filesystem::path projectFile(std::size_t works, bool analysed)
 {
-    const std::filesystem::path path = benchHome() / ("works-" + std::to_string(works) + ".dat");
+    const std::filesystem::path path =
+        benchHome() /
+        ("works-" + std::to_string(works) + (analysed ? "-analysed" : "-unanalysed") + ".dat");
     if (!std::filesystem::exists(path)) {
         // In a child, so that the generator's memory never counts as the editor's.
         const pid_t child = ::fork();
         if (child == 0) {
             CKorimoDoc doc;
             GenerateProject(doc, works, 2025);
+            if (analysed && AnalyseNetwork(doc).m_status != AnalysisOutcome::Status::Analysed)
+                ::_exit(1);
             const Expected<std::string> written = ProjectFile::write(doc);
             if (written)
                 std::ofstream(path, std::ios::binary)
@@ -161,7 +168,8 @@ void BM_EditorStart(benchmark::State &state)
 {
     ensureApplication();
     const auto works = static_cast<std::size_t>(state.range(0));
-    const std::filesystem::path path = projectFile(works);
+    const bool analysed = state.range(1) != 0;
+    const std::filesystem::path path = projectFile(works, analysed);
     if (path.empty()) {
         state.SkipWithError("the generated project could not be written");
         return;
@@ -220,9 +228,8 @@ void BM_EditorStart(benchmark::State &state)
 }
 
 BENCHMARK(BM_EditorStart)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("works")
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->ArgNames({"works", "analysed"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,22 +1,67 @@
 #include "core/drawing/box_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <numeric>
+#include <limits>
 #include <utility>
 
 namespace korimo {
 
 namespace {
 
-std::int64_t centreX(const CIndexBox &box)
+// The midpoint of two edges, floored, moved into the unsigned range in order.
+std::uint32_t halfSum(std::int32_t a, std::int32_t b)
 {
-    return std::int64_t{box.left} + box.right;
+    const std::int64_t half = (std::int64_t{a} + b) >> 1; // within the 32-bit range
+    return static_cast<std::uint32_t>(half - std::numeric_limits<std::int32_t>::min());
 }
 
-std::int64_t centreY(const CIndexBox &box)
+std::uint32_t halfCentreX(const CIndexBox &box)
 {
-    return std::int64_t{box.top} + box.bottom;
+    return halfSum(box.left, box.right);
+}
+
+std::uint32_t halfCentreY(const CIndexBox &box)
+{
+    return halfSum(box.top, box.bottom);
+}
+
+// A box with its position in the list, its slice and the key it is being sorted by,
+// so that the sorts move boxes through memory in order instead of looking them up at
+// random.
+struct CKeyedBox
+{
+    std::uint32_t key;
+    std::uint32_t slice;
+    std::uint32_t ordinal;
+    CIndexBox box;
+};
+
+// One counting pass: moves the boxes into the order of digit (below buckets), keeping
+// the order of equal digits.
+template <class Digit>
+void countingPass(std::vector<CKeyedBox> &keyed, std::vector<CKeyedBox> &moved, std::size_t buckets,
+                  const Digit &digit)
+{
+    std::vector<std::size_t> next(buckets, 0);
+    for (const CKeyedBox &item : keyed)
+        ++next[digit(item)];
+    std::size_t at = 0;
+    for (std::size_t &slot : next)
+        at += std::exchange(slot, at);
+    for (const CKeyedBox &item : keyed)
+        moved[next[digit(item)]++] = item;
+    keyed.swap(moved);
+}
+
+// Sorts by key, keeping the order of equal keys: a pass per byte (few enough places
+// to write to at once for the caches), linear in the boxes.
+void sortByKey(std::vector<CKeyedBox> &keyed, std::vector<CKeyedBox> &moved)
+{
+    for (const int shift : {0, 8, 16, 24})
+        countingPass(keyed, moved, 256,
+                     [shift](const CKeyedBox &item) { return (item.key >> shift) & 0xFF; });
 }
 
 CIndexBox Union(const CIndexBox &a, const CIndexBox &b)
@@ -48,29 +93,31 @@ CBoxTree::CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search)
         m_items = std::move(boxes);
         return;
     }
-    m_ordinals.resize(boxes.size());
-    std::iota(m_ordinals.begin(), m_ordinals.end(), std::uint32_t{0});
     // Sort-tile packing: slices of about sqrt(runs) runs side by side, each slice
-    // ordered from top to bottom, so a run holds boxes that lie close together.
-    const auto byX = [&](std::uint32_t a, std::uint32_t b) {
-        return centreX(boxes[a]) < centreX(boxes[b]);
-    };
-    const auto byY = [&](std::uint32_t a, std::uint32_t b) {
-        return centreY(boxes[a]) < centreY(boxes[b]);
-    };
-    std::sort(m_ordinals.begin(), m_ordinals.end(), byX);
+    // ordered from top to bottom, so a run holds boxes that lie close together. The
+    // order among equal centres only shapes the tree, never what a query finds.
+    std::vector<CKeyedBox> keyed(boxes.size());
+    std::vector<CKeyedBox> moved(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        keyed[i] = {halfCentreX(boxes[i]), 0, static_cast<std::uint32_t>(i), boxes[i]};
+    sortByKey(keyed, moved);
     const std::size_t runs = (boxes.size() + kFanout - 1) / kFanout;
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(runs))));
     const std::size_t sliceSize = kFanout * ((runs + slices - 1) / slices);
-    for (std::size_t begin = 0; begin < m_ordinals.size(); begin += sliceSize) {
-        const auto from = m_ordinals.begin() + static_cast<std::ptrdiff_t>(begin);
-        const auto to = m_ordinals.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(begin + sliceSize, m_ordinals.size()));
-        std::sort(from, to, byY);
+    // Then by height, and last by slice: each slice keeps its boxes, from top to bottom.
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        keyed[i].slice = static_cast<std::uint32_t>(i / sliceSize);
+        keyed[i].key = halfCentreY(keyed[i].box);
     }
+    sortByKey(keyed, moved);
+    countingPass(keyed, moved, (keyed.size() + sliceSize - 1) / sliceSize,
+                 [](const CKeyedBox &item) { return item.slice; });
+    m_ordinals.reserve(boxes.size());
     m_items.reserve(boxes.size());
-    for (const std::uint32_t ordinal : m_ordinals)
-        m_items.push_back(boxes[ordinal]);
+    for (const CKeyedBox &item : keyed) {
+        m_ordinals.push_back(item.ordinal);
+        m_items.push_back(item.box);
+    }
     m_levels.push_back(Parents(m_items, kFanout));
     while (m_levels.back().size() > kFanout)
         m_levels.push_back(Parents(m_levels.back(), kFanout));

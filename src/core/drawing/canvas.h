@@ -94,7 +94,7 @@ public:
     // Text laid out in rect by flags, opaque on white, clipped to rect, in the current
     // font and text colour. Without kTextSingleLine, kTextWordBreak wraps at the width.
     virtual void DrawText(std::string_view text, const CRect &rect, unsigned flags) = 0;
-    // Width of text on one line in the current font, logical units.
+    // Width of text on one line in the current font, logical units; never negative.
     virtual int TextWidth(std::string_view text) const = 0;
     // Solid fill including the left and top edges, excluding the right and bottom.
     virtual void FillSolidRect(const CRect &rect, CColor color) = 0;

@@ -121,25 +121,30 @@ void drawLabels(CAreaCanvas &dc, const CGongZuo &work, const NodePositions &at,
 {
     dc.SetTextColor(kNetworkLabelColor);
     const CRect cell{at.xs + kNodeRadius, at.ye - 500, at.xe - kNodeRadius, at.ye - 100};
-    // A name out of sight is not measured.
+    // A name out of sight is not measured, nor one without room: a width is never
+    // negative, so such a name wraps whatever it measures.
     if (settings.m_bShowWorkName && dc.Shows(cell.left, cell.top, cell.right, cell.bottom)) {
         const std::int64_t room =
             std::int64_t{scale} * (std::int64_t{work.m_nEarlyFinish} - work.m_nEarlyStart) -
             2 * kNodeRadius;
-        const bool wraps = dc.TextWidth(work.m_strName) > room;
+        const bool wraps = room < 0 || dc.TextWidth(work.m_strName) > room;
         dc.DrawText(work.m_strName, cell,
                     wraps ? kTextCenter | kTextWordBreak
                           : kTextCenter | kTextBottom | kTextSingleLine);
     }
-    if (settings.m_bShowDuration)
-        dc.DrawText(std::to_string(work.m_nDuration), {at.xs, at.ye, at.xe, at.ye + 340},
-                    kTextCell);
+    // Texts out of sight are not even written out.
+    const CRect durationCell{at.xs, at.ye, at.xe, at.ye + 340};
+    if (settings.m_bShowDuration &&
+        dc.Shows(durationCell.left, durationCell.top, durationCell.right, durationCell.bottom))
+        dc.DrawText(std::to_string(work.m_nDuration), durationCell, kTextCell);
     // Total and free float under the duration, clear of a wrapped name on the next row
     // (its cell starts 500 below this shaft). The file keeps no floats, so only those of
     // an analysis of this session are written.
-    if (settings.m_bShowFloats && floatsKnown && !work.m_bCritical)
+    const CRect floatCell{at.xs, at.ye + 270, at.xe, at.ye + 500};
+    if (settings.m_bShowFloats && floatsKnown && !work.m_bCritical &&
+        dc.Shows(floatCell.left, floatCell.top, floatCell.right, floatCell.bottom))
         dc.DrawText(std::to_string(work.m_nTotalFloat) + '/' + std::to_string(work.m_nFreeFloat),
-                    {at.xs, at.ye + 270, at.xe, at.ye + 500}, kTextCell);
+                    floatCell, kTextCell);
     dc.SetTextColor(kBlack);
 }
 

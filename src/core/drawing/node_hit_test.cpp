@@ -1,6 +1,8 @@
 #include "core/drawing/node_hit_test.h"
 
 #include "core/drawing/canvas.h"
+#include "core/drawing/double_code_network.h"
+#include "core/drawing/logical_coord.h"
 #include "core/drawing/network_metrics.h"
 #include "core/model/work_list.h"
 
@@ -16,6 +18,21 @@ namespace {
 std::int64_t roundedDiv(std::int64_t n, std::int64_t d)
 {
     return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+}
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
+{
+    const std::int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+// Whether the work's end node centre lies within a node's radius of the point on both
+// axes; 64-bit products, as the finishes and rows come from files and are not bounded.
+bool endNodeHit(const CGongZuo &work, std::int32_t dayScale, NetworkPoint point)
+{
+    const std::int64_t nodeX = std::int64_t{dayScale} * work.m_nEarlyFinish;
+    const std::int64_t nodeY = std::int64_t{kRowPitch} * work.m_nRow;
+    return std::llabs(nodeX - point.x) < kNodeRadius && std::llabs(nodeY - point.y) < kNodeRadius;
 }
 
 } // namespace
@@ -37,12 +54,28 @@ NetworkPoint NetworkPointFromClient(int px, int py, const ScreenMapping &mapping
 std::optional<std::int32_t> EndNodeAt(const WorkList &works, std::int32_t dayScale,
                                       NetworkPoint point)
 {
-    // 64-bit products: the finishes and rows come from files and are not bounded.
     for (const CGongZuo &work : works) {
-        const std::int64_t nodeX = std::int64_t{dayScale} * work.m_nEarlyFinish;
-        const std::int64_t nodeY = std::int64_t{kRowPitch} * work.m_nRow;
-        if (std::llabs(nodeX - point.x) < kNodeRadius && std::llabs(nodeY - point.y) < kNodeRadius)
+        if (endNodeHit(work, dayScale, point))
             return work.m_nEndNode;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> EndNodeAt(const WorkList &works, const CNetworkIndex &index,
+                                      std::int32_t dayScale, NetworkPoint point)
+{
+    // The index knows positions only up to where they are clamped off every page; a
+    // node near a point that far out is looked for among all works.
+    if (index.WorkCount() != works.size() ||
+        std::llabs(point.x) > kLogicalCoordLimit - 2 * kNodeRadius)
+        return EndNodeAt(works, dayScale, point);
+    const NetworkWindow around{point.x - kNodeRadius, point.x + kNodeRadius,
+                               FloorDiv(point.y - kNodeRadius, kRowPitch),
+                               FloorDiv(point.y + kNodeRadius, kRowPitch) + 1};
+    // In list order, as the walk over all works meets them.
+    for (const std::uint32_t position : index.WorksMeeting(dayScale, around)) {
+        if (endNodeHit(works[position], dayScale, point))
+            return works[position].m_nEndNode;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 namespace korimo {
 
+class CNetworkIndex;
 class WorkList;
 
 // Mouse arithmetic of the double-code network: pointer to network coordinates,
@@ -40,6 +41,10 @@ NetworkPoint NetworkPointFromClient(int px, int py, const ScreenMapping &mapping
 // within 200 units (a node's radius) of the point on both axes. dayScale is logical units per day.
 std::optional<std::int32_t> EndNodeAt(const WorkList &works, std::int32_t dayScale,
                                       NetworkPoint point);
+// The same node, found through an index of the works as they are now: only the works
+// whose drawing reaches the point are looked at.
+std::optional<std::int32_t> EndNodeAt(const WorkList &works, const CNetworkIndex &index,
+                                      std::int32_t dayScale, NetworkPoint point);
 
 // The row a node dragged to logical y lands in: y / 1000 (the row pitch) truncated toward zero,
 // clamped to the 32-bit range a row is stored in.

@@ -590,7 +590,9 @@ void CKorimoView::hoverTest(QPoint pos)
     m_nHoverNode = 0;
     const std::optional<NetworkPoint> point = networkPointAt(pos);
     const int scale = m_plan.m_bMulti ? m_plan.m_nScale : ScreenScale(m_doc.m_nDateInterval);
-    const auto node = point ? EndNodeAt(m_doc.m_works, scale, *point) : std::nullopt;
+    // Through the drawing's index: a move looks only at the works near the pointer.
+    const auto node = point ? EndNodeAt(m_doc.m_works, m_drawingIndex.Network(m_doc), scale, *point)
+                            : std::nullopt;
     if (node) {
         m_bHovering = true;
         m_nHoverNode = *node;
