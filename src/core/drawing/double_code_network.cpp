@@ -170,18 +170,34 @@ std::int32_t Saturated(std::int64_t value)
 
 } // namespace
 
-CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
+CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search) : m_search(search)
 {
     // Each named predecessor that exists, as the first work of that name, in text order.
     const CWorkNameIndex names(works);
     const CPredecessorGraph graph(works, names);
-    std::vector<CIndexBox> reach;
-    reach.reserve(works.size());
     m_dummyStart.reserve(works.size() + 1);
     m_dummies.reserve(graph.predecessorCount());
     for (std::uint32_t i = 0; i < works.size(); ++i) {
-        const CGongZuo &work = works[i];
         m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
+        for (const std::uint32_t found : graph.predecessorNames(i)) {
+            if (names.nameOf(found) != works[i].m_strFinalPred)
+                m_dummies.push_back(found);
+        }
+    }
+    m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
+    Relocate(works);
+}
+
+void CNetworkIndex::Relocate(const WorkList &works)
+{
+    if (works.size() != WorkCount()) {
+        *this = CNetworkIndex(works, m_search); // not the works it was made for
+        return;
+    }
+    std::vector<CIndexBox> reach;
+    reach.reserve(works.size());
+    for (std::uint32_t i = 0; i < works.size(); ++i) {
+        const CGongZuo &work = works[i];
         const std::int64_t start = work.m_nEarlyStart;
         std::int64_t first =
             std::min<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
@@ -189,10 +205,7 @@ CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
             std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
         std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
         std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
-        for (const std::uint32_t found : graph.predecessorNames(i)) {
-            if (names.nameOf(found) == work.m_strFinalPred)
-                continue;
-            m_dummies.push_back(found);
+        for (const std::uint32_t found : DummyPredecessors(i)) {
             const CGongZuo &pred = works[found];
             first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
             last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
@@ -201,8 +214,7 @@ CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
         }
         reach.push_back({Saturated(first), top, Saturated(last), bottom});
     }
-    m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
-    m_reach = CBoxTree(std::move(reach), search);
+    m_reach = CBoxTree(std::move(reach), m_search);
 }
 
 std::span<const std::uint32_t> CNetworkIndex::DummyPredecessors(std::size_t work) const

@@ -31,6 +31,22 @@ const CSingleCodeIndex &CDrawingIndex::SingleCode(const CKorimoDoc &doc, bool wi
     return *m_pSingleCode;
 }
 
+std::unique_ptr<CNetworkIndex> CDrawingIndex::TakeNetwork()
+{
+    return std::move(m_pNetwork);
+}
+
+void CDrawingIndex::KeepNetwork(const CKorimoDoc &doc, std::unique_ptr<CNetworkIndex> network)
+{
+    if (!network || network->WorkCount() != doc.m_works.size())
+        return;
+    if (!fits(doc))
+        Clear();
+    m_pDoc = &doc;
+    m_nWorks = doc.m_works.size();
+    m_pNetwork = std::move(network);
+}
+
 void CDrawingIndex::Clear()
 {
     m_pDoc = nullptr;

@@ -24,6 +24,11 @@ public:
     // With the dotted links of the other predecessors when withLinks.
     const CSingleCodeIndex &SingleCode(const CKorimoDoc &doc, bool withLinks);
     void Clear();
+    // The network index taken out, for a change that moves works without renaming
+    // them: whoever takes it relocates it and hands it back (KeepNetwork) for the
+    // document as changed. None when there is none.
+    std::unique_ptr<CNetworkIndex> TakeNetwork();
+    void KeepNetwork(const CKorimoDoc &doc, std::unique_ptr<CNetworkIndex> network);
 
 private:
     bool fits(const CKorimoDoc &doc) const;
