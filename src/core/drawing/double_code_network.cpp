@@ -227,7 +227,7 @@ void CNetworkIndex::Relocate(const WorkList &works)
     reach.reserve(works.size());
     for (std::uint32_t i = 0; i < works.size(); ++i)
         reach.push_back(reachOf(works, works[i], DummyPredecessors(i)));
-    m_reach = CBoxTree(std::move(reach), m_search);
+    m_reach = CBoxTree(std::move(reach), BoxSearch::Scan);
 }
 
 std::span<const std::uint32_t> CNetworkIndex::DummyPredecessors(std::size_t work) const

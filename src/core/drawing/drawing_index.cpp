@@ -2,6 +2,8 @@
 
 #include "core/model/korimo_doc.h"
 
+#include <algorithm>
+
 namespace korimo {
 
 bool CDrawingIndex::fits(const CKorimoDoc &doc) const
@@ -15,8 +17,15 @@ const CNetworkIndex &CDrawingIndex::Network(const CKorimoDoc &doc)
         Clear();
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
-    if (!m_pNetwork)
-        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works, m_search);
+    // Made for one window, the index looks at each box once; only when it serves
+    // another does it pack its tree, so the first paint waits for no packing.
+    if (!m_pNetwork) {
+        m_pNetwork = std::make_unique<CNetworkIndex>(doc.m_works, BoxSearch::Scan);
+        m_nNetworkUses = 0;
+    }
+    m_nNetworkUses = std::min(m_nNetworkUses + 1, 2);
+    if (m_nNetworkUses == 2 && m_search == BoxSearch::Tree)
+        m_pNetwork->PackTree();
     return *m_pNetwork;
 }
 
@@ -45,6 +54,7 @@ void CDrawingIndex::KeepNetwork(const CKorimoDoc &doc, std::unique_ptr<CNetworkI
     m_pDoc = &doc;
     m_nWorks = doc.m_works.size();
     m_pNetwork = std::move(network);
+    m_nNetworkUses = 0;
 }
 
 void CDrawingIndex::Clear()

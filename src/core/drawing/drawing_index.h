@@ -16,8 +16,8 @@ class CKorimoDoc;
 class CDrawingIndex
 {
 public:
-    // Kept across paints, the index packs its boxes into trees; made for one drawing,
-    // it looks at each box once.
+    // Kept across paints, the index packs its boxes into trees (the network's from
+    // the second window it serves on); made for one drawing, it looks at each box once.
     explicit CDrawingIndex(BoxSearch search = BoxSearch::Scan) : m_search(search) {}
 
     const CNetworkIndex &Network(const CKorimoDoc &doc);
@@ -37,6 +37,7 @@ private:
     const CKorimoDoc *m_pDoc = nullptr;
     std::size_t m_nWorks = 0;
     std::unique_ptr<CNetworkIndex> m_pNetwork;
+    int m_nNetworkUses = 0; // windows served since it was made or handed back
     std::unique_ptr<CSingleCodeIndex> m_pSingleCode;
 };
 
