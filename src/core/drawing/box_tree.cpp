@@ -87,12 +87,18 @@ std::vector<CIndexBox> Parents(const std::vector<CIndexBox> &children, std::size
 
 } // namespace
 
-CBoxTree::CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search)
+CBoxTree::CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search) : m_items(std::move(boxes))
 {
-    if (search == BoxSearch::Scan || boxes.empty()) {
-        m_items = std::move(boxes);
+    if (search == BoxSearch::Tree)
+        Pack();
+}
+
+void CBoxTree::Pack()
+{
+    if (Packed() || m_items.empty())
         return;
-    }
+    const std::vector<CIndexBox> boxes = std::move(m_items);
+    m_items.clear();
     // Sort-tile packing: slices of about sqrt(runs) runs side by side, each slice
     // ordered from top to bottom, so a run holds boxes that lie close together. The
     // order among equal centres only shapes the tree, never what a query finds.

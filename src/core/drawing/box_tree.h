@@ -31,6 +31,10 @@ public:
     CBoxTree(std::vector<CIndexBox> boxes, BoxSearch search);
 
     std::size_t Size() const { return m_items.size(); }
+    // Whether the boxes are packed into a tree; a list made with Scan packs itself
+    // when it comes to serve many windows after all.
+    bool Packed() const { return !m_levels.empty(); }
+    void Pack();
 
     // The positions of the items whose boxes pass meets, ascending. meets must fail for
     // every box inside a box it fails for: a parent's box holds its children's, and a

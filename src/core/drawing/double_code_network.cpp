@@ -170,7 +170,31 @@ std::int32_t Saturated(std::int64_t value)
 
 } // namespace
 
-CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
+namespace {
+
+// Where a work with the dummy arrows from dummies reaches, in days and rows.
+CIndexBox reachOf(const WorkList &works, const CGongZuo &work,
+                  std::span<const std::uint32_t> dummies)
+{
+    const std::int64_t start = work.m_nEarlyStart;
+    std::int64_t first =
+        std::min<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
+    std::int64_t last = std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
+    std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
+    std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
+    for (const std::uint32_t found : dummies) {
+        const CGongZuo &pred = works[found];
+        first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
+        last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
+        top = std::min(top, pred.m_nRow);
+        bottom = std::max(bottom, pred.m_nRow);
+    }
+    return {Saturated(first), top, Saturated(last), bottom};
+}
+
+} // namespace
+
+CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search) : m_search(search)
 {
     // Each named predecessor that exists, as the first work of that name, in text order.
     const CWorkNameIndex names(works);
@@ -181,28 +205,29 @@ CNetworkIndex::CNetworkIndex(const WorkList &works, BoxSearch search)
     m_dummies.reserve(graph.predecessorCount());
     for (std::uint32_t i = 0; i < works.size(); ++i) {
         const CGongZuo &work = works[i];
-        m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
-        const std::int64_t start = work.m_nEarlyStart;
-        std::int64_t first =
-            std::min<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
-        std::int64_t last =
-            std::max<std::int64_t>({start, work.m_nEarlyFinish, start + work.m_nDelay});
-        std::int32_t top = std::min(work.m_nStartRow, work.m_nRow);
-        std::int32_t bottom = std::max(work.m_nStartRow, work.m_nRow);
+        const std::size_t begin = m_dummies.size();
+        m_dummyStart.push_back(static_cast<std::uint32_t>(begin));
         for (const std::uint32_t found : graph.predecessorNames(i)) {
-            if (names.nameOf(found) == work.m_strFinalPred)
-                continue;
-            m_dummies.push_back(found);
-            const CGongZuo &pred = works[found];
-            first = std::min<std::int64_t>(first, pred.m_nEarlyFinish);
-            last = std::max<std::int64_t>(last, pred.m_nEarlyFinish);
-            top = std::min(top, pred.m_nRow);
-            bottom = std::max(bottom, pred.m_nRow);
+            if (names.nameOf(found) != work.m_strFinalPred)
+                m_dummies.push_back(found);
         }
-        reach.push_back({Saturated(first), top, Saturated(last), bottom});
+        reach.push_back(reachOf(works, work, std::span(m_dummies).subspan(begin)));
     }
     m_dummyStart.push_back(static_cast<std::uint32_t>(m_dummies.size()));
     m_reach = CBoxTree(std::move(reach), search);
+}
+
+void CNetworkIndex::Relocate(const WorkList &works)
+{
+    if (works.size() != WorkCount()) {
+        *this = CNetworkIndex(works, m_search); // not the works it was made for
+        return;
+    }
+    std::vector<CIndexBox> reach;
+    reach.reserve(works.size());
+    for (std::uint32_t i = 0; i < works.size(); ++i)
+        reach.push_back(reachOf(works, works[i], DummyPredecessors(i)));
+    m_reach = CBoxTree(std::move(reach), BoxSearch::Scan);
 }
 
 std::span<const std::uint32_t> CNetworkIndex::DummyPredecessors(std::size_t work) const

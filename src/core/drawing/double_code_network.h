@@ -46,8 +46,15 @@ public:
     // The works whose drawing (nodes, arrow, dummy arrows and labels) can meet the
     // window at scale units per day, in list order.
     std::vector<std::uint32_t> WorksMeeting(int scale, const NetworkWindow &window) const;
+    // Takes the days and rows of works that changed nothing else (names, predecessor
+    // texts, their number): the dummy arrows stay, only where each work reaches is
+    // found again, without resolving any name, as a list (PackTree packs it).
+    void Relocate(const WorkList &works);
+    // Packs the reaches into a tree, for an index that comes to serve many windows.
+    void PackTree() { m_reach.Pack(); }
 
 private:
+    BoxSearch m_search;
     std::vector<std::uint32_t> m_dummyStart; // per work, then one past the last
     std::vector<std::uint32_t> m_dummies;
     CBoxTree m_reach; // days across, rows down

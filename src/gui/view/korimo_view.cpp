@@ -607,10 +607,18 @@ void CKorimoView::dragTo(QPoint pos)
     const std::optional<NetworkPoint> point = networkPointAt(pos);
     if (!point)
         return;
+    // A node move changes rows only: the index keeps its dummy arrows and finds where
+    // the works reach again, instead of resolving every name at the next paint.
+    std::unique_ptr<CNetworkIndex> network = m_drawingIndex.TakeNetwork();
     CEditResult move = m_history.editor().moveNode(m_nHoverNode, DragRow(point->y));
-    if (!move.m_record)
+    if (!move.m_record) {
+        m_drawingIndex.KeepNetwork(m_doc, std::move(network)); // nothing moved
         return;
+    }
     m_history.perform(std::move(move), this, m_nDragKey);
+    if (network)
+        network->Relocate(m_doc.m_works);
+    m_drawingIndex.KeepNetwork(m_doc, std::move(network));
     markModified();
 }
 
