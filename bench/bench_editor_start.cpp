@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -37,16 +38,35 @@ namespace {
 
 // A private settings and data home, so that the run neither reads nor changes the
 // user's recent files or recovery copies.
+// It goes at the end of the run with the project files written into it.
+class CBenchHome
+{
+public:
+    CBenchHome()
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("korimo-bench-start-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_dir / "config");
+        std::filesystem::create_directories(m_dir / "data");
+    }
+    ~CBenchHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    CBenchHome(const CBenchHome &) = delete;
+    CBenchHome &operator=(const CBenchHome &) = delete;
+
+    const std::filesystem::path &dir() const { return m_dir; }
+
+private:
+    std::filesystem::path m_dir;
+};
+
 std::filesystem::path benchHome()
 {
-    static const std::filesystem::path home = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("korimo-bench-start-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "config");
-        std::filesystem::create_directories(dir / "data");
-        return dir;
-    }();
-    return home;
+    static const CBenchHome home;
+    return home.dir();
 }
 
 void ensureApplication()
