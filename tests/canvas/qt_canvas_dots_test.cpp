@@ -82,11 +82,13 @@ TEST(QtCanvasDotsTest, DotsThatCannotShowAreLeftOutWithTheSamePicture)
                         QPoint(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
                 }
         }
-        EXPECT_NE(expected, [] {
-            QImage white(60, 40, QImage::Format_RGB32);
-            white.fill(Qt::white);
-            return white;
-        }()) << "resolution " << c.resolution;
+        EXPECT_NE(expected,
+                  [] {
+                      QImage white(60, 40, QImage::Format_RGB32);
+                      white.fill(Qt::white);
+                      return white;
+                  }())
+            << "resolution " << c.resolution;
         EXPECT_TRUE(drawn == expected) << "resolution " << c.resolution;
     }
 }
