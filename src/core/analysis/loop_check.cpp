@@ -36,7 +36,7 @@ Followers followersOf(const CPredecessorGraph &graph, std::uint32_t count)
             ++followers.m_begin[id + 1];
     }
     std::partial_sum(followers.m_begin.begin(), followers.m_begin.end(), followers.m_begin.begin());
-    followers.m_works.resize(graph.predecessorCount());
+    followers.m_works.assign(graph.predecessorCount(), 0);
     std::vector<std::uint32_t> next(followers.m_begin.begin(), followers.m_begin.end() - 1);
     for (std::uint32_t pos = 0; pos < count; ++pos) {
         for (const std::uint32_t id : graph.predecessorNames(pos))
