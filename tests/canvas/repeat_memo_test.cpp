@@ -248,39 +248,52 @@ std::vector<Step> stackedNodeScene()
     return steps;
 }
 
-// One canvas (which puts back repeated calls) paints the same bytes as a fresh canvas
-// for every call (which never sees a repeat), at every zoom, on both pixel formats
-// of windows and pictures.
+// The steps painted on one canvas (which puts back repeated calls) and on a fresh
+// canvas for every call (which never sees a repeat), each onto its own copy of
+// background, with the mapping origin at origin.
+struct TwoPaintings
+{
+    QImage once;
+    QImage fresh;
+};
+
+TwoPaintings paintOnceAndFresh(const std::vector<Step> &steps, const QImage &background,
+                               int resolution, QPoint origin)
+{
+    TwoPaintings result{background.copy(), background.copy()};
+    {
+        QPainter painter(&result.once);
+        CQtCanvas canvas(painter, resolution, resolution, origin);
+        canvas.SelectFont(DrawingFont());
+        for (const Step &step : steps)
+            step.apply(canvas);
+    }
+    {
+        QPainter painter(&result.fresh);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            if (steps[k].bState)
+                continue;
+            CQtCanvas canvas(painter, resolution, resolution, origin);
+            canvas.SelectFont(DrawingFont());
+            for (std::size_t j = 0; j < k; ++j)
+                if (steps[j].bState)
+                    steps[j].apply(canvas);
+            steps[k].apply(canvas);
+        }
+    }
+    return result;
+}
+
+// One canvas paints the same bytes as a fresh canvas for every call, at every zoom, on
+// both pixel formats of windows and pictures.
 TEST(RepeatMemoTest, ACanvasPaintsTheSameAsWithoutRepeats)
 {
     const std::vector<Step> steps = nodeScene();
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const int zoom : {1, 2, 4}) {
-            const int resolution = 96 * zoom;
-            const QPoint origin(20, 45);
-            QImage once = blank(format);
-            {
-                QPainter painter(&once);
-                CQtCanvas canvas(painter, resolution, resolution, origin);
-                canvas.SelectFont(DrawingFont());
-                for (const Step &step : steps)
-                    step.apply(canvas);
-            }
-            QImage fresh = blank(format);
-            {
-                QPainter painter(&fresh);
-                for (std::size_t k = 0; k < steps.size(); ++k) {
-                    if (steps[k].bState)
-                        continue;
-                    CQtCanvas canvas(painter, resolution, resolution, origin);
-                    canvas.SelectFont(DrawingFont());
-                    for (std::size_t j = 0; j < k; ++j)
-                        if (steps[j].bState)
-                            steps[j].apply(canvas);
-                    steps[k].apply(canvas);
-                }
-            }
-            EXPECT_TRUE(once == fresh) << "zoom " << zoom << " format " << format;
+            const TwoPaintings painted =
+                paintOnceAndFresh(steps, blank(format), 96 * zoom, QPoint(20, 45));
+            EXPECT_TRUE(painted.once == painted.fresh) << "zoom " << zoom << " format " << format;
         }
 }
 
@@ -289,40 +302,16 @@ TEST(RepeatMemoTest, ACanvasPaintsTheSameAsWithoutRepeats)
 TEST(RepeatMemoTest, AStackedNodePaintsTheSameAsWithoutRepeats)
 {
     const std::vector<Step> steps = stackedNodeScene();
-    const auto picture = [](QImage::Format format) {
-        QImage image(240, 180, format);
-        image.fill(QColor(250, 240, 200));
-        return image;
-    };
     for (const QImage::Format format :
-         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888})
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
+        QImage background(240, 180, format);
+        background.fill(QColor(250, 240, 200));
         for (const int zoom : {1, 2, 4, 8}) {
-            const int resolution = 96 * zoom;
-            const QPoint origin(120, 90);
-            QImage once = picture(format);
-            {
-                QPainter painter(&once);
-                CQtCanvas canvas(painter, resolution, resolution, origin);
-                canvas.SelectFont(DrawingFont());
-                for (const Step &step : steps)
-                    step.apply(canvas);
-            }
-            QImage fresh = picture(format);
-            {
-                QPainter painter(&fresh);
-                for (std::size_t k = 0; k < steps.size(); ++k) {
-                    if (steps[k].bState)
-                        continue;
-                    CQtCanvas canvas(painter, resolution, resolution, origin);
-                    canvas.SelectFont(DrawingFont());
-                    for (std::size_t j = 0; j < k; ++j)
-                        if (steps[j].bState)
-                            steps[j].apply(canvas);
-                    steps[k].apply(canvas);
-                }
-            }
-            EXPECT_TRUE(once == fresh) << "zoom " << zoom << " format " << format;
+            const TwoPaintings painted =
+                paintOnceAndFresh(steps, background, 96 * zoom, QPoint(120, 90));
+            EXPECT_TRUE(painted.once == painted.fresh) << "zoom " << zoom << " format " << format;
         }
+    }
 }
 
 } // namespace
