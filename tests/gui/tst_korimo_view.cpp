@@ -5,6 +5,7 @@
 #include "gui/dialogs/display_dlg.h"
 #include "gui/dialogs/project_properties_dlg.h"
 #include "gui/view/korimo_view.h"
+#include "view_pointer.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -70,28 +71,6 @@ void fillNetwork(CKorimoDoc &doc)
     doc.m_works[1].m_strFinalPred = "A";
     doc.m_nTotalDuration = 10;
     doc.SetModifiedFlag(false);
-}
-
-// The client pixel of a network point (units right of and below the ruler origin)
-// at the view's zoom and scroll position.
-QPoint clientPixelOf(const CKorimoView &view, int x, int y)
-{
-    const ViewSettings &s = view.settings();
-    const auto toPixel = [&s](int logical, int resolution) {
-        const long long perInch = static_cast<long long>(s.m_nZoom) * resolution;
-        return static_cast<int>((logical * perInch + 1000) / 2000);
-    };
-    return QPoint(toPixel(x + s.m_nLeftMargin + 2000, view.resolutionX()),
-                  toPixel(y + s.m_nTopMargin + 2000, view.resolutionY())) -
-           QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/view/picture_export.h"
 #include "gui/view/printing.h"
 #include "support/pdf_text.h"
+#include "view_pointer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,14 +52,6 @@ void wheel(QWidget *target, QPoint pos, int delta, Qt::KeyboardModifiers modifie
 {
     QWheelEvent event(QPointF(pos), target->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
-                      Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 

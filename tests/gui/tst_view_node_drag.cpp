@@ -6,6 +6,7 @@
 #include "core/model/korimo_doc.h"
 #include "gui/common/document_history.h"
 #include "gui/view/korimo_view.h"
+#include "view_pointer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,27 +24,6 @@ namespace {
 QImage painted(CKorimoView &view)
 {
     return view.viewport()->grab().toImage();
-}
-
-// The window pixel of a network point at the view's zoom and scroll.
-QPoint clientPixelOf(const CKorimoView &view, std::int64_t x, std::int64_t y)
-{
-    const ViewSettings &s = view.settings();
-    const auto toPixel = [&s](std::int64_t logical, int resolution) {
-        const long long perInch = static_cast<long long>(s.m_nZoom) * resolution;
-        return static_cast<int>((logical * perInch + 1000) / 2000);
-    };
-    return QPoint(toPixel(x + s.m_nLeftMargin + 2000, view.resolutionX()),
-                  toPixel(y + s.m_nTopMargin + 2000, view.resolutionY())) -
-           QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 // The end node nearest the page's top left corner, past the project's first days.
